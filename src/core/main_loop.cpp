@@ -1,0 +1,184 @@
+// The program's spine: start-up, one key at a time until Escape, number entry, shutdown.
+#include "core/main_loop.h"
+
+#include "core/dispatch.h"
+#include "core/key_reader.h"
+#include "core/number_format.h"
+#include "numtext/number_text.h"
+#include "ops/combinatorics.h"
+#include "screen/displays.h"
+#include "screen/layout.h"
+#include "settings/settings_file.h"
+#include "core/stack_moves.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
+constexpr int MantissaLast = 15;  // sign at 0, digits and points at 1..15
+constexpr int ExponentLast = 4;   // sign at 0, digits at 1..4
+
+bool is_entry_character(int number_format, KeyCode key) {
+  switch (number_format) {
+    case FixedPoint:
+    case FixedPrecision:
+    case Scientific:
+    case Engineering:
+      return key == '.' || key == 'e' || (key >= '0' && key <= '9');
+    case Hexadecimal:
+      return (key >= '0' && key <= '9') || (key >= 'a' && key <= 'f');
+    case Octal:
+      return key >= '0' && key <= '7';
+    case Binary:
+      return key == '0' || key == '1';
+    default:
+      return false;
+  }
+}
+
+// Writes ch at pos of a text whose content ends at its terminator.
+void put_at(std::string& text, int pos, char ch) {
+  if (static_cast<int>(text.size()) <= pos) text.resize(static_cast<std::size_t>(pos), ' ');
+  text.resize(static_cast<std::size_t>(pos));
+  text.push_back(ch);
+}
+
+void start_number(Calculator& calc) {
+  EntryLine& e = calc.entry;
+  e.mantissa_pos = 1;
+  e.exponent_pos = 1;
+  e.mantissa.clear();
+  e.exponent.clear();
+  if (!e.replace_x) push_value(calc, ZeroValue);
+  e.new_number = false;
+  e.mantissa = " ";
+}
+
+void type_entry_character(Calculator& calc, KeyCode key) {
+  EntryLine& e = calc.entry;
+  const bool decimal = is_decimal_format(calc.settings.number_format);
+  if (decimal && key == 'e') {
+    // "e" as the first key of a number works as an exponent key does: the mantissa is 1.
+    if (e.new_number) {
+      start_number(calc);
+      put_at(e.mantissa, 1, '1');
+      e.mantissa_pos = 2;
+    }
+    e.editing_exponent = true;
+    if (e.exponent.empty()) e.exponent = "+";
+    else e.exponent[0] = '+';
+    if (e.exponent.size() > ExponentLast) e.exponent.resize(ExponentLast);
+    e.typing = true;
+    return;
+  }
+  if (e.new_number) start_number(calc);
+  const char ch = static_cast<char>(key);
+  if (!e.editing_exponent) {
+    put_at(e.mantissa, e.mantissa_pos, ch);
+    e.mantissa_pos = std::min(e.mantissa_pos + 1, MantissaLast);
+    e.typing = true;
+  } else {
+    put_at(e.exponent, e.exponent_pos, ch);
+    e.exponent_pos = std::min(e.exponent_pos + 1, ExponentLast);
+  }
+}
+
+void backspace(EntryLine& e) {
+  if (e.editing_exponent) {
+    e.exponent_pos = std::max(e.exponent_pos - 1, 1);
+    if (static_cast<int>(e.exponent.size()) > e.exponent_pos)
+      e.exponent.resize(static_cast<std::size_t>(e.exponent_pos));
+  } else {
+    e.mantissa_pos = std::max(e.mantissa_pos - 1, 1);
+    if (static_cast<int>(e.mantissa.size()) > e.mantissa_pos)
+      e.mantissa.resize(static_cast<std::size_t>(e.mantissa_pos));
+  }
+}
+
+void toggle_sign(EntryLine& e) {
+  if (e.editing_exponent) {
+    if (e.exponent.empty()) e.exponent = " ";
+    e.exponent[0] = e.exponent[0] == '+' ? '-' : '+';
+  } else {
+    if (e.mantissa.empty()) e.mantissa = " ";
+    e.mantissa[0] = e.mantissa[0] == '-' ? '+' : '-';
+  }
+}
+
+void dispatch_key(Calculator& calc, KeyCode key) {
+  EntryLine& e = calc.entry;
+  if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
+  e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x);
+  e.exponent.clear();
+  e.new_number = true;
+  e.typing = false;
+  e.editing_exponent = false;
+}
+
+void show_x(Calculator& calc) {
+  EntryLine& e = calc.entry;
+  if (!e.new_number) {
+    draw_big_number(calc, e.mantissa, e.exponent);
+    draw_entry_line(calc, e.mantissa, e.exponent);
+  } else {
+    draw_big_number(calc, format_number(calc, e.shown_value, calc.settings.signif), "");
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Calculator> start_calculator(Platform& platform) {
+  const Settings loaded = read_settings_file(platform);
+  auto calc = std::make_unique<Calculator>(platform, loaded);
+  seed_random(*calc, static_cast<std::int64_t>(platform.now_seconds()));
+  TextScreen& screen = calc->screen;
+  screen.hide_cursor();
+  draw_screen(*calc);
+  calc->stacks.zero_all();
+  draw_stack_window(*calc, calc->stacks.current());
+  draw_angle_mode(*calc);
+  return calc;
+}
+
+void handle_key(Calculator& calc, KeyCode key) {
+  EntryLine& e = calc.entry;
+  if (is_entry_character(calc.settings.number_format, key)) {
+    type_entry_character(calc, key);
+  } else if (key == keys::Backspace && e.typing) {
+    backspace(e);
+  } else if ((key == 'y' || key == 'l') && e.typing) {
+    toggle_sign(e);
+  } else {
+    dispatch_key(calc, key);
+  }
+  show_x(calc);
+}
+
+std::string shut_down(Calculator& calc) { return save_settings(calc.platform, calc.settings); }
+
+int run_calculator(Platform& platform, std::string* save_warning) {
+  TextScreen& screen = platform.screen();
+  // The screen as it was before the calculator drew, put back at the end.
+  const int cursor_row = screen.cursor_row();
+  const int cursor_column = screen.cursor_column();
+  const int cursor_level = screen.cursor_level();
+  const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
+
+  auto calc = start_calculator(platform);
+  KeyCode key = 0;
+  do {
+    key = read_key(*calc);
+    handle_key(*calc, key);
+  } while (key != keys::Escape);
+
+  std::string warning = shut_down(*calc);
+  screen.restore(WholeScreen, saved);
+  screen.move_cursor(cursor_row, cursor_column);
+  screen.set_cursor_level(cursor_level);
+  platform.present();
+  if (save_warning != nullptr) *save_warning = std::move(warning);
+  return 0;
+}
+
+}  // namespace velmor

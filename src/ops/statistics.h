@@ -1,0 +1,9 @@
+// Two-variable statistics over stacks X and Y, shown in a results window.
+#pragma once
+#include "core/operation.h"
+
+namespace velmor {
+
+void statistics(Operation& op);
+
+}  // namespace velmor

@@ -1,0 +1,70 @@
+// The seam between the calculator core and the machine: screen, keys, clock, speaker, shell, files.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/key_code.h"
+#include "platform/text_screen.h"
+
+namespace velmor {
+
+// Everything the calculator needs from outside comes through here. Single-threaded: the core
+// calls these from its one thread, and no call re-enters the core.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The cell model the core draws into. Owned by the platform; lives as long as the platform.
+  virtual TextScreen& screen() = 0;
+
+  // Shows the screen model on the device. Does not block on input; may write to the terminal.
+  virtual void present() = 0;
+
+  // Presents, then blocks until a key is decoded or the wall clock's second changes.
+  // Returns the key, or nullopt for a new second. Never spins.
+  virtual std::optional<KeyCode> wait_key_or_tick() = 0;
+
+  // Presents, then blocks until a key is decoded. The clock is not involved.
+  virtual KeyCode wait_key() = 0;
+
+  // True when a decoded key is queued; does not consume it and does not block.
+  virtual bool key_waiting() = 0;
+
+  // Wall-clock time in whole seconds. Does not block.
+  virtual std::time_t now_seconds() = 0;
+
+  // The local date and time as 24 characters, "Sun Jan  1 12:00:00 2026". Does not block.
+  virtual std::string clock_text() = 0;
+
+  // A clock counting hundredths of a second (monotonic). Does not block.
+  virtual std::int64_t hundredths() = 0;
+
+  // Presents, then sleeps until hundredths() reaches the given count. Keys typed meanwhile
+  // stay queued for later reads.
+  virtual void sleep_until_hundredths(std::int64_t target) = 0;
+
+  // A short tone; the PC timer divisor is kept for the record (1193182 / divisor Hz).
+  virtual void sound(int timer_divisor) = 0;
+
+  // Hands the terminal to a command: leaves full-screen mode with a cleared screen and a
+  // visible cursor. Must be paired with end_shell(). Does not block.
+  virtual void begin_shell() = 0;
+  // Runs the line through /bin/sh and waits for it. Returns its exit status, or -1 when the
+  // shell could not be started. Only between begin_shell() and end_shell().
+  virtual int run_shell(const std::string& command_line) = 0;
+  // Writes a line of plain text to the user (standard output). Only between begin/end_shell.
+  virtual void write_line(const std::string& text) = 0;
+  // Takes the terminal back into full-screen mode and repaints the whole model.
+  virtual void end_shell() = 0;
+
+  // Reads a whole file of the current directory; nullopt when it cannot be read.
+  // At most max_bytes are taken: a larger file is read only up to that size.
+  virtual std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) = 0;
+  // Replaces a file of the current directory whole (temporary file, then rename), so a failure
+  // never leaves a half-written file. Returns an empty string, or the reason it failed.
+  virtual std::string write_file(const std::string& name, const std::string& contents) = 0;
+};
+
+}  // namespace velmor

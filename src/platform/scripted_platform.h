@@ -1,0 +1,74 @@
+// A platform for tests: keys from a script, a clock the test sets, files and shell in memory.
+#pragma once
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace velmor {
+
+// Thrown when the core asks for a key and the script has none left: a test that forgot its
+// closing Escape fails loudly instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+class ScriptedPlatform : public Platform {
+ public:
+  ScriptedPlatform();
+
+  // Script building: keys are consumed in order; a tick makes the clock's second change.
+  void type(KeyCode key) { script_.push_back(Event{false, key}); }
+  void type_text(const std::string& text);
+  void tick() { script_.push_back(Event{true, 0}); }
+  std::size_t keys_left() const { return script_.size(); }
+
+  // The fake clock: wall time in seconds and the hundredths counter.
+  void set_time(std::time_t seconds) { wall_ = seconds; }
+  std::time_t wall() const { return wall_; }
+
+  // Shell: the status each run returns, and what ran.
+  int shell_status = 0;
+  std::vector<std::string> commands_run;
+  std::vector<std::string> lines_written;
+  int shell_sessions = 0;
+
+  std::vector<int> tones;
+  int presents = 0;
+  std::map<std::string, std::string> files;
+  std::string write_failure;  // when set, write_file fails with this reason
+
+  TextScreen& screen() override { return screen_; }
+  void present() override { ++presents; }
+  std::optional<KeyCode> wait_key_or_tick() override;
+  KeyCode wait_key() override;
+  bool key_waiting() override;
+  std::time_t now_seconds() override { return wall_; }
+  std::string clock_text() override;
+  std::int64_t hundredths() override { return hundredths_; }
+  void sleep_until_hundredths(std::int64_t target) override;
+  void sound(int timer_divisor) override { tones.push_back(timer_divisor); }
+  void begin_shell() override { ++shell_sessions; }
+  int run_shell(const std::string& command_line) override;
+  void write_line(const std::string& text) override { lines_written.push_back(text); }
+  void end_shell() override {}
+  std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
+  std::string write_file(const std::string& name, const std::string& contents) override;
+
+ private:
+  struct Event {
+    bool tick;
+    KeyCode key;
+  };
+  void advance_one_second();
+
+  TextScreen screen_;
+  std::deque<Event> script_;
+  std::time_t wall_ = 1767225600;  // Thu Jan  1 00:00:00 2026 UTC
+  std::int64_t hundredths_ = 0;
+};
+
+}  // namespace velmor
