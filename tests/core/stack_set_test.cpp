@@ -21,7 +21,7 @@ TEST(StackSet, DropOnFullStackZeroKeepsTopTwice) {
   StackSet s(2);
   s.push({1, 0});
   s.push({2, 0});
-  s.entry(0) = {3, 0};
+  s.push({3, 0});
   s.drop();
   EXPECT_EQ(s.top(), 2);
   EXPECT_EQ(s.entry(0).re, 2);
@@ -34,10 +34,12 @@ TEST(StackSet, DropOnFullOtherStackClearsTop) {
   s.set_current(1);
   s.push({1, 0});
   s.push({2, 0});
+  s.push({3, 0});
   s.drop();
   EXPECT_EQ(s.top(), 1);
-  EXPECT_EQ(s.entry(2).re, 0);
+  EXPECT_EQ(s.entry(0).re, 2);
   EXPECT_EQ(s.entry(1).re, 1);
+  EXPECT_EQ(s.entry(2).re, 0);
 }
 
 TEST(StackSet, DropWithOnlyXGivesZero) {
