@@ -123,13 +123,7 @@ constexpr bool every_code_once(const std::array<OperationEntry, OperationTableSi
   }
   return true;
 }
-constexpr std::size_t bound_count(const std::array<OperationEntry, OperationTableSize>& table) {
-  std::size_t n = 0;
-  for (const OperationEntry& e : table) n += e.run != nullptr;
-  return n;
-}
 static_assert(every_code_once(Table), "each of the 96 codes appears exactly once");
-static_assert(bound_count(Table) == 69, "69 codes carry an operation, 27 are known but unbound");
 
 const std::array<OperationEntry, OperationTableSize> OperationTable = Table;
 

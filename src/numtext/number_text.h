@@ -8,8 +8,9 @@ namespace velmor {
 struct Calculator;
 
 // The text of value in number_format with places; integer formats ignore places.
-// In an integer format a value of 4294967290 or more, or a NaN, gives "0" and sets
-// *integer_too_long (when given). places and number_format outside their ranges are safe.
+// In an integer format a value of 4294967290 or more, or a NaN, gives "0"; *integer_too_long
+// (when given) is set to whether the text was refused so. places outside 0..20 act as the
+// nearest end of that range, and an unknown number_format as fixed point.
 std::string format_number(double value, int places, int number_format,
                           bool* integer_too_long = nullptr);
 

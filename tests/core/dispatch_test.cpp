@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "core/operation_table.h"
+#include "ops/arithmetic.h"
+
 namespace velmor::testing {
 namespace {
 
@@ -107,9 +110,10 @@ TEST_F(DispatchTest, NegativeResultsOfAnySizePassTheIntegerCheck) {
   calc->settings.number_format = 5;
   type("10000");
   press(keys::Enter);
-  press('*');
   press('y');
+  press('*');
   EXPECT_EQ(calc->run.error_code, 0);
+  EXPECT_EQ(X().re, -4294967296.0);
 }
 
 TEST_F(DispatchTest, SwitchingToHexadecimalMakesXAWholeNumber) {
@@ -121,6 +125,15 @@ TEST_F(DispatchTest, SwitchingToHexadecimalMakesXAWholeNumber) {
   EXPECT_EQ(calc->settings.number_format, 5);
   press('q');
   EXPECT_EQ(X().re, 2);
+}
+
+TEST(OperationTable, BindsSixtyNineCodesAndKnowsTwentySevenMore) {
+  int bound = 0;
+  for (const OperationEntry& e : OperationTable) bound += e.run != nullptr;
+  EXPECT_EQ(bound, 69);
+  EXPECT_EQ(find_operation('+'), add_xy);
+  EXPECT_EQ(find_operation('q'), nullptr);
+  EXPECT_EQ(find_operation(keys::F1), nullptr);
 }
 
 TEST_F(DispatchTest, DescriptionIsWrittenAndKeptByKeysWithoutOne) {

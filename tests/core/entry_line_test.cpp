@@ -16,7 +16,8 @@ TEST_F(EntryLineTest, SixteenthMantissaCharacterReplacesTheFifteenth) {
 TEST_F(EntryLineTest, ExponentAndItsSignShowOnTheXLine) {
   type("1.5e3");
   press('y');
-  EXPECT_EQ(screen_text(23, 63, 16), " 1.5-3          ");
+  EXPECT_EQ(screen_text(23, 63, 6), " 1.5-3");
+  EXPECT_EQ(calc->screen.at(23, 69), calc->background_cell);
   press(keys::Enter);
   EXPECT_DOUBLE_EQ(X().re, 1.5e-3);
 }

@@ -216,7 +216,7 @@ TEST_F(StackOpsTest, SwitchOntoAStackWithAHugeXIsRefused) {
   calc->settings.number_format = 5;
   type("7");
   queue(keys::Enter);
-  press('a');
+  press(keys::CtrlA);  // in hexadecimal the plain a is a digit
   EXPECT_EQ(calc->run.error_code, 12);
   EXPECT_EQ(calc->stacks.current(), 1);
   EXPECT_EQ(X().re, 7);  // the new stack's X receives the previous stack's X
