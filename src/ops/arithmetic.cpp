@@ -1,0 +1,96 @@
+// The four arithmetic operations and the one-operand arithmetic keys on complex X and Y.
+#include "ops/arithmetic.h"
+
+#include <cmath>
+
+#include "ops/complex_math.h"
+#include "ops/error_codes.h"
+
+namespace velmor {
+
+void add_xy(Operation& op) {
+  op.describe("Add x+y        ");
+  op.x = {op.y.re + op.x.re, op.y.im + op.x.im};
+  op.move = StackMove::Drop;
+}
+
+void subtract_yx(Operation& op) {
+  op.describe("Subtract y-x   ");
+  op.x = {op.y.re - op.x.re, op.y.im - op.x.im};
+  op.move = StackMove::Drop;
+}
+
+void multiply_xy(Operation& op) {
+  op.describe("Multiply x*y   ");
+  op.x = complex_multiply(op.y, op.x);
+  op.move = StackMove::Drop;
+}
+
+void divide_yx(Operation& op) {
+  op.describe("Divide y/x     ");
+  op.move = StackMove::Drop;
+  if (is_zero(op.x)) {
+    op.fail(DivisionByZero);
+    return;
+  }
+  op.x = complex_divide(op.y, op.x);
+}
+
+void change_sign(Operation& op) {
+  op.describe("Change x sign  ");
+  // Negation only flips the sign bit: 0 becomes -0 and a NaN keeps its payload.
+  op.x = {-op.x.re, -op.x.im};
+}
+
+void absolute_value(Operation& op) {
+  op.describe("Absolute value ");
+  op.x = {complex_modulus(op.x), 0.0};
+}
+
+void reciprocal(Operation& op) {
+  op.describe("1/x            ");
+  if (is_zero(op.x)) {
+    op.fail(DivisionByZero);
+    return;
+  }
+  const double p = op.x.re;
+  const double q = op.x.im;
+  // Smith's method with a numerator of 1: the smaller part is scaled by the larger.
+  if (std::fabs(p) >= std::fabs(q)) {
+    const double r = q / p;
+    const double d = p + q * r;
+    op.x = {1 / d, (-1) * r / d};
+  } else {
+    const double r = p / q;
+    const double d = r * p + q;
+    op.x = {1 * r / d, (-1) / d};
+  }
+}
+
+void square_root(Operation& op) {
+  op.describe("Square root x  ");
+  op.x = complex_sqrt(op.x);
+}
+
+void square_x(Operation& op) {
+  op.describe("Square of x    ");
+  op.x = complex_square(op.x);
+}
+
+void percent_of_y(Operation& op) {
+  op.describe("x percent of y ");
+  const Complex product = complex_multiply(op.x, op.y);
+  op.x = {product.re / 100, product.im / 100};
+}
+
+void percent_difference(Operation& op) {
+  op.describe("% difference   ");
+  if (is_zero(op.y)) {
+    op.fail(DivisionByZero);
+    return;
+  }
+  const Complex t{100 * (op.y.re - op.x.re), 100 * (op.y.im - op.x.im)};
+  op.x = complex_divide(t, op.y);
+}
+
+}  // namespace velmor

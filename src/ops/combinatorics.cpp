@@ -1,0 +1,99 @@
+// Factorial, permutations, combinations, random numbers, pi, rounding and the two notices.
+#include "ops/combinatorics.h"
+
+#include <cmath>
+#include <limits>
+
+#include "ops/error_codes.h"
+#include "screen/dialogs.h"
+
+namespace velmor {
+
+namespace {
+
+// 171! no longer fits in a double.
+constexpr std::int16_t FactorialCap = 170;
+
+constexpr std::uint32_t RandomMultiplier = 1103515245u;
+constexpr std::uint32_t RandomIncrement = 12345u;
+
+double factorial_of(Calculator& calc, double v) { return factorial(calc, to_int16(v)); }
+
+}  // namespace
+
+std::int16_t to_int16(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
+  if (v >= std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+  return static_cast<std::int16_t>(std::trunc(v));
+}
+
+double factorial(Calculator& calc, std::int16_t n) {
+  double f = 1.0;
+  if (n > FactorialCap) {
+    calc.run.error_code = Overflow;
+    n = FactorialCap;
+  }
+  for (int i = n; i >= 1; --i) f *= i;
+  return f;
+}
+
+int next_random(std::uint32_t& state) {
+  state = state * RandomMultiplier + RandomIncrement;
+  return static_cast<int>((state >> 16) & 0x7FFFu);
+}
+
+void seed_random(Calculator& calc, std::int64_t seconds) {
+  calc.random_state = static_cast<std::uint32_t>(seconds & 0xFFFF);
+}
+
+void factorial_x(Operation& op) {
+  op.describe("Factorial      ");
+  double& x = op.active(op.x);
+  x = factorial_of(op.calc, x);
+}
+
+void permutations(Operation& op) {
+  op.describe("Permutations   ");
+  op.move = StackMove::Drop;
+  const double y = op.active(op.y);
+  double& x = op.active(op.x);
+  const double a = factorial_of(op.calc, y);
+  const double b = factorial_of(op.calc, y - x);
+  x = a / b;
+}
+
+void combinations(Operation& op) {
+  op.describe("Combinations   ");
+  op.move = StackMove::Drop;
+  const double y = op.active(op.y);
+  double& x = op.active(op.x);
+  const double a = factorial_of(op.calc, y);
+  const double b = factorial_of(op.calc, x);
+  const double d = factorial_of(op.calc, y - x);
+  x = a / (b * d);
+}
+
+void random_number(Operation& op) {
+  op.describe("Random number  ");
+  op.x = {static_cast<double>(next_random(op.calc.random_state)), 0.0};
+}
+
+// Announced on the keyboard map but not provided: the key only names itself.
+void round_x(Operation& op) { op.describe("Round x        "); }
+
+void push_pi(Operation& op) {
+  op.describe("Pi             ");
+  op.active(op.x) = Pi;
+}
+
+void matrix_notice(Operation& op) {
+  show_message(op.calc, "Matrix functions not yet implemented", MessageKind);
+}
+
+void integrate_notice(Operation& op) {
+  op.describe("Integrate      ");
+  show_message(op.calc, "Integration not implemented yet", MessageKind);
+}
+
+}  // namespace velmor
