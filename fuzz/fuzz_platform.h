@@ -1,0 +1,42 @@
+// A scripted platform fed from fuzz input: keys, ticks and prompt answers all come from the bytes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/operation_table.h"
+#include "platform/scripted_platform.h"
+
+namespace velmor::fuzzing {
+
+// When the bytes run out every wait gets Escape, which closes any dialog and ends the run.
+class FuzzPlatform : public ScriptedPlatform {
+ public:
+  std::optional<KeyCode> wait_key_or_tick() override {
+    if (keys_left() == 0) return keys::Escape;
+    return ScriptedPlatform::wait_key_or_tick();
+  }
+};
+
+// Keys a user can type into numbers, besides the table's codes.
+inline constexpr char EntryKeys[] = "0123456789.eabcdefyl\b";
+
+// Turns fuzz bytes into key events: table codes, entry keys, clock ticks and raw codes.
+// Returns the events in order by calling emit(is_tick, code).
+template <typename Emit>
+void decode_events(const std::uint8_t* data, std::size_t size, Emit emit) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t b = data[i];
+    if (b < 128) {
+      emit(false, OperationTable[b % OperationTableSize].key);
+    } else if (b < 192) {
+      emit(false, static_cast<KeyCode>(EntryKeys[(b - 128) % (sizeof EntryKeys - 1)]));
+    } else if (b < 200) {
+      emit(true, 0);
+    } else if (i + 2 < size) {
+      emit(false, static_cast<KeyCode>(data[i + 1] | (data[i + 2] << 8)));
+      i += 2;
+    }
+  }
+}
+
+}  // namespace velmor::fuzzing
