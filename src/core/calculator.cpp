@@ -1,6 +1,8 @@
 // Building the calculator's state from the settings that were read.
 #include "core/calculator.h"
 
+#include "core/undo.h"
+
 namespace velmor {
 
 Calculator::Calculator(Platform& p, const Settings& loaded)
@@ -9,10 +11,13 @@ Calculator::Calculator(Platform& p, const Settings& loaded)
       settings(loaded),
       stacks(loaded.stack_max),
       background_cell{loaded.back_char, attrib_byte(loaded.back_attrib)},
-      menu_cell{0x20, attrib_byte(loaded.menu_attrib)} {
+      menu_cell{0x20, attrib_byte(loaded.menu_attrib)},
+      history(std::make_unique<UndoHistory>()) {
   registers.fill(ZeroValue);
   // The stacks were sized within 1..1022; the setting follows so the file records what ran.
   settings.stack_max = static_cast<std::int16_t>(stacks.stack_max());
 }
+
+Calculator::~Calculator() = default;
 
 }  // namespace velmor

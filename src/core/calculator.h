@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/complex.h"
@@ -38,8 +39,11 @@ struct ScreenPosition {
   int column = 0;
 };
 
+class UndoHistory;
+
 struct Calculator {
   Calculator(Platform& platform, const Settings& loaded);
+  ~Calculator();
 
   Platform& platform;
   TextScreen& screen;
@@ -53,6 +57,7 @@ struct Calculator {
   ScreenPosition mode_indicator{17, 8};
   std::uint32_t random_state = 0;
   EntryLine entry;
+  std::unique_ptr<UndoHistory> history;
 
   // The active part of a value: re in real mode, im in imaginary mode.
   double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }

@@ -10,6 +10,7 @@
 #include "screen/layout.h"
 #include "settings/settings_file.h"
 #include "core/stack_moves.h"
+#include "core/undo.h"
 
 namespace velmor {
 
@@ -50,6 +51,7 @@ void start_number(Calculator& calc) {
   e.exponent_pos = 1;
   e.mantissa.clear();
   e.exponent.clear();
+  calc.history->before_number = CalculatorSnapshot::take(calc);
   if (!e.replace_x) push_value(calc, ZeroValue);
   e.new_number = false;
   e.mantissa = " ";
@@ -108,12 +110,70 @@ void toggle_sign(EntryLine& e) {
 
 void dispatch_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
+  UndoHistory& history = *calc.history;
   if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
+
+  // A typed number and the operation after it are two steps of undo.
+  const CalculatorSnapshot before = CalculatorSnapshot::take(calc);
+  std::optional<CalculatorSnapshot> number_start = std::move(history.before_number);
+  history.before_number.reset();
+  std::optional<CalculatorSnapshot> committed;
+  if (number_start) {
+    committed = before;
+    Complex& x = committed->stacks[static_cast<std::size_t>(before.current_stack)][0];
+    calc.active(x) = parse_number(e.mantissa, calc.settings.number_format);
+  }
+
   e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x);
   e.exponent.clear();
   e.new_number = true;
   e.typing = false;
   e.editing_exponent = false;
+
+  const CalculatorSnapshot after = CalculatorSnapshot::take(calc);
+  if (number_start) {
+    if (!committed->same_as(*number_start)) history.record(*number_start);
+    if (!after.same_as(*committed)) history.record(*committed);
+  } else if (!after.same_as(before)) {
+    history.record(before);
+  }
+}
+
+// Puts the display in step with a state that undo or redo brought back.
+void show_restored_state(Calculator& calc, std::string_view description) {
+  EntryLine& e = calc.entry;
+  e.exponent.clear();
+  e.new_number = true;
+  e.typing = false;
+  e.editing_exponent = false;
+  e.replace_x = false;
+  e.shown_value = calc.active(calc.stacks.entry(0));
+  e.mantissa = format_number(calc, e.shown_value, 20);
+  calc.run.error_code = 0;
+  draw_stack_window(calc, calc.stacks.current());
+  draw_angle_mode(calc);
+  draw_description(calc, description);
+}
+
+void undo_key(Calculator& calc) {
+  UndoHistory& history = *calc.history;
+  if (!calc.entry.new_number && history.before_number) {
+    // Abandon the number being typed: X and the stack as they were before it started.
+    history.before_number->restore(calc);
+    history.before_number.reset();
+  } else if (!history.undo(calc)) {
+    calc.platform.sound(1000);
+    return;
+  }
+  show_restored_state(calc, "Undo           ");
+}
+
+void redo_key(Calculator& calc) {
+  if (!calc.entry.new_number || !calc.history->redo(calc)) {
+    calc.platform.sound(1000);
+    return;
+  }
+  show_restored_state(calc, "Redo           ");
 }
 
 void show_x(Calculator& calc) {
@@ -143,7 +203,11 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform) {
 
 void handle_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
-  if (is_entry_character(calc.settings.number_format, key)) {
+  if (key == keys::CtrlZ) {
+    undo_key(calc);
+  } else if (key == keys::CtrlY) {
+    redo_key(calc);
+  } else if (is_entry_character(calc.settings.number_format, key)) {
     type_entry_character(calc, key);
   } else if (key == keys::Backspace && e.typing) {
     backspace(e);
