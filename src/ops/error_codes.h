@@ -22,6 +22,7 @@ inline constexpr ErrorCode NumberDoesNotExist = 11;
 inline constexpr ErrorCode IntegerTooLong = 12;
 
 // The error box text for a code; codes outside 1..12 give "Error at position " and code - 1000.
+// NoError has no message: the text is empty.
 std::string error_message(ErrorCode code);
 
 }  // namespace velmor

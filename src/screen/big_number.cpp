@@ -1,0 +1,135 @@
+// X in block digits below the key map, with the exponent apart and comma marks for thousands.
+#include <string>
+
+#include "core/calculator.h"
+#include "core/number_format.h"
+#include "numtext/number_text.h"
+#include "screen/big_font.h"
+#include "screen/displays.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr int AreaTop = 19;
+constexpr int AreaBottom = 23;
+constexpr int AreaLeft = 1;
+constexpr int AreaRight = 60;
+constexpr int MarkRow = 24;  // the left frame's bottom border
+constexpr int GlyphPitch = GlyphWidth + 1;
+constexpr int ExponentColumn = 37;
+constexpr int MantissaRightWithExponent = 36;
+
+// Every cell of the big display stays within columns 1-60 of rows 19-24.
+void put(Calculator& calc, int row, int column, std::uint8_t ch) {
+  if (column < AreaLeft || column > AreaRight) return;
+  calc.screen.write_cell(row, column, ch, calc.screen.attrib());
+}
+
+void draw_glyph(Calculator& calc, int glyph, int column) {
+  for (int r = 0; r < GlyphHeight; ++r) {
+    for (int c = 0; c < GlyphWidth; ++c) put(calc, AreaTop + r, column + c, glyph_cell(glyph, r, c));
+    put(calc, AreaTop + r, column + GlyphWidth, 0x20);
+  }
+}
+
+// The point and the comma marks sit in the gap before a glyph.
+void draw_point(Calculator& calc, int column) {
+  put(calc, AreaBottom, column - 2, 0xDE);
+  put(calc, AreaBottom, column - 1, 0xDD);
+}
+
+void draw_comma(Calculator& calc, int column) {
+  draw_point(calc, column);
+  put(calc, MarkRow, column - 2, 0x20);
+  put(calc, MarkRow, column - 1, 0xDD);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+void fill_area(Calculator& calc, int left, int right) {
+  calc.screen.fill(Rect{AreaTop, left, AreaBottom, right}, calc.background_cell);
+}
+
+void draw_thousands_marks(Calculator& calc, const std::string& text, int start) {
+  const std::size_t end_of_integer = text.find_first_of(".e");
+  int last = static_cast<int>(end_of_integer == std::string::npos ? text.size() : end_of_integer) - 1;
+  if (!text.empty() && text[0] == ' ') --last;
+  // A text without any digit or blank ("---", "nan", "inf") has no integer part to mark.
+  const std::size_t first_found = text.find_first_of(" 0123456789");
+  if (first_found == std::string::npos) return;
+  const int first = static_cast<int>(first_found);
+  int col = GlyphPitch * last + start;
+  int k = 0;
+  for (int i = last; i >= first + 1; --i) {
+    ++k;
+    if (col > AreaRight) continue;
+    if (k == 3) {
+      k = 0;
+      draw_comma(calc, col);
+    }
+    col -= GlyphPitch;
+  }
+}
+
+}  // namespace
+
+void draw_big_number(Calculator& calc, std::string_view mantissa, std::string_view exponent) {
+  TextScreen& screen = calc.screen;
+  const bool decimal = is_decimal_format(calc.settings.number_format);
+  std::string text(mantissa);
+  fit_number_text(text, 11, "---", false);
+
+  int count = 0;
+  bool point_first = false;
+  bool digit_seen = false;
+  for (char c : text) {
+    if (is_digit(c)) digit_seen = true;
+    if (c == '.' && !digit_seen) point_first = true;
+    if (c == '.' || c == ' ' || (decimal && (c == 'e' || c == 'E'))) continue;
+    ++count;
+  }
+
+  int start = 61 - GlyphPitch * count;
+  if (start < AreaLeft) start = AreaLeft;
+  if (start > AreaRight) start = AreaRight;
+  int right = AreaRight;
+  if (!exponent.empty()) {
+    start = point_first ? 3 : 1;
+    right = MantissaRightWithExponent;
+  }
+  if (start > AreaLeft) fill_area(calc, AreaLeft, start - 1);
+
+  int col = start;
+  for (char c : text) {
+    const auto ch = static_cast<unsigned char>(c);
+    if (decimal && (ch == 'e' || ch == 'E')) continue;
+    const int g = glyph_for(ch);
+    if (g == NoGlyph) continue;
+    if (ch == '.') {
+      draw_point(calc, col);
+      continue;
+    }
+    if (col > right) break;
+    draw_glyph(calc, g, col);
+    col += GlyphPitch;
+  }
+
+  if (!exponent.empty()) {
+    fill_area(calc, ExponentColumn, AreaRight);
+    col = ExponentColumn;
+    for (char c : exponent) {
+      if (col > AreaRight) break;
+      const int g = glyph_for(static_cast<unsigned char>(c));
+      if (g == NoGlyph) continue;
+      draw_glyph(calc, g, col);
+      col += GlyphPitch;
+    }
+  }
+
+  for (int c = AreaLeft; c <= AreaRight; ++c) put(calc, MarkRow, c, 0xC4);
+  if (decimal) draw_thousands_marks(calc, text, start);
+  screen.set_attrib(calc.main_attrib());
+}
+
+}  // namespace velmor

@@ -1,0 +1,128 @@
+// The fixed screen: both frames, the title, the 30 key boxes, the small keys and separators.
+#include "screen/layout.h"
+
+#include <string>
+
+#include "core/calculator.h"
+#include "screen/screen_text.h"
+
+namespace velmor {
+
+// Labels are CP437 text: 0x10 is the right triangle, 0x18/0x19 the up/down arrows, 0x1D the
+// double arrow, 0xE3 pi, 0xF4 the upper integral half, 0xFB the root sign, 0xFD the square.
+const std::array<KeyBox, 30> KeyMap{{
+    {"Q", "    ", "    ", "    "},
+    {"W", "y^x ", "    ", "    "},
+    {"E", "e^x ", "EEX ", "10^x"},
+    {"R", "RND ", "RAN#", "ReIm"},
+    {"T", "    ", "tan ", "tan-1"},
+    {"Y", "MATX", "CHS ", "ABS "},
+    {"U", "    ", "DEG ", "    "},
+    {"I", "(i) ", "RAD ", "    "},
+    {"O", "    ", "GRD ", "    "},
+    {"P", "Perm", "PI \xE3", "    "},
+    {"A", "    ", "Stac", "Abou"},
+    {"S", "STAT", "sin ", "sin-1"},
+    {"D", "DOS ", "%dif", "    "},
+    {"F", "Form", "cos ", "cos-1"},
+    {"G", "    ", "    ", "    "},
+    {"H", "    ", "hyp ", "hyp-1"},
+    {"J", "    ", "    ", "    "},
+    {"K", "    ", "    ", "    "},
+    {"L", "ln  ", "CHS ", "log "},
+    {";", "\xF4x  ", "x   ", "    "},
+    {"Z", "x\xFD  ", "\xFBx  ", "    "},
+    {"X", "CLX ", "1/x ", "x\x1D? "},
+    {"C", "ClrR", "Comb", "x\x1Dy "},
+    {"V", "    ", "R\x19  ", "R\x18  "},
+    {"B", "Pref", "LSTx", "    "},
+    {"N", "    ", "STO ", "    "},
+    {"M", "\x10R  ", "RCL ", "\x10P  "},
+    {"?", "    ", "    ", "    "},
+    {"!'", "Fact", "    ", "\x10HMS"},
+    {"%:", "%   ", "    ", "\x10H  "},
+}};
+
+const std::array<SmallKey, 5> SmallKeys{{
+    {"ESC", "Quit"},
+    {"Mode", "DEG"},  // overwritten by the angle mode
+    {"Del ", "CLX"},
+    {"\xC4<", "\x10Rad"},
+    {"\xC4>", "\x10" "DEG"},
+}};
+
+namespace {
+
+constexpr int LeftFrameRight = 61;
+constexpr int LastColumn = ScreenColumns - 1;
+constexpr int LastRow = ScreenRows - 1;
+constexpr int SeparatorRow = 18;
+constexpr int IntegralKey = 19;  // ";": its plain label becomes the lower integral half
+
+void advance(ScreenPosition& cursor, int rows) {
+  cursor.column += KeyBoxColumns;
+  if (cursor.column >= 60) {
+    cursor.column = 1;
+    cursor.row += rows;
+  }
+}
+
+}  // namespace
+
+void draw_key(Calculator& calc, ScreenPosition& cursor, const KeyBox& key) {
+  TextScreen& screen = calc.screen;
+  const int r = cursor.row;
+  const int c = cursor.column;
+  screen.frame(Rect{r, c, r + KeyBoxRows - 1, c + KeyBoxColumns - 1}, calc.main_attrib());
+  screen.set_attrib(calc.main_attrib());
+  // The cap sits in the top border; the five-character labels run into the right border.
+  write_clipped(screen, r, c + 3, key.cap, c + KeyBoxColumns - 1);
+  screen.set_attrib(attrib_byte(calc.settings.shift_attrib));
+  write_clipped(screen, r + 1, c + 1, key.shift, c + KeyBoxColumns - 1);
+  screen.set_attrib(calc.main_attrib());
+  write_clipped(screen, r + 2, c + 1, key.plain, c + KeyBoxColumns - 1);
+  screen.set_attrib(attrib_byte(calc.settings.alt_attrib));
+  write_clipped(screen, r + 3, c + 1, key.alt, c + KeyBoxColumns - 1);
+  screen.set_attrib(calc.main_attrib());
+  advance(cursor, KeyBoxRows);
+}
+
+void draw_small_key(Calculator& calc, ScreenPosition& cursor, const SmallKey& key) {
+  TextScreen& screen = calc.screen;
+  const int r = cursor.row;
+  const int c = cursor.column;
+  const int right = c + KeyBoxColumns - 1;
+  write_clipped(screen, r, c, "\xDA\xC4\xC4\xC4\xC4\xBF", right);
+  write_clipped(screen, r + 1, c, "\xB3    \xB3", right);
+  write_clipped(screen, r + 2, c, "\xC1\xC4\xC4\xC4\xC4\xC1", right);
+  write_clipped(screen, r, c + 1, key.name, right - 1);
+  write_clipped(screen, r + 1, c + 1, key.label, right - 1);
+  advance(cursor, SmallKeyRows);
+}
+
+void draw_screen(Calculator& calc) {
+  TextScreen& screen = calc.screen;
+  screen.fill(Rect{1, 1, LastRow - 1, LastColumn - 1}, calc.background_cell);
+  screen.frame(Rect{0, 0, LastRow, LeftFrameRight}, calc.main_attrib());
+  screen.frame(Rect{0, LeftFrameRight + 1, LastRow, LastColumn}, calc.main_attrib());
+  screen.set_attrib(calc.main_attrib());
+
+  std::string separator = "\xC3";
+  separator.append(60, '\xC4');
+  separator += '\xB4';
+  write_clipped(screen, SeparatorRow, 0, separator, LeftFrameRight);
+  write_clipped(screen, 0, 25, "Velmor 1.0", LeftFrameRight - 1);
+
+  ScreenPosition cursor{1, 1};
+  for (std::size_t i = 0; i < KeyMap.size(); ++i) {
+    draw_key(calc, cursor, KeyMap[i]);
+    if (i == IntegralKey) write_clipped(screen, 8, 56, "\xF5y", LeftFrameRight - 1);
+  }
+  for (std::size_t i = 0; i < SmallKeys.size(); ++i) {
+    draw_small_key(calc, cursor, SmallKeys[i]);
+    if (i == 0) calc.mode_indicator = ScreenPosition{cursor.row + 1, cursor.column + 1};
+  }
+  write_clipped(screen, 17, 37, std::string(24, ' '), LeftFrameRight - 1);
+}
+
+}  // namespace velmor

@@ -1,0 +1,54 @@
+// The message box: one line of text under a title until a key is pressed; the error box.
+#include "core/calculator.h"
+#include "ops/error_codes.h"
+#include "screen/dialogs.h"
+#include "screen/screen_text.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr Rect Box{9, 18, 16, 60};
+constexpr int InsideLeft = Box.left + 1;
+constexpr int InsideRight = Box.right - 1;
+constexpr std::size_t LongestWhole = 40;
+constexpr std::size_t CutLength = 39;
+constexpr std::uint8_t HighlightAttrib = 0x70;
+
+std::string_view title_of(int kind) {
+  switch (kind) {
+    case MessageKind: return "Message";
+    case ErrorKind: return "Error";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+void show_message(Calculator& calc, std::string_view text, int kind) {
+  TextScreen& screen = calc.screen;
+  ++calc.run.dialog_depth;
+  screen.set_attrib(calc.menu_attrib());
+  const std::vector<std::uint8_t> covered = screen.save(Box);
+  screen.fill(Box, calc.menu_cell);
+  screen.frame(Box, calc.menu_attrib());
+  write_clipped(screen, 10, InsideLeft, title_of(kind), InsideRight);
+  if (text.size() > LongestWhole) text = text.substr(0, CutLength);
+  write_clipped(screen, 12, InsideLeft, text, InsideRight);
+  screen.set_attrib(HighlightAttrib);
+  write_clipped(screen, 15, 36, "  OK  ", InsideRight);
+  screen.set_attrib(calc.menu_attrib());
+
+  calc.platform.wait_key();
+
+  screen.set_attrib(calc.main_attrib());
+  screen.restore(Box, covered);
+  --calc.run.dialog_depth;
+}
+
+void report_error(Calculator& calc, int code) {
+  if (code == NoError) return;
+  show_message(calc, error_message(static_cast<ErrorCode>(code)), ErrorKind);
+}
+
+}  // namespace velmor

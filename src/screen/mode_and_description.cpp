@@ -1,0 +1,32 @@
+// The angle mode in the "Mode" small key and the description line of the last operation.
+#include "core/calculator.h"
+#include "screen/displays.h"
+#include "screen/screen_text.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr int DescriptionRow = 17;
+constexpr int DescriptionColumn = 46;
+constexpr int DescriptionLast = 60;  // the left frame's border follows
+
+}  // namespace
+
+void draw_angle_mode(Calculator& calc) {
+  const char* text = nullptr;
+  switch (calc.settings.deg_mode) {
+    case 0: text = "DEG "; break;
+    case 1: text = "RAD "; break;
+    case 2: text = "GRAD"; break;
+    default: return;
+  }
+  const ScreenPosition at = calc.mode_indicator;
+  write_clipped(calc.screen, at.row, at.column, text, at.column + 3);
+}
+
+void draw_description(Calculator& calc, std::string_view text) {
+  write_clipped(calc.screen, DescriptionRow, DescriptionColumn, text, DescriptionLast);
+}
+
+}  // namespace velmor

@@ -1,0 +1,177 @@
+// The stack window: header, whole-window and single-line redraws, scrolling, the typed X line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/stack_moves.h"
+#include "screen/displays.h"
+#include "screen/layout.h"
+#include "screen_probe.h"
+#include "support/calc_fixture.h"
+
+namespace velmor::testing {
+namespace {
+
+class StackWindowTest : public CalcTest {
+ protected:
+  std::string line(int position) const { return screen_text(23 - position, 63, 16); }
+  std::string padded(std::string text) const {
+    text.resize(16, static_cast<char>(calc->background_cell.ch));
+    return text;
+  }
+};
+
+TEST_F(StackWindowTest, HeaderNamesTheStackAndThePartShown) {
+  const char letters[] = {'X', 'Y', 'Z', 'W'};
+  for (int stack = 0; stack < 4; ++stack) {
+    for (bool imaginary : {false, true}) {
+      calc->run.imaginary_mode = imaginary;
+      draw_stack_window(*calc, stack);
+      EXPECT_EQ(screen_text(0, 63, 12),
+                std::string("Stack ") + letters[stack] + "\xC4" + (imaginary ? "IMAG" : "REAL"));
+    }
+  }
+}
+
+TEST_F(StackWindowTest, WindowMarksEveryComplexValueTheLineOnlyVisibleOnes) {
+  struct Case {
+    double im;
+    bool window_mark, line_mark;
+  };
+  const Case cases[] = {
+      {1e-25, true, false},
+      {std::numeric_limits<double>::quiet_NaN(), true, false},
+      {-0.0, false, false},
+      {1e-19, true, true},
+      {-3.0, true, true},
+  };
+  for (const Case& c : cases) {
+    X() = Complex(2.0, c.im);
+    draw_stack_window(*calc, 0);
+    EXPECT_EQ(screen_text(23, 78, 1) == "c", c.window_mark) << c.im;
+    draw_stack_line(*calc, X(), 0);
+    EXPECT_EQ(screen_text(23, 78, 1) == "c", c.line_mark) << c.im;
+    EXPECT_EQ(screen_text(23, 63, 6), "2.0000") << c.im;
+  }
+}
+
+TEST_F(StackWindowTest, LongTextIsTooLargeInTheWindowButCutOnALine) {
+  struct Case {
+    int places;
+    const char* window, *line;
+  };
+  const Case cases[] = {
+      {12, "123.456000000000", "123.456000000000"},
+      {13, "too large", "123.456000000000"},
+  };
+  for (const Case& c : cases) {
+    calc->settings.signif = static_cast<std::int16_t>(c.places);
+    X() = Complex(123.456, 0.0);
+    draw_stack_window(*calc, 0);
+    EXPECT_EQ(line(0), padded(c.window)) << c.places;
+    draw_stack_line(*calc, X(), 0);
+    EXPECT_EQ(line(0), padded(c.line)) << c.places;
+    EXPECT_EQ(screen_text(23, 79, 1), "\xB3");
+  }
+}
+
+TEST_F(StackWindowTest, TopEntryIsDrawnInStackMaxAttrib) {
+  calc->settings.stack_max_attrib = 0x4F;
+  calc->stacks.set_top(2);
+  draw_stack_window(*calc, 0);
+  EXPECT_EQ(attrib_at(21, 63), 0x4F);
+  EXPECT_EQ(attrib_at(22, 63), 15);
+  EXPECT_EQ(attrib_at(23, 63), 15);
+  draw_stack_line(*calc, entry(1), 1);
+  EXPECT_EQ(attrib_at(22, 63), 15);
+  draw_stack_line(*calc, entry(2), 2);
+  EXPECT_EQ(attrib_at(21, 63), 0x4F);
+  EXPECT_EQ(calc->screen.attrib(), calc->main_attrib());
+}
+
+// After a push or a drop the scrolled window looks exactly as a full redraw would.
+TEST_F(StackWindowTest, ScrollingMatchesAFullRedraw) {
+  const auto redrawn = [&] {
+    const std::vector<Cell> scrolled = snapshot(calc->screen);
+    draw_stack_window(*calc, calc->stacks.current());
+    return changed_cells(scrolled, snapshot(calc->screen));
+  };
+  calc->settings.stack_max_attrib = 0x4F;  // the top line must keep its colour as it moves
+  draw_stack_window(*calc, 0);
+  for (double v : {1.0, 2.5, -3.0, 4.0}) {
+    push_value(*calc, Complex(v, 0.0));
+    EXPECT_EQ(redrawn(), std::vector<std::string>{}) << "push " << v;
+  }
+  EXPECT_EQ(line(0), padded("4.0000"));
+  EXPECT_EQ(line(1), padded("-3.0000"));
+  for (int i = 0; i < 3; ++i) {
+    drop_stack(*calc);
+    EXPECT_EQ(redrawn(), std::vector<std::string>{}) << "drop " << i;
+  }
+  EXPECT_EQ(line(0), padded("1.0000"));
+  EXPECT_EQ(line(1), padded("0"));
+}
+
+TEST(StackWindowBoundsTest, PositionsAboveTheWindowAreNotDrawn) {
+  ScriptedPlatform platform;
+  Settings settings;
+  settings.stack_max = 30;
+  Calculator calc(platform, settings);
+  draw_screen(calc);
+  calc.stacks.zero_all();
+  calc.stacks.set_top(30);
+  for (int i = 0; i <= 30; ++i) calc.stacks.entry(i) = Complex(i, 1.0);
+  const std::vector<Cell> before = snapshot(calc.screen);
+  draw_stack_window(calc, 0);
+  for (const std::string& cell : changed_cells(before, snapshot(calc.screen))) {
+    const int row = std::stoi(cell.substr(1));
+    const int column = std::stoi(cell.substr(cell.find(',') + 1));
+    const bool header = row == 0 && column >= 63 && column <= 74;
+    EXPECT_TRUE(header || (row >= 1 && row <= 23 && column >= 63 && column <= 78)) << cell;
+  }
+  EXPECT_EQ(bytes(calc.screen, 1, 63, 7), "22.0000");
+  const std::vector<Cell> drawn = snapshot(calc.screen);
+  draw_stack_line(calc, Complex(7.0, 1.0), 25);
+  EXPECT_EQ(changed_cells(drawn, snapshot(calc.screen)), std::vector<std::string>{});
+}
+
+TEST_F(StackWindowTest, TypedEntryKeepsItsLastSixteenCharactersInTheField) {
+  struct Case {
+    const char *mantissa, *exponent, *shown;
+  };
+  const Case cases[] = {
+      {" 1.5", "+03", " 1.5+03"},
+      {" 123456789012345", "+1234", "56789012345+1234"},
+      {"-123456789012345", "", "-123456789012345"},
+  };
+  for (const Case& c : cases) {
+    draw_entry_line(*calc, c.mantissa, c.exponent);
+    EXPECT_EQ(line(0), padded(c.shown)) << c.mantissa;
+    EXPECT_EQ(screen_text(23, 79, 1), "\xB3");
+    EXPECT_EQ(screen_text(24, 63, 1), "\xC4");
+  }
+}
+
+TEST_F(StackWindowTest, DescriptionAndAngleModeStayInTheirFields) {
+  draw_description(*calc, "Sine           ");
+  EXPECT_EQ(screen_text(17, 46, 15), "Sine           ");
+  draw_description(*calc, "Pi");
+  EXPECT_EQ(screen_text(17, 46, 15), "Pine           ");
+  draw_description(*calc, "A description much longer than its field");
+  EXPECT_EQ(screen_text(17, 46, 16), "A description m\xB3");
+
+  struct Mode {
+    int deg_mode;
+    const char* shown;
+  };
+  const Mode modes[] = {{1, "RAD "}, {2, "GRAD"}, {0, "DEG "}, {7, "DEG "}, {-1, "DEG "}};
+  for (const Mode& m : modes) {
+    calc->settings.deg_mode = static_cast<std::int16_t>(m.deg_mode);
+    draw_angle_mode(*calc);
+    EXPECT_EQ(screen_text(17, 8, 4), m.shown) << m.deg_mode;
+  }
+}
+
+}  // namespace
+}  // namespace velmor::testing
