@@ -2,7 +2,7 @@
 PRESET ?= release
 BUILD  := build
 
-.PHONY: all deps build run test asan bench clean
+.PHONY: all deps build run test asan bench fuzz fuzz-build clean
 
 all: build
 
@@ -19,8 +19,26 @@ build: deps
 run: build
 	@$(BUILD)/velmor
 
-test: build
+# The unit, end-to-end, install, fuzz-smoke and soak tests; the last two need the clang build.
+test: build fuzz-build
 	@ctest --preset $(PRESET)
+
+bench: build
+	@$(BUILD)/velmor_bench
+
+fuzz-build: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+
+# Each fuzz target for FUZZ_SECONDS on its corpus (kept in build-fuzz/corpus, grown by the run).
+FUZZ_SECONDS ?= 300
+fuzz: fuzz-build
+	@for t in build-fuzz/fuzz/fuzz_*; do \
+	  name=$${t##*/fuzz_}; mkdir -p build-fuzz/corpus/$$name; \
+	  cp -rn fuzz/corpus/$$name/. build-fuzz/corpus/$$name/ 2>/dev/null || true; \
+	  echo "== $$name"; $$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/ build-fuzz/corpus/$$name || exit 1; \
+	done
 
 asan: deps
 	@cmake --preset asan >/dev/null
@@ -28,7 +46,7 @@ asan: deps
 	@ctest --preset asan
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
 
 # Where `make install` puts the program; DESTDIR, when set, is put in front of it.
 PREFIX ?= /usr/local

@@ -15,6 +15,11 @@ class FuzzPlatform : public ScriptedPlatform {
     if (keys_left() == 0) return keys::Escape;
     return ScriptedPlatform::wait_key_or_tick();
   }
+  // Nothing is recorded, so a long run keeps no history of its own.
+  void sound(int) override {}
+  int run_shell(const std::string&) override { return shell_status; }
+  void write_line(const std::string&) override {}
+  void present() override {}
 };
 
 // Keys a user can type into numbers, besides the table's codes.

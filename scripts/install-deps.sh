@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libtermkey-dev libgtest-dev
-          libvterm-dev libbenchmark-dev groff-base)
+          libvterm-dev libbenchmark-dev clang libclang-rt-dev groff-base)
 
 missing=()
 for p in "${packages[@]}"; do
