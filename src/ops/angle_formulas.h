@@ -1,0 +1,26 @@
+// The angle factors of the current mode and the complex circular formulas that several keys share.
+#pragma once
+#include "core/calculator.h"
+#include "core/complex.h"
+
+namespace velmor {
+
+// Angles typed in degrees or grads become radians before a circular function sees them.
+Complex scale_argument(const Calculator& calc, Complex z);
+// Angles a function gives in radians are shown in the unit of the current mode.
+Complex scale_result(const Calculator& calc, Complex z);
+
+// sin z on the parts of z: (sin x cosh y, cos x sinh y).
+Complex circular_sine(const Complex& z);
+// arctan z as i/2 Log((z + i) / (i - z)), the form the coordinate key shares.
+Complex complex_arc_tangent(const Complex& z);
+
+// The branches taken by s, f and t after the h and Alt-H prefixes; no angle factor applies.
+Complex hyperbolic_sine(const Complex& z);
+Complex hyperbolic_cosine(const Complex& z);
+Complex hyperbolic_tangent(const Complex& z);
+Complex inverse_hyperbolic_sine(const Complex& z);
+Complex inverse_hyperbolic_cosine(const Complex& z);
+Complex inverse_hyperbolic_tangent(const Complex& z);
+
+}  // namespace velmor

@@ -1,0 +1,28 @@
+// The pieces of the hours-minutes-seconds keys that are worth reaching on their own.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calculator.h"
+
+namespace velmor {
+
+// A value in hours split into whole hours, whole minutes and seconds, all of h's sign.
+struct HmsBreakdown {
+  double total;
+  double hours;
+  double minutes;
+  double seconds;
+};
+HmsBreakdown break_down_hours(double h);
+
+// The title and the four lines of the results window for h hours: the total, then the whole
+// hours, whole minutes and seconds, each in the current number format.
+std::vector<std::string> hms_lines(Calculator& calc, double h);
+
+// A typed answer as a decimal number whatever the number format: the longest leading number
+// after blanks (sign, digits, point, exponent); nothing readable counts as 0.
+double decimal_answer(std::string_view text);
+
+}  // namespace velmor

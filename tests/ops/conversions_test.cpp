@@ -1,0 +1,182 @@
+// Polar and rectangular coordinates in X and Y, and radians and degrees in X.
+#include "support/calc_fixture.h"
+
+#include <cmath>
+#include <string>
+
+#include "ops/conversions.h"
+#include "ops/error_codes.h"
+#include "ops/trigonometry.h"
+
+namespace velmor::testing {
+namespace {
+
+constexpr int Degrees = 0;
+constexpr int Radians = 1;
+constexpr int Grads = 2;
+
+struct Outcome {
+  Complex x;
+  Complex y;
+  std::string description;
+  int error;
+};
+
+class ConversionsTest : public CalcTest {
+ protected:
+  // Puts x and y on the current stack as X and Y and runs the operation on their copies.
+  Outcome run(OperationFn fn, int mode, Complex x, Complex y) {
+    calc->settings.deg_mode = static_cast<std::int16_t>(mode);
+    calc->run.error_code = 0;
+    entry(0) = x;
+    entry(1) = y;
+    std::string description;
+    StackMove move = StackMove::Keep;
+    bool replace_x = false;
+    Operation op{*calc, 0, x, y, description, move, replace_x};
+    fn(op);
+    EXPECT_EQ(move, StackMove::Keep);
+    return {x, y, description, calc->run.error_code};
+  }
+};
+
+struct CoordinateCase {
+  const char* name;
+  int mode;
+  Complex x;
+  Complex y;
+  Complex want_x;
+  Complex want_y;
+};
+
+void expect_near(const Complex& got, const Complex& want, const std::string& name) {
+  const auto check = [&](double g, double w, const char* part) {
+    if (std::isnan(w)) {
+      EXPECT_TRUE(std::isnan(g)) << name << " " << part;
+    } else {
+      EXPECT_NEAR(g, w, 1e-13 * std::fmax(1.0, std::fabs(w))) << name << " " << part;
+    }
+  };
+  check(got.re, want.re, "re");
+  check(got.im, want.im, "im");
+}
+
+TEST_F(ConversionsTest, PolarToRectangular) {
+  const CoordinateCase cases[] = {
+      {"2 at 30 deg", Degrees, {2, 0}, {30, 0}, {1.7320508075688772, 0}, {1, 0}},
+      {"2 at 120 deg: x is never negative", Degrees, {2, 0}, {120, 0}, {1, 0},
+       {1.7320508075688772, 0}},
+      {"2 at 200 deg", Degrees, {2, 0}, {200, 0}, {1.8793852415718162, 0},
+       {-0.684040286651339, 0}},
+      {"1 at pi/6 rad", Radians, {1, 0}, {0.5235987755982989, 0}, {0.8660254037844386, 0},
+       {0.5, 0}},
+      {"1 at 50 grads", Grads, {1, 0}, {50, 0}, {0.7071067811865476, 0}, {0.7071067811865476, 0}},
+      {"unknown mode is radians", 5, {1, 0}, {0.5235987755982989, 0}, {0.8660254037844386, 0},
+       {0.5, 0}},
+  };
+  for (const auto& c : cases) {
+    const Outcome out = run(polar_to_rectangular, c.mode, c.x, c.y);
+    EXPECT_EQ(out.description, "->Rectilinear  ");
+    EXPECT_EQ(out.error, NoError) << c.name;
+    expect_near(out.x, c.want_x, c.name);
+    expect_near(out.y, c.want_y, c.name);
+    EXPECT_EQ(bits(entry(0).re), bits(out.x.re)) << c.name;
+    EXPECT_EQ(bits(entry(1).re), bits(out.y.re)) << c.name;
+    EXPECT_EQ(bits(entry(1).im), bits(out.y.im)) << c.name;
+  }
+}
+
+TEST_F(ConversionsTest, RectangularToPolar) {
+  const CoordinateCase cases[] = {
+      {"3, 4 deg", Degrees, {3, 0}, {4, 0}, {5, 0}, {53.13010235415596, 0}},
+      {"-1, 1 deg loses the quadrant", Degrees, {-1, 0}, {1, 0}, {1.4142135623730951, 0},
+       {-45, 0}},
+      {"1, 1 rad", Radians, {1, 0}, {1, 0}, {1.4142135623730951, 0}, {0.7853981633974483, 0}},
+      {"1, 1 grads", Grads, {1, 0}, {1, 0}, {1.4142135623730951, 0}, {50, 0}},
+      {"0, 3: the angle is not a number", Degrees, {0, 0}, {3, 0}, {3, 0}, {NAN, NAN}},
+  };
+  for (const auto& c : cases) {
+    const Outcome out = run(rectangular_to_polar, c.mode, c.x, c.y);
+    EXPECT_EQ(out.description, "->Polar coords.");
+    EXPECT_EQ(out.error, NoError) << c.name;
+    expect_near(out.x, c.want_x, c.name);
+    expect_near(out.y, c.want_y, c.name);
+    EXPECT_EQ(bits(entry(0).re), bits(out.x.re)) << c.name;
+    EXPECT_EQ(bits(entry(1).re), bits(out.y.re)) << c.name;
+  }
+}
+
+TEST_F(ConversionsTest, RoundTripReturnsAPointRightOfTheAxis) {
+  run(rectangular_to_polar, Degrees, {3, 0}, {-4, 0});
+  const Outcome back = run(polar_to_rectangular, Degrees, entry(0), entry(1));
+  expect_near(back.x, {3, 0}, "x");
+  expect_near(back.y, {-4, 0}, "y");
+}
+
+TEST_F(ConversionsTest, CoordinatesWithOnlyXInUseWriteYWithoutRaisingTheTop) {
+  for (const OperationFn fn : {polar_to_rectangular, rectangular_to_polar}) {
+    calc->stacks.zero_all();
+    calc->stacks.set_top(0);
+    entry(0) = {2, 0};
+    entry(2) = {7, 0};
+    Complex x = entry(0);
+    Complex y = entry(1);
+    std::string description;
+    StackMove move = StackMove::Keep;
+    bool replace_x = false;
+    Operation op{*calc, 0, x, y, description, move, replace_x};
+    fn(op);
+    EXPECT_EQ(top(), 0) << description;
+    EXPECT_NEAR(entry(0).re, 2, 1e-15) << description;  // the radius of (2, 0) either way
+    EXPECT_EQ(bits(entry(1).re), bits(y.re)) << description;
+    EXPECT_EQ(bits(entry(2).re), bits(7.0)) << description;
+  }
+}
+
+TEST_F(ConversionsTest, AngleConversionsIgnoreTheMode) {
+  const struct {
+    const char* name;
+    OperationFn fn;
+    Complex x;
+    Complex want;
+    const char* description;
+  } cases[] = {
+      {"> 1", radians_to_degrees, {1, 0}, {57.2957795130823, 0}, "Radians->Deg   "},
+      {"> i", radians_to_degrees, {0, 1}, {0, 57.2957795130823}, "Radians->Deg   "},
+      {"< 1", degrees_to_radians, {1, 0}, {0.0174532925199433, 0}, "Deg->Radians   "},
+      {"< -i", degrees_to_radians, {0, -1}, {0, -0.0174532925199433}, "Deg->Radians   "},
+  };
+  for (const int mode : {Degrees, Radians, Grads}) {
+    for (const auto& c : cases) {
+      const Outcome out = run(c.fn, mode, c.x, {9, 9});
+      EXPECT_EQ(out.description, c.description);
+      EXPECT_EQ(bits(out.x.re), bits(c.want.re)) << c.name << " mode " << mode;
+      EXPECT_EQ(bits(out.x.im), bits(c.want.im)) << c.name << " mode " << mode;
+      EXPECT_EQ(bits(out.y.re), bits(9.0)) << c.name;
+    }
+  }
+}
+
+TEST_F(ConversionsTest, DegreesToRadiansAndBackIsNotQuiteOne) {
+  type("1");
+  press('<');
+  press('>');
+  EXPECT_EQ(bits(X().re), bits(0.9999999999999999));
+  EXPECT_EQ(screen_text(17, 46, 15), "Radians->Deg   ");
+}
+
+TEST_F(ConversionsTest, PolarKeyReplacesXAndYInPlace) {
+  // Default degrees mode: 120 Enter 2 M.
+  type("120");
+  press(keys::Enter);
+  type("2");
+  const int before = top();
+  press('M');
+  EXPECT_NEAR(X().re, 1, 1e-15);
+  EXPECT_NEAR(Y().re, 1.7320508075688772, 1e-15);
+  EXPECT_EQ(top(), before);
+  EXPECT_EQ(screen_text(17, 46, 15), "->Rectilinear  ");
+}
+
+}  // namespace
+}  // namespace velmor::testing
