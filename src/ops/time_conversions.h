@@ -22,7 +22,8 @@ HmsBreakdown break_down_hours(double h);
 std::vector<std::string> hms_lines(Calculator& calc, double h);
 
 // A typed answer as a decimal number whatever the number format: the longest leading number
-// after blanks (sign, digits, point, exponent); nothing readable counts as 0.
+// after blanks (sign, digits, point, exponent), or the words "inf", "nan" and "nans" that the
+// calculator itself shows; nothing readable counts as 0.
 double decimal_answer(std::string_view text);
 
 }  // namespace velmor

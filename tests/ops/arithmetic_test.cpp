@@ -1,9 +1,7 @@
 // The arithmetic keys: results to the bit, zero tests, stack moves and descriptions.
-#include "support/calc_fixture.h"
+#include "support/operation_fixture.h"
 
-#include <cmath>
-#include <limits>
-#include <string>
+#include <bit>
 
 #include "ops/arithmetic.h"
 #include "ops/error_codes.h"
@@ -11,47 +9,10 @@
 namespace velmor::testing {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// What one case leaves behind when run on its own.
-struct Outcome {
-  Complex x;
-  Complex y;
-  std::string description;
-  StackMove move;
-  int error;
-};
-
-class ArithmeticTest : public CalcTest {
- protected:
-  Outcome run(OperationFn fn, Complex y, Complex x) {
-    calc->run.error_code = 0;
-    std::string description;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, description, move, replace_x};
-    fn(op);
-    return {x, y, description, move, calc->run.error_code};
-  }
-};
-
-// Equal to the bit, except that any NaN matches any NaN.
-bool same(double expected, double actual) {
-  if (std::isnan(expected)) return std::isnan(actual);
-  return bits(expected) == bits(actual);
-}
-
-struct Case {
-  const char* name;
-  OperationFn fn;
-  Complex y;
-  Complex x;
-  Complex want;
-  int error;
-};
+using ArithmeticTest = OperationTest;
 
 TEST_F(ArithmeticTest, ResultsAndErrors) {
-  const Case cases[] = {
+  const ExactCase cases[] = {
       {"add", add_xy, {1, 2}, {3, -5}, {4, -3}, 0},
       {"subtract is y-x", subtract_yx, {7, 1}, {2, 3}, {5, -2}, 0},
       {"multiply", multiply_xy, {1, 2}, {3, 4}, {-5, 10}, 0},
@@ -87,29 +48,23 @@ TEST_F(ArithmeticTest, ResultsAndErrors) {
        0},
       {"percent difference y NaN", percent_difference, {NaN, 0}, {75, 0}, {NaN, NaN}, 0},
   };
-  for (const Case& c : cases) {
+  for (const ExactCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome out = run(c.fn, c.y, c.x);
-    EXPECT_TRUE(same(c.want.re, out.x.re)) << out.x.re;
-    EXPECT_TRUE(same(c.want.im, out.x.im)) << out.x.im;
+    const Outcome out = run(c.fn, c.x, c.y);
+    expect_same(c.want, out.x);
     EXPECT_EQ(out.error, c.error);
   }
 }
 
 TEST_F(ArithmeticTest, ChangeSignKeepsTheNaNPayload) {
   const double payload = std::bit_cast<double>(0x7FF8000000000123u);
-  const Outcome out = run(change_sign, {}, {payload, payload});
+  const Outcome out = run(change_sign, {payload, payload}, {});
   EXPECT_EQ(bits(out.x.re), 0xFFF8000000000123u);
   EXPECT_EQ(bits(out.x.im), 0xFFF8000000000123u);
 }
 
 TEST_F(ArithmeticTest, DescriptionsAndStackMoves) {
-  struct Row {
-    OperationFn fn;
-    const char* description;
-    StackMove move;
-  };
-  const Row rows[] = {
+  const DescriptionRow rows[] = {
       {add_xy, "Add x+y        ", StackMove::Drop},
       {subtract_yx, "Subtract y-x   ", StackMove::Drop},
       {multiply_xy, "Multiply x*y   ", StackMove::Drop},
@@ -122,19 +77,14 @@ TEST_F(ArithmeticTest, DescriptionsAndStackMoves) {
       {percent_of_y, "x percent of y ", StackMove::Keep},
       {percent_difference, "% difference   ", StackMove::Keep},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.description);
-    const Outcome out = run(r.fn, {4, 1}, {2, 3});
-    EXPECT_EQ(out.description, r.description);
-    EXPECT_EQ(out.move, r.move);
-  }
+  expect_descriptions(rows, {2, 3}, {4, 1});
   // A failing divide still consumes Y.
-  EXPECT_EQ(run(divide_yx, {4, 1}, {0, 0}).move, StackMove::Drop);
+  EXPECT_EQ(run(divide_yx, {0, 0}, {4, 1}).move, StackMove::Drop);
 }
 
 TEST_F(ArithmeticTest, SmithDivisionDoesNotOverflowOnLargeDivisors) {
   // |d|^2 would overflow to infinity and give 0; the scaled form keeps the quotient.
-  const Outcome out = run(divide_yx, {1, 1}, {1e300, 1e300});
+  const Outcome out = run(divide_yx, {1e300, 1e300}, {1, 1});
   EXPECT_DOUBLE_EQ(out.x.re, 1e-300);
   EXPECT_EQ(out.x.im, 0);
 }

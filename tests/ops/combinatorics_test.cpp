@@ -1,10 +1,7 @@
 // Factorial, permutations, combinations, the random generator, pi and the notice keys.
-#include "support/calc_fixture.h"
+#include "support/operation_fixture.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
-#include <string>
 #include <vector>
 
 #include "ops/combinatorics.h"
@@ -13,28 +10,7 @@
 namespace velmor::testing {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
-struct Outcome {
-  Complex x;
-  std::string description;
-  StackMove move;
-  int error;
-};
-
-class CombinatoricsTest : public CalcTest {
- protected:
-  Outcome run(OperationFn fn, Complex y, Complex x) {
-    calc->run.error_code = 0;
-    std::string description;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, description, move, replace_x};
-    fn(op);
-    return {x, description, move, calc->run.error_code};
-  }
-};
+using CombinatoricsTest = OperationTest;
 
 TEST(ToInt16, TruncatesAndSaturates) {
   struct Row {
@@ -107,7 +83,7 @@ TEST_F(CombinatoricsTest, ActivePartOperations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     calc->run.imaginary_mode = c.imaginary;
-    const Outcome out = run(c.fn, c.y, c.x);
+    const Outcome out = run(c.fn, c.x, c.y);
     if (c.error == 0) {
       EXPECT_EQ(bits(out.x.re), bits(c.want.re)) << out.x.re;
       EXPECT_EQ(bits(out.x.im), bits(c.want.im)) << out.x.im;
@@ -117,12 +93,7 @@ TEST_F(CombinatoricsTest, ActivePartOperations) {
 }
 
 TEST_F(CombinatoricsTest, DescriptionsAndStackMoves) {
-  struct Row {
-    OperationFn fn;
-    const char* description;
-    StackMove move;
-  };
-  const Row rows[] = {
+  const DescriptionRow rows[] = {
       {factorial_x, "Factorial      ", StackMove::Keep},
       {permutations, "Permutations   ", StackMove::Drop},
       {combinations, "Combinations   ", StackMove::Drop},
@@ -130,26 +101,21 @@ TEST_F(CombinatoricsTest, DescriptionsAndStackMoves) {
       {round_x, "Round x        ", StackMove::Keep},
       {push_pi, "Pi             ", StackMove::Keep},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.description);
-    const Outcome out = run(r.fn, {5, 0}, {2, 0});
-    EXPECT_EQ(out.description, r.description);
-    EXPECT_EQ(out.move, r.move);
-  }
+  expect_descriptions(rows, {2, 0}, {5, 0});
   // An overflowing permutation still consumes Y.
-  EXPECT_EQ(run(permutations, {300, 0}, {1, 0}).move, StackMove::Drop);
+  EXPECT_EQ(run(permutations, {1, 0}, {300, 0}).move, StackMove::Drop);
 }
 
 TEST_F(CombinatoricsTest, RoundAndPiTouchOnlyWhatTheyShould) {
-  const Outcome round = run(round_x, {}, {2.75, -1.5});
+  const Outcome round = run(round_x, {2.75, -1.5}, {});
   EXPECT_EQ(round.x.re, 2.75);
   EXPECT_EQ(round.x.im, -1.5);
 
-  const Outcome real_pi = run(push_pi, {}, {3, 4});
+  const Outcome real_pi = run(push_pi, {3, 4}, {});
   EXPECT_EQ(bits(real_pi.x.re), bits(3.141592653589793));
   EXPECT_EQ(real_pi.x.im, 4);
   calc->run.imaginary_mode = true;
-  const Outcome imaginary_pi = run(push_pi, {}, {3, 4});
+  const Outcome imaginary_pi = run(push_pi, {3, 4}, {});
   EXPECT_EQ(imaginary_pi.x.re, 3);
   EXPECT_EQ(bits(imaginary_pi.x.im), bits(3.141592653589793));
 }
@@ -170,7 +136,7 @@ TEST_F(CombinatoricsTest, RandomFollowsTheGeneratorAndClearsTheImaginaryPart) {
     calc->random_state = seed;
     const std::vector<int> want = expected_randoms(seed, 4);
     for (int v : want) {
-      const Outcome out = run(random_number, {}, {7, 9});
+      const Outcome out = run(random_number, {7, 9}, {});
       EXPECT_EQ(out.x.re, v);
       EXPECT_EQ(bits(out.x.im), bits(0.0));
     }

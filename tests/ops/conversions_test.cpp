@@ -1,5 +1,5 @@
 // Polar and rectangular coordinates in X and Y, and radians and degrees in X.
-#include "support/calc_fixture.h"
+#include "support/operation_fixture.h"
 
 #include <cmath>
 #include <string>
@@ -11,32 +11,15 @@
 namespace velmor::testing {
 namespace {
 
-constexpr int Degrees = 0;
-constexpr int Radians = 1;
-constexpr int Grads = 2;
-
-struct Outcome {
-  Complex x;
-  Complex y;
-  std::string description;
-  int error;
-};
-
-class ConversionsTest : public CalcTest {
+class ConversionsTest : public OperationTest {
  protected:
   // Puts x and y on the current stack as X and Y and runs the operation on their copies.
-  Outcome run(OperationFn fn, int mode, Complex x, Complex y) {
-    calc->settings.deg_mode = static_cast<std::int16_t>(mode);
-    calc->run.error_code = 0;
+  Outcome run_on_stack(OperationFn fn, int mode, Complex x, Complex y) {
     entry(0) = x;
     entry(1) = y;
-    std::string description;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, description, move, replace_x};
-    fn(op);
-    EXPECT_EQ(move, StackMove::Keep);
-    return {x, y, description, calc->run.error_code};
+    const Outcome out = run_in_mode(fn, mode, x, y);
+    EXPECT_EQ(out.move, StackMove::Keep);
+    return out;
   }
 };
 
@@ -75,7 +58,7 @@ TEST_F(ConversionsTest, PolarToRectangular) {
        {0.5, 0}},
   };
   for (const auto& c : cases) {
-    const Outcome out = run(polar_to_rectangular, c.mode, c.x, c.y);
+    const Outcome out = run_on_stack(polar_to_rectangular, c.mode, c.x, c.y);
     EXPECT_EQ(out.description, "->Rectilinear  ");
     EXPECT_EQ(out.error, NoError) << c.name;
     expect_near(out.x, c.want_x, c.name);
@@ -96,7 +79,7 @@ TEST_F(ConversionsTest, RectangularToPolar) {
       {"0, 3: the angle is not a number", Degrees, {0, 0}, {3, 0}, {3, 0}, {NAN, NAN}},
   };
   for (const auto& c : cases) {
-    const Outcome out = run(rectangular_to_polar, c.mode, c.x, c.y);
+    const Outcome out = run_on_stack(rectangular_to_polar, c.mode, c.x, c.y);
     EXPECT_EQ(out.description, "->Polar coords.");
     EXPECT_EQ(out.error, NoError) << c.name;
     expect_near(out.x, c.want_x, c.name);
@@ -107,8 +90,8 @@ TEST_F(ConversionsTest, RectangularToPolar) {
 }
 
 TEST_F(ConversionsTest, RoundTripReturnsAPointRightOfTheAxis) {
-  run(rectangular_to_polar, Degrees, {3, 0}, {-4, 0});
-  const Outcome back = run(polar_to_rectangular, Degrees, entry(0), entry(1));
+  run_on_stack(rectangular_to_polar, Degrees, {3, 0}, {-4, 0});
+  const Outcome back = run_on_stack(polar_to_rectangular, Degrees, entry(0), entry(1));
   expect_near(back.x, {3, 0}, "x");
   expect_near(back.y, {-4, 0}, "y");
 }
@@ -119,17 +102,11 @@ TEST_F(ConversionsTest, CoordinatesWithOnlyXInUseWriteYWithoutRaisingTheTop) {
     calc->stacks.set_top(0);
     entry(0) = {2, 0};
     entry(2) = {7, 0};
-    Complex x = entry(0);
-    Complex y = entry(1);
-    std::string description;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, description, move, replace_x};
-    fn(op);
-    EXPECT_EQ(top(), 0) << description;
-    EXPECT_NEAR(entry(0).re, 2, 1e-15) << description;  // the radius of (2, 0) either way
-    EXPECT_EQ(bits(entry(1).re), bits(y.re)) << description;
-    EXPECT_EQ(bits(entry(2).re), bits(7.0)) << description;
+    const Outcome out = run(fn, entry(0), entry(1));
+    EXPECT_EQ(top(), 0) << out.description;
+    EXPECT_NEAR(entry(0).re, 2, 1e-15) << out.description;  // the radius of (2, 0) either way
+    EXPECT_EQ(bits(entry(1).re), bits(out.y.re)) << out.description;
+    EXPECT_EQ(bits(entry(2).re), bits(7.0)) << out.description;
   }
 }
 
@@ -148,7 +125,7 @@ TEST_F(ConversionsTest, AngleConversionsIgnoreTheMode) {
   };
   for (const int mode : {Degrees, Radians, Grads}) {
     for (const auto& c : cases) {
-      const Outcome out = run(c.fn, mode, c.x, {9, 9});
+      const Outcome out = run_on_stack(c.fn, mode, c.x, {9, 9});
       EXPECT_EQ(out.description, c.description);
       EXPECT_EQ(bits(out.x.re), bits(c.want.re)) << c.name << " mode " << mode;
       EXPECT_EQ(bits(out.x.im), bits(c.want.im)) << c.name << " mode " << mode;

@@ -1,7 +1,8 @@
 // The h and Alt-H prefixes and the hyperbolic and inverse hyperbolic branches of s, f and t.
-#include "support/calc_fixture.h"
+#include "support/operation_fixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "ops/error_codes.h"
@@ -12,23 +13,18 @@ namespace {
 
 constexpr double Pi = 3.141592653589793;
 
-class HyperbolicTest : public CalcTest {
+class HyperbolicTest : public OperationTest {
  protected:
   // Runs one operation on the working copies with the prefix set as given.
-  Complex run(OperationFn fn, int prefix, Complex x, std::string* description = nullptr) {
+  Complex run_with_prefix(OperationFn fn, int prefix, Complex x,
+                          std::string* description = nullptr) {
     calc->run.hyperbolic_prefix = static_cast<std::int16_t>(prefix);
-    calc->run.error_code = 0;
-    Complex y{5, 6};
-    std::string text;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, text, move, replace_x};
-    fn(op);
-    EXPECT_EQ(move, StackMove::Keep);
-    EXPECT_EQ(calc->run.error_code, NoError);
+    const Outcome out = run(fn, x, {5, 6});
+    EXPECT_EQ(out.move, StackMove::Keep);
+    EXPECT_EQ(out.error, NoError);
     EXPECT_EQ(calc->run.hyperbolic_prefix, 0);
-    if (description != nullptr) *description = text;
-    return x;
+    if (description != nullptr) *description = out.description;
+    return out.x;
   }
 };
 
@@ -58,9 +54,9 @@ TEST_F(HyperbolicTest, BranchesIgnoreTheAngleMode) {
        {0.5493061443340549, -Pi / 2}, 1e-15},
   };
   for (const int mode : {0, 1, 2}) {
-    calc->settings.deg_mode = static_cast<std::int16_t>(mode);
+    set_angle_mode(mode);
     for (const auto& c : cases) {
-      const Complex got = run(c.fn, c.prefix, c.x);
+      const Complex got = run_with_prefix(c.fn, c.prefix, c.x);
       if (c.tolerance == 0) {
         EXPECT_EQ(bits(got.re), bits(c.want.re)) << c.name;
         EXPECT_EQ(bits(got.im), bits(c.want.im)) << c.name;
@@ -82,13 +78,13 @@ TEST_F(HyperbolicTest, SingularPointsAreStoredWithoutAnError) {
       {"asinh of a large negative number cancels to log 0", sine, {-1e8, 0}},
   };
   for (const auto& c : cases) {
-    const Complex got = run(c.fn, -1, c.x);
+    const Complex got = run_with_prefix(c.fn, -1, c.x);
     EXPECT_FALSE(std::isfinite(got.re) && std::isfinite(got.im)) << c.name;
   }
 }
 
 TEST_F(HyperbolicTest, LargeNegativeAsinhLosesAccuracyButStaysFinite) {
-  const Complex got = run(sine, -1, {-1e5, 0});
+  const Complex got = run_with_prefix(sine, -1, {-1e5, 0});
   EXPECT_NEAR(got.re, -12.2060738, 5e-7);
 }
 
@@ -104,7 +100,7 @@ TEST_F(HyperbolicTest, DescriptionsAreThoseOfTheKeys) {
   };
   for (const auto& c : cases) {
     std::string text;
-    run(c.fn, c.prefix, {0.25, 0}, &text);
+    run_with_prefix(c.fn, c.prefix, {0.25, 0}, &text);
     EXPECT_EQ(text, c.description);
   }
 }
@@ -123,18 +119,12 @@ TEST_F(HyperbolicTest, PrefixKeysOnlyArmThePrefix) {
   };
   for (const auto& c : cases) {
     calc->run.hyperbolic_prefix = static_cast<std::int16_t>(c.before);
-    Complex x{2, 3};
-    Complex y{4, 5};
-    std::string text;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, text, move, replace_x};
-    c.fn(op);
+    const Outcome out = run(c.fn, {2, 3}, {4, 5});
     EXPECT_EQ(calc->run.hyperbolic_prefix, c.after) << c.description;
-    EXPECT_EQ(text, c.description);
-    EXPECT_EQ(move, StackMove::Keep);
-    EXPECT_EQ(bits(x.re), bits(2.0));
-    EXPECT_EQ(bits(x.im), bits(3.0));
+    EXPECT_EQ(out.description, c.description);
+    EXPECT_EQ(out.move, StackMove::Keep);
+    EXPECT_EQ(bits(out.x.re), bits(2.0));
+    EXPECT_EQ(bits(out.x.im), bits(3.0));
   }
 }
 

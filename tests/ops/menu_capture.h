@@ -1,10 +1,19 @@
-// A scripted platform that keeps a copy of the screen each time a window or prompt waits for a key.
+// A scripted platform that keeps a copy of the screen each time a window or prompt waits for a
+// key, and a fixture that starts the calculator on it.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/calculator.h"
+#include "core/main_loop.h"
+#include "core/operation.h"
 #include "platform/scripted_platform.h"
+#include "support/operation_fixture.h"
 
 namespace velmor::testing {
 
@@ -38,6 +47,26 @@ class MenuCapturePlatform : public ScriptedPlatform {
     }
     snapshots.push_back(rows);
   }
+};
+
+// A started calculator on the capturing platform, for the operations that open windows.
+class MenuCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override { calc = start_calculator(platform); }
+
+  // Queues a prompt answer and the Enter that ends it.
+  void answer(std::string_view text) {
+    platform.type_text(std::string(text));
+    platform.type(keys::Enter);
+  }
+
+  // Runs fn on copies of X and Y as the current stack holds them.
+  Outcome run_on_stack(OperationFn fn) {
+    return run_operation(*calc, fn, calc->stacks.entry(0), calc->stacks.entry(1));
+  }
+
+  MenuCapturePlatform platform;
+  std::unique_ptr<Calculator> calc;
 };
 
 }  // namespace velmor::testing

@@ -1,9 +1,7 @@
 // The power and logarithm keys: real shortcut, overflow bound, branch cuts and base 10.
-#include "support/calc_fixture.h"
+#include "support/operation_fixture.h"
 
 #include <cmath>
-#include <limits>
-#include <string>
 #include <utility>
 
 #include "ops/error_codes.h"
@@ -12,48 +10,14 @@
 namespace velmor::testing {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double PiValue = 3.141592653589793;
 // sin of the double nearest pi: pi less that double.
 constexpr double SinPi = 1.2246467991473532e-16;
 
-struct Outcome {
-  Complex x;
-  std::string description;
-  StackMove move;
-  int error;
-};
-
-class PowersTest : public CalcTest {
- protected:
-  Outcome run(OperationFn fn, Complex y, Complex x) {
-    calc->run.error_code = 0;
-    std::string description;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, description, move, replace_x};
-    fn(op);
-    return {x, description, move, calc->run.error_code};
-  }
-};
-
-bool same(double expected, double actual) {
-  if (std::isnan(expected)) return std::isnan(actual);
-  return bits(expected) == bits(actual);
-}
-
-struct Case {
-  const char* name;
-  OperationFn fn;
-  Complex y;
-  Complex x;
-  Complex want;
-  int error;
-};
+using PowersTest = OperationTest;
 
 TEST_F(PowersTest, ExactResultsInRealMode) {
-  const Case cases[] = {
+  const ExactCase cases[] = {
       {"2^10", power_y_to_x, {2, 0}, {10, 0}, {1024, 0}, 0},
       {"i^2 takes the complex path", power_y_to_x, {0, 1}, {2, 0}, {-1, SinPi}, 0},
       {"(-8)^0.5 on the shortcut", power_y_to_x, {-8, 0}, {0.5, 0}, {NaN, 0}, 0},
@@ -80,11 +44,10 @@ TEST_F(PowersTest, ExactResultsInRealMode) {
       {"log10 0", log10_x, {}, {0, 0}, {-Inf, 0}, 0},
       {"log10 of a huge modulus", log10_x, {}, {1e200, 0}, {Inf, 0}, 0},
   };
-  for (const Case& c : cases) {
+  for (const ExactCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome out = run(c.fn, c.y, c.x);
-    EXPECT_TRUE(same(c.want.re, out.x.re)) << out.x.re;
-    EXPECT_TRUE(same(c.want.im, out.x.im)) << out.x.im;
+    const Outcome out = run(c.fn, c.x, c.y);
+    expect_same(c.want, out.x);
     EXPECT_EQ(out.error, c.error);
     EXPECT_EQ(out.move, StackMove::Keep);
   }
@@ -109,7 +72,7 @@ TEST_F(PowersTest, ApproximateResults) {
   };
   for (const Near& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome out = run(c.fn, c.y, c.x);
+    const Outcome out = run(c.fn, c.x, c.y);
     const double scale = std::fabs(c.want.re) + std::fabs(c.want.im);
     EXPECT_NEAR(out.x.re, c.want.re, 1e-13 * scale);
     EXPECT_NEAR(out.x.im, c.want.im, 1e-13 * scale);
@@ -119,22 +82,22 @@ TEST_F(PowersTest, ApproximateResults) {
 
 TEST_F(PowersTest, ShortcutNeedsBothImaginaryPartsBelowTheThreshold) {
   // Y.im of exactly 1e-50 is not below it: the complex path gives a small imaginary part.
-  const Outcome out = run(power_y_to_x, {2, 1e-50}, {10, 0});
+  const Outcome out = run(power_y_to_x, {10, 0}, {2, 1e-50});
   EXPECT_EQ(out.x.re, 1024);
   EXPECT_GT(out.x.im, 0);
   EXPECT_LT(out.x.im, 1e-45);
   // A NaN imaginary part fails the test too, so the complex power runs and spreads the NaN.
-  EXPECT_TRUE(std::isnan(run(power_y_to_x, {2, NaN}, {10, 0}).x.re));
+  EXPECT_TRUE(std::isnan(run(power_y_to_x, {10, 0}, {2, NaN}).x.re));
 }
 
 TEST_F(PowersTest, ImaginaryModeAlwaysTakesTheComplexPower) {
   calc->run.imaginary_mode = true;
   // A shortcut on the imaginary parts would give (10, 0^0) = (10, 1).
-  const Outcome two = run(power_y_to_x, {2, 0}, {10, 0});
+  const Outcome two = run(power_y_to_x, {10, 0}, {2, 0});
   EXPECT_EQ(two.x.re, 1024);
   EXPECT_EQ(two.x.im, 0);
   // The square root of -8 comes out as a complex root, not a NaN.
-  const Outcome root = run(power_y_to_x, {-8, 0}, {0.5, 0});
+  const Outcome root = run(power_y_to_x, {0.5, 0}, {-8, 0});
   EXPECT_NEAR(root.x.re, 0, 1e-15);
   EXPECT_EQ(root.x.im, std::sqrt(8.0));
 }
@@ -145,8 +108,8 @@ TEST_F(PowersTest, Descriptions) {
       {ten_to_x, "10 to the x    "},    {natural_log, "ln(x) base e   "},
       {log10_x, "log(x) base 10 "},
   };
-  for (const auto& [fn, text] : rows) EXPECT_EQ(run(fn, {2, 0}, {3, 0}).description, text);
-  EXPECT_EQ(run(exp_x, {}, {500, 0}).description, "exponential    ");
+  for (const auto& [fn, text] : rows) EXPECT_EQ(run(fn, {3, 0}, {2, 0}).description, text);
+  EXPECT_EQ(run(exp_x, {500, 0}, {}).description, "exponential    ");
 }
 
 TEST_F(PowersTest, KeyPowerLeavesYOnTheStack) {

@@ -1,10 +1,5 @@
 // Two-variable statistics over stacks X and Y: the figures, the lines and the results window.
-#include <gtest/gtest.h>
-
-#include <bit>
 #include <cmath>
-#include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,14 +12,8 @@
 namespace velmor::testing {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-
-class StatisticsTest : public ::testing::Test {
+class StatisticsTest : public MenuCaptureTest {
  protected:
-  void SetUp() override { calc = start_calculator(platform); }
-
   // Puts the values on one stack as its entries 0 upward, in the part the mode shows; the
   // other part holds a value that must not count. Entries above the top hold zeros, as the
   // stack keeps them.
@@ -48,16 +37,10 @@ class StatisticsTest : public ::testing::Test {
 
   // Runs the key's case with Enter queued to close the window.
   std::string run() {
-    Complex x = calc->stacks.entry(0);
-    Complex y = calc->stacks.entry(1);
-    std::string description;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, description, move, replace_x};
     platform.type(keys::Enter);
-    statistics(op);
-    EXPECT_EQ(move, StackMove::Keep);
-    return description;
+    const Outcome out = run_on_stack(statistics);
+    EXPECT_EQ(out.move, StackMove::Keep);
+    return out.description;
   }
 
   std::vector<Complex> all_entries() const {
@@ -68,9 +51,6 @@ class StatisticsTest : public ::testing::Test {
     }
     return v;
   }
-
-  MenuCapturePlatform platform;
-  std::unique_ptr<Calculator> calc;
 };
 
 // The 18 figures in window order.
@@ -183,13 +163,7 @@ TEST_F(StatisticsTest, WindowShowsTheLinesAndChangesNothing) {
 
 TEST_F(StatisticsTest, EmptyStackXIsRefused) {
   calc->stacks.set_top(-1);
-  Complex x{1, 0};
-  Complex y{2, 0};
-  std::string description;
-  StackMove move = StackMove::Keep;
-  bool replace_x = false;
-  Operation op{*calc, 0, x, y, description, move, replace_x};
-  statistics(op);
+  run_operation(*calc, statistics, {1, 0}, {2, 0});
   EXPECT_EQ(calc->run.error_code, NotEnoughNumbers);
   EXPECT_TRUE(platform.snapshots.empty());
   calc->stacks.set_top(0);

@@ -1,29 +1,14 @@
 // Decimal hours to hours, minutes and seconds and back: breakdown, answers and the window.
-#include <gtest/gtest.h>
-
-#include <bit>
-#include <cmath>
-#include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/main_loop.h"
 #include "ops/conversions.h"
-#include "ops/time_conversions.h"
 #include "ops/menu_capture.h"
+#include "ops/time_conversions.h"
 
 namespace velmor::testing {
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-
-std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-
-bool same(double want, double got) {
-  return std::isnan(want) ? std::isnan(got) : bits(want) == bits(got);
-}
 
 TEST(HmsBreakdownTest, TruncationAloneSeparatesTheParts) {
   const struct {
@@ -53,35 +38,22 @@ TEST(DecimalAnswerTest, ReadsTheLongestLeadingDecimalNumber) {
   } cases[] = {
       {"2", 2},          {"", 0},         {"abc", 0},        {"1.5e1", 15},   {"  -2.5", -2.5},
       {"+3", 3},         {".5", 0.5},     {"7 minutes", 7},  {"1e", 1},       {"2.5e+1x", 25},
-      {"e5", 0},         {"-", 0},        {"inf", 0},        {"nan", 0},      {"0x1A", 0},
+      {"e5", 0},         {"-", 0},        {"inf", Inf},      {"nan", NaN},    {"0x1A", 0},
       {"1e999", Inf},    {"-1e999", -Inf}, {"1e-999", 0},    {"1,5", 1},      {"1e-310", 1e-310},
   };
   for (const auto& c : cases) EXPECT_TRUE(same(c.want, decimal_answer(c.text))) << c.text;
 }
 
-class TimeConversionsTest : public ::testing::Test {
+class TimeConversionsTest : public MenuCaptureTest {
  protected:
-  void SetUp() override { calc = start_calculator(platform); }
-
   // Runs the operation on copies of X and Y, the keys for its windows queued beforehand.
   std::string run(OperationFn fn) {
-    Complex x = calc->stacks.entry(0);
-    Complex y = calc->stacks.entry(1);
-    std::string description;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, description, move, replace_x};
-    fn(op);
-    EXPECT_EQ(move, StackMove::Keep);
-    EXPECT_EQ(bits(x.re), bits(calc->stacks.entry(0).re));
-    EXPECT_EQ(bits(x.im), bits(calc->stacks.entry(0).im));
+    const Outcome out = run_on_stack(fn);
+    EXPECT_EQ(out.move, StackMove::Keep);
+    EXPECT_EQ(bits(out.x.re), bits(calc->stacks.entry(0).re));
+    EXPECT_EQ(bits(out.x.im), bits(calc->stacks.entry(0).im));
     EXPECT_EQ(platform.keys_left(), 0u);
-    return description;
-  }
-
-  void answer(const std::string& text) {
-    platform.type_text(text);
-    platform.type(keys::Enter);
+    return out.description;
   }
 
   // The title and four lines as the results window showed them.
@@ -95,9 +67,6 @@ class TimeConversionsTest : public ::testing::Test {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
-
-  MenuCapturePlatform platform;
-  std::unique_ptr<Calculator> calc;
 };
 
 TEST_F(TimeConversionsTest, LinesFollowTheNumberFormat) {

@@ -1,8 +1,8 @@
 // The angle mode keys, sine, cosine and tangent, their inverses and the life of the prefix.
-#include "support/calc_fixture.h"
+#include "support/operation_fixture.h"
 
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <string>
 
 #include "ops/complex_math.h"
@@ -12,32 +12,7 @@
 namespace velmor::testing {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int Degrees = 0;
-constexpr int Radians = 1;
-constexpr int Grads = 2;
-
-struct Outcome {
-  Complex x;
-  Complex y;
-  std::string description;
-  StackMove move;
-  int error;
-};
-
-class TrigTest : public CalcTest {
- protected:
-  Outcome run(OperationFn fn, int mode, Complex x, Complex y = {0, 0}) {
-    calc->settings.deg_mode = static_cast<std::int16_t>(mode);
-    calc->run.error_code = 0;
-    std::string description;
-    StackMove move = StackMove::Keep;
-    bool replace_x = false;
-    Operation op{*calc, 0, x, y, description, move, replace_x};
-    fn(op);
-    return {x, y, description, move, calc->run.error_code};
-  }
-};
+using TrigTest = OperationTest;
 
 TEST(TrigConstants, FactorsAreTheFixedDoubles) {
   const struct {
@@ -69,7 +44,7 @@ TEST_F(TrigTest, ModeKeysSetTheModeAndRedrawTheIndicator) {
   };
   for (const auto& c : cases) {
     calc->screen.write_string_at(17, 8, "XXXX");
-    const Outcome out = run(c.fn, c.from, {1.25, -2});
+    const Outcome out = run_in_mode(c.fn, c.from, {1.25, -2});
     EXPECT_EQ(calc->settings.deg_mode, c.mode) << c.description;
     EXPECT_EQ(out.description, c.description);
     EXPECT_EQ(screen_text(17, 8, 4), c.indicator) << c.description;
@@ -98,14 +73,17 @@ void expect_value(const Complex& got, const Expect& want, const std::string& nam
   check(got.im, want.value.im, "im");
 }
 
+// One function run on x in an angle mode, and the value it should leave.
+struct ModeCase {
+  const char* name;
+  OperationFn fn;
+  int mode;
+  Complex x;
+  Expect want;
+};
+
 TEST_F(TrigTest, ForwardFunctionsScaleTheArgumentByTheMode) {
-  const struct {
-    const char* name;
-    OperationFn fn;
-    int mode;
-    Complex x;
-    Expect want;
-  } cases[] = {
+  const ModeCase cases[] = {
       {"sin 30 deg", sine, Degrees, {30, 0}, {{0.5, 0}, 1e-15}},
       {"sin 100 grads", sine, Grads, {100, 0}, {{1, 0}, 1e-15}},
       {"sin 1 rad", sine, Radians, {1, 0}, {{std::sin(1.0), 0}, 0}},
@@ -120,7 +98,7 @@ TEST_F(TrigTest, ForwardFunctionsScaleTheArgumentByTheMode) {
        {{0, std::sinh(90 * DegreesToRadians)}, 0}},
   };
   for (const auto& c : cases) {
-    const Outcome out = run(c.fn, c.mode, c.x, {5, 6});
+    const Outcome out = run_in_mode(c.fn, c.mode, c.x, {5, 6});
     expect_value(out.x, c.want, c.name);
     EXPECT_EQ(out.error, NoError) << c.name;
     EXPECT_EQ(out.move, StackMove::Keep) << c.name;
@@ -130,25 +108,19 @@ TEST_F(TrigTest, ForwardFunctionsScaleTheArgumentByTheMode) {
 
 TEST_F(TrigTest, CosineOfNinetyDegreesIsNotQuiteZero) {
   // 90 times the degrees factor lands a little above pi/2.
-  const Outcome out = run(cosine, Degrees, {90, 0});
+  const Outcome out = run_in_mode(cosine, Degrees, {90, 0});
   EXPECT_LT(out.x.re, -3.7e-16);
   EXPECT_GT(out.x.re, -3.9e-16);
 }
 
 TEST_F(TrigTest, TangentAtItsPoleIsStoredWithoutAnError) {
-  const Outcome out = run(tangent, Radians, {1.5707963267948966, 0});
+  const Outcome out = run_in_mode(tangent, Radians, {1.5707963267948966, 0});
   EXPECT_GT(std::fabs(out.x.re), 1e15);
   EXPECT_EQ(out.error, NoError);
 }
 
 TEST_F(TrigTest, InverseFunctionsScaleTheResultByTheMode) {
-  const struct {
-    const char* name;
-    OperationFn fn;
-    int mode;
-    Complex x;
-    Expect want;
-  } cases[] = {
+  const ModeCase cases[] = {
       {"acos -1 deg", arc_cosine, Degrees, {-1, 0}, {{179.99999999999994, 0}, 0}},
       {"acos -1 grads", arc_cosine, Grads, {-1, 0}, {{199.9999999999999, 0}, 0}},
       {"acos -1 rad", arc_cosine, Radians, {-1, 0}, {{3.141592653589793, 0}, 0}},
@@ -170,7 +142,7 @@ TEST_F(TrigTest, InverseFunctionsScaleTheResultByTheMode) {
        {{0.4522784471511907 * RadiansToDegrees, 0.5306375309525178 * RadiansToDegrees}, 1e-13}},
   };
   for (const auto& c : cases) {
-    const Outcome out = run(c.fn, c.mode, c.x);
+    const Outcome out = run_in_mode(c.fn, c.mode, c.x);
     expect_value(out.x, c.want, c.name);
     EXPECT_EQ(out.error, NoError) << c.name;
     EXPECT_EQ(out.move, StackMove::Keep) << c.name;
@@ -187,7 +159,7 @@ TEST_F(TrigTest, ArcSineAndArcCosineRefuseArgumentsOutsideTheUnitSquare) {
       {arc_cosine, {0, -2}}, {arc_cosine, {NaN, 0}},
   };
   for (const auto& c : cases) {
-    const Outcome out = run(c.fn, Degrees, c.x);
+    const Outcome out = run_in_mode(c.fn, Degrees, c.x);
     EXPECT_EQ(out.error, BadTrigArgument) << out.description << c.x.re << "," << c.x.im;
     EXPECT_EQ(bits(out.x.re), bits(c.x.re));
     EXPECT_EQ(bits(out.x.im), bits(c.x.im));
@@ -204,11 +176,11 @@ TEST_F(TrigTest, ComplexYSendsARealXDownTheComplexPath) {
   } cases[] = {
       {arc_sine, std::asin(0.5)}, {arc_cosine, std::acos(0.5)}, {arc_tangent, std::atan(0.5)}};
   for (const auto& c : cases) {
-    const Outcome shortcut = run(c.fn, Radians, {0.5, tiny}, {3, 0});
+    const Outcome shortcut = run_in_mode(c.fn, Radians, {0.5, tiny}, {3, 0});
     EXPECT_EQ(bits(shortcut.x.re), bits(c.real_inverse)) << shortcut.description;
     EXPECT_EQ(bits(shortcut.x.im), bits(tiny)) << shortcut.description;
 
-    const Outcome complex = run(c.fn, Radians, {0.5, tiny}, {3, 1e-3});
+    const Outcome complex = run_in_mode(c.fn, Radians, {0.5, tiny}, {3, 1e-3});
     EXPECT_NEAR(complex.x.re, c.real_inverse, 1e-15) << complex.description;
     EXPECT_NE(bits(complex.x.im), bits(tiny)) << complex.description;
     EXPECT_LT(std::fabs(complex.x.im), 1e-15) << complex.description;
@@ -230,14 +202,14 @@ TEST_F(TrigTest, ImaginaryModeTakesTheFullComplexInverse) {
       {"acos 0", arc_cosine, {0, 0}, {{1.5707963267948966, 0}, 1e-15}},
   };
   for (const auto& c : cases) {
-    const Outcome out = run(c.fn, Radians, c.x);
+    const Outcome out = run_in_mode(c.fn, Radians, c.x);
     expect_value(out.x, c.want, c.name);
     EXPECT_EQ(out.error, NoError) << c.name;
   }
 }
 
 TEST_F(TrigTest, ArcTangentOfIIsStoredWithoutAnError) {
-  const Outcome out = run(arc_tangent, Radians, {0, 1});
+  const Outcome out = run_in_mode(arc_tangent, Radians, {0, 1});
   EXPECT_FALSE(std::isfinite(out.x.re) && std::isfinite(out.x.im));
   EXPECT_EQ(out.error, NoError);
 }
@@ -261,7 +233,7 @@ TEST_F(TrigTest, EachFunctionUsesUpThePrefixExceptARefusedArcSine) {
   for (const int prefix : {1, -1}) {
     for (const auto& c : cases) {
       calc->run.hyperbolic_prefix = static_cast<std::int16_t>(prefix);
-      run(c.fn, Radians, c.x);
+      run_in_mode(c.fn, Radians, c.x);
       EXPECT_EQ(calc->run.hyperbolic_prefix, c.prefix_after == 0 ? 0 : prefix)
           << c.name << " after prefix " << prefix;
     }
@@ -270,7 +242,7 @@ TEST_F(TrigTest, EachFunctionUsesUpThePrefixExceptARefusedArcSine) {
 
 TEST_F(TrigTest, InverseFunctionsIgnoreThePrefix) {
   calc->run.hyperbolic_prefix = 1;
-  const Outcome out = run(arc_tangent, Radians, {1, 0});
+  const Outcome out = run_in_mode(arc_tangent, Radians, {1, 0});
   EXPECT_EQ(bits(out.x.re), bits(0.7853981633974483));
 }
 
