@@ -34,11 +34,6 @@ struct EntryLine {
   double shown_value = 0.0;
 };
 
-struct ScreenPosition {
-  int row = 0;
-  int column = 0;
-};
-
 class UndoHistory;
 
 struct Calculator {

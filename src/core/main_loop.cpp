@@ -1,12 +1,16 @@
 // The program's spine: start-up, one key at a time until Escape, number entry, shutdown.
 #include "core/main_loop.h"
 
+#include <charconv>
+#include <optional>
+
 #include "core/dispatch.h"
 #include "core/key_reader.h"
 #include "core/number_format.h"
 #include "numtext/number_text.h"
 #include "ops/combinatorics.h"
 #include "screen/displays.h"
+#include "screen/click_map.h"
 #include "screen/layout.h"
 #include "settings/settings_file.h"
 #include "core/stack_moves.h"
@@ -186,6 +190,75 @@ void show_x(Calculator& calc) {
   }
 }
 
+// The active part of X as the clipboard gets it: the shortest decimal text that reads back as
+// the same double, or the digits of the integer formats.
+std::string copy_text(Calculator& calc) {
+  const double v = calc.active(calc.stacks.entry(0));
+  const int number_format = calc.settings.number_format;
+  if (is_integer_format(number_format)) return format_number(v, 0, number_format);
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, result.ptr);
+}
+
+// The keys a pasted text stands for when it is one number in the current format; nullopt for
+// anything else. A sign is typed as the sign key after the digits it belongs to.
+std::optional<std::string> keys_for_pasted_number(std::string_view text, int number_format) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  std::string typed;
+  if (is_integer_format(number_format)) {
+    for (char c : text) {
+      const char d = (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c;
+      if (!is_entry_character(number_format, d)) return std::nullopt;
+      typed.push_back(d);
+    }
+    return typed;
+  }
+  if (!is_decimal_format(number_format)) return std::nullopt;
+  std::size_t i = 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  bool digits = false, point = false;
+  for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i) {
+    if (text[i] == '.') {
+      if (point) return std::nullopt;
+      point = true;
+    } else {
+      digits = true;
+    }
+    typed.push_back(text[i]);
+  }
+  if (!digits) return std::nullopt;
+  if (negative) typed.push_back('y');
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
+    const std::size_t first = i;
+    std::string exponent;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) exponent.push_back(text[i]);
+    if (i == first) return std::nullopt;
+    typed.push_back('e');
+    if (exponent_negative) typed.push_back('y');
+    typed += exponent;
+  }
+  if (i != text.size()) return std::nullopt;
+  return typed;
+}
+
+void paste_number(Calculator& calc) {
+  const std::string text = calc.platform.take_paste();
+  const auto typed = keys_for_pasted_number(text, calc.settings.number_format);
+  if (!typed) {
+    calc.platform.sound(1000);
+    return;
+  }
+  for (char c : *typed) handle_key(calc, static_cast<KeyCode>(static_cast<unsigned char>(c)));
+}
+
 }  // namespace
 
 std::unique_ptr<Calculator> start_calculator(Platform& platform) {
@@ -215,8 +288,23 @@ void handle_key(Calculator& calc, KeyCode key) {
     toggle_sign(e);
   } else {
     dispatch_key(calc, key);
+    if (key == keys::CtrlC) calc.platform.copy_to_clipboard(copy_text(calc));
   }
   show_x(calc);
+}
+
+KeyCode handle_input(Calculator& calc, KeyCode code) {
+  if (code == keys::Paste) {
+    paste_number(calc);
+    return 0;
+  }
+  if (code == keys::MouseClick) {
+    const ScreenPosition at = calc.platform.last_click();
+    code = key_at(at.row, at.column);
+  }
+  if (code == 0 || keys::is_event(code)) return 0;
+  handle_key(calc, code);
+  return code;
 }
 
 std::string shut_down(Calculator& calc) { return save_settings(calc.platform, calc.settings); }
@@ -230,11 +318,8 @@ int run_calculator(Platform& platform, std::string* save_warning) {
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
 
   auto calc = start_calculator(platform);
-  KeyCode key = 0;
-  do {
-    key = read_key(*calc);
-    handle_key(*calc, key);
-  } while (key != keys::Escape);
+  while (handle_input(*calc, read_key(*calc)) != keys::Escape) {
+  }
 
   std::string warning = shut_down(*calc);
   screen.restore(WholeScreen, saved);

@@ -36,6 +36,13 @@ inline constexpr KeyCode Alt1 = 1120;
 inline constexpr KeyCode Alt5 = 1124;
 inline constexpr KeyCode AltShiftA = 7030;
 
+// Events that are not keystrokes; they never reach the operation table.
+inline constexpr KeyCode MouseClick = -2;  // Platform::last_click() says where
+inline constexpr KeyCode Paste = -3;       // Platform::take_paste() gives the text
+inline constexpr KeyCode WheelUp = -4;
+inline constexpr KeyCode WheelDown = -5;
+inline constexpr bool is_event(KeyCode code) { return code <= MouseClick && code >= WheelDown; }
+
 inline constexpr KeyCode alt(int scan) { return static_cast<KeyCode>(1000 + scan); }
 inline constexpr KeyCode ctrl(int scan) { return static_cast<KeyCode>(3000 + scan); }
 inline constexpr KeyCode ctrl_alt(int scan) { return static_cast<KeyCode>(6000 + scan); }

@@ -10,6 +10,11 @@
 
 namespace velmor {
 
+struct ScreenPosition {
+  int row = 0;
+  int column = 0;
+};
+
 // Everything the calculator needs from outside comes through here. Single-threaded: the core
 // calls these from its one thread, and no call re-enters the core.
 class Platform {
@@ -58,6 +63,14 @@ class Platform {
   virtual void write_line(const std::string& text) = 0;
   // Takes the terminal back into full-screen mode and repaints the whole model.
   virtual void end_shell() = 0;
+
+  // Where the last keys::MouseClick happened, in screen cells (a press and a release on the
+  // same cell). Does not block.
+  virtual ScreenPosition last_click() const { return {}; }
+  // The text of the last keys::Paste, taken once; the caller owns it. Does not block.
+  virtual std::string take_paste() { return {}; }
+  // Puts text on the terminal's clipboard. Does not block; may write to the terminal.
+  virtual void copy_to_clipboard(const std::string&) {}
 
   // Reads a whole file of the current directory; nullopt when it cannot be read.
   // At most max_bytes are taken: a larger file is read only up to that size.

@@ -2,6 +2,7 @@
 #include "platform/scripted_platform.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace velmor {
 
@@ -10,6 +11,16 @@ ScriptedPlatform::ScriptedPlatform() = default;
 void ScriptedPlatform::type_text(const std::string& text) {
   for (char c : text) type(static_cast<KeyCode>(static_cast<unsigned char>(c)));
 }
+
+void ScriptedPlatform::click(int row, int column) {
+  script_.push_back(Event{false, keys::MouseClick, ScreenPosition{row, column}});
+}
+
+void ScriptedPlatform::paste(const std::string& text) {
+  script_.push_back(Event{false, keys::Paste, {}, text});
+}
+
+std::string ScriptedPlatform::take_paste() { return std::exchange(paste_, {}); }
 
 void ScriptedPlatform::advance_one_second() {
   ++wall_;
@@ -24,6 +35,8 @@ std::optional<KeyCode> ScriptedPlatform::wait_key_or_tick() {
     advance_one_second();
     return std::nullopt;
   }
+  if (e.key == keys::MouseClick) last_click_ = e.where;
+  if (e.key == keys::Paste) paste_ = e.text;
   return e.key;
 }
 

@@ -24,6 +24,9 @@ class ScriptedPlatform : public Platform {
   void type(KeyCode key) { script_.push_back(Event{false, key}); }
   void type_text(const std::string& text);
   void tick() { script_.push_back(Event{true, 0}); }
+  // A click (press and release) on a screen cell, and a bracketed paste.
+  void click(int row, int column);
+  void paste(const std::string& text);
   std::size_t keys_left() const { return script_.size(); }
 
   // The fake clock: wall time in seconds and the hundredths counter.
@@ -37,6 +40,7 @@ class ScriptedPlatform : public Platform {
   int shell_sessions = 0;
 
   std::vector<int> tones;
+  std::vector<std::string> clipboard;
   int presents = 0;
   std::map<std::string, std::string> files;
   std::string write_failure;  // when set, write_file fails with this reason
@@ -55,6 +59,9 @@ class ScriptedPlatform : public Platform {
   int run_shell(const std::string& command_line) override;
   void write_line(const std::string& text) override { lines_written.push_back(text); }
   void end_shell() override {}
+  ScreenPosition last_click() const override { return last_click_; }
+  std::string take_paste() override;
+  void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;
 
@@ -62,10 +69,14 @@ class ScriptedPlatform : public Platform {
   struct Event {
     bool tick;
     KeyCode key;
+    ScreenPosition where{};
+    std::string text{};
   };
   void advance_one_second();
 
   TextScreen screen_;
+  ScreenPosition last_click_{};
+  std::string paste_;
   std::deque<Event> script_;
   std::time_t wall_ = 1767225600;  // Thu Jan  1 00:00:00 2026 UTC
   std::int64_t hundredths_ = 0;

@@ -8,47 +8,49 @@
 
 namespace velmor {
 
-// Labels are CP437 text: 0x10 is the right triangle, 0x18/0x19 the up/down arrows, 0x1D the
-// double arrow, 0xE3 pi, 0xF4 the upper integral half, 0xFB the root sign, 0xFD the square.
+// Each layer's code is the key a click on its label runs; the ";" key's integral sign spans
+// its Shift and plain rows. Labels are CP437 text: 0x10 is the right triangle, 0x18/0x19 the
+// up/down arrows, 0x1D the double arrow, 0xE3 pi, 0xF4 the upper integral half, 0xFB the root
+// sign, 0xFD the square.
 const std::array<KeyBox, 30> KeyMap{{
-    {"Q", "    ", "    ", "    "},
-    {"W", "y^x ", "    ", "    "},
-    {"E", "e^x ", "EEX ", "10^x"},
-    {"R", "RND ", "RAN#", "ReIm"},
-    {"T", "    ", "tan ", "tan-1"},
-    {"Y", "MATX", "CHS ", "ABS "},
-    {"U", "    ", "DEG ", "    "},
-    {"I", "(i) ", "RAD ", "    "},
-    {"O", "    ", "GRD ", "    "},
-    {"P", "Perm", "PI \xE3", "    "},
-    {"A", "    ", "Stac", "Abou"},
-    {"S", "STAT", "sin ", "sin-1"},
-    {"D", "DOS ", "%dif", "    "},
-    {"F", "Form", "cos ", "cos-1"},
-    {"G", "    ", "    ", "    "},
-    {"H", "    ", "hyp ", "hyp-1"},
-    {"J", "    ", "    ", "    "},
-    {"K", "    ", "    ", "    "},
-    {"L", "ln  ", "CHS ", "log "},
-    {";", "\xF4x  ", "x   ", "    "},
-    {"Z", "x\xFD  ", "\xFBx  ", "    "},
-    {"X", "CLX ", "1/x ", "x\x1D? "},
-    {"C", "ClrR", "Comb", "x\x1Dy "},
-    {"V", "    ", "R\x19  ", "R\x18  "},
-    {"B", "Pref", "LSTx", "    "},
-    {"N", "    ", "STO ", "    "},
-    {"M", "\x10R  ", "RCL ", "\x10P  "},
-    {"?", "    ", "    ", "    "},
-    {"!'", "Fact", "    ", "\x10HMS"},
-    {"%:", "%   ", "    ", "\x10H  "},
+    {"Q", "    ", "    ", "    ", 0, 0, 0},
+    {"W", "y^x ", "    ", "    ", 'W', 0, 0},
+    {"E", "e^x ", "EEX ", "10^x", 'E', 'e', keys::alt(18)},
+    {"R", "RND ", "RAN#", "ReIm", 'R', 'r', keys::alt(19)},
+    {"T", "    ", "tan ", "tan-1", 0, 't', keys::alt(20)},
+    {"Y", "MATX", "CHS ", "ABS ", 'Y', 'y', keys::alt(21)},
+    {"U", "    ", "DEG ", "    ", 0, 'u', 0},
+    {"I", "(i) ", "RAD ", "    ", 'I', 'i', 0},
+    {"O", "    ", "GRD ", "    ", 0, 'o', 0},
+    {"P", "Perm", "PI \xE3", "    ", 'P', 'p', 0},
+    {"A", "    ", "Stac", "Abou", 0, 'a', keys::AltA},
+    {"S", "STAT", "sin ", "sin-1", 'S', 's', keys::alt(31)},
+    {"D", "DOS ", "%dif", "    ", 'D', 'd', 0},
+    {"F", "Form", "cos ", "cos-1", 'F', 'f', keys::alt(33)},
+    {"G", "    ", "    ", "    ", 0, 0, 0},
+    {"H", "    ", "hyp ", "hyp-1", 0, 'h', keys::alt(35)},
+    {"J", "    ", "    ", "    ", 0, 0, 0},
+    {"K", "    ", "    ", "    ", 0, 0, 0},
+    {"L", "ln  ", "CHS ", "log ", 'L', 'l', keys::alt(38)},
+    {";", "\xF4x  ", "x   ", "    ", ';', ';', 0},
+    {"Z", "x\xFD  ", "\xFBx  ", "    ", 'Z', 'z', 0},
+    {"X", "CLX ", "1/x ", "x\x1D? ", 'X', 'x', keys::alt(45)},
+    {"C", "ClrR", "Comb", "x\x1Dy ", 'C', 'c', keys::alt(46)},
+    {"V", "    ", "R\x19  ", "R\x18  ", 0, 'v', keys::alt(47)},
+    {"B", "Pref", "LSTx", "    ", 'B', 'b', 0},
+    {"N", "    ", "STO ", "    ", 0, 'n', 0},
+    {"M", "\x10R  ", "RCL ", "\x10P  ", 'M', 'm', keys::alt(50)},
+    {"?", "    ", "    ", "    ", 0, 0, 0},
+    {"!'", "Fact", "    ", "\x10HMS", '!', 0, keys::Alt1},
+    {"%:", "%   ", "    ", "\x10H  ", '%', 0, keys::Alt5},
 }};
 
 const std::array<SmallKey, 5> SmallKeys{{
-    {"ESC", "Quit"},
-    {"Mode", "DEG"},  // overwritten by the angle mode
-    {"Del ", "CLX"},
-    {"\xC4<", "\x10Rad"},
-    {"\xC4>", "\x10" "DEG"},
+    {"ESC", "Quit", keys::Escape},
+    {"Mode", "DEG", 0},  // overwritten by the angle mode
+    {"Del ", "CLX", keys::Delete},
+    {"\xC4<", "\x10Rad", '<'},
+    {"\xC4>", "\x10" "DEG", '>'},
 }};
 
 namespace {

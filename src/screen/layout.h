@@ -3,16 +3,21 @@
 #include <array>
 #include <string_view>
 
+#include "platform/key_code.h"
+
 namespace velmor {
 
 struct Calculator;
 struct ScreenPosition;
 
+// A key box's labels and the key each layer's label stands for (0: the layer is blank).
 struct KeyBox {
   std::string_view cap, shift, plain, alt;  // CP437 text
+  KeyCode shift_code = 0, plain_code = 0, alt_code = 0;
 };
 struct SmallKey {
   std::string_view name, label;
+  KeyCode code = 0;
 };
 
 extern const std::array<KeyBox, 30> KeyMap;

@@ -40,12 +40,25 @@ int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) 
   int h = 1;
   bool done = false;
   bool cancelled = false;
+  bool highlighted = false;  // the bar is first drawn after the first key
   while (!done) {
     switch (read_key(calc)) {
       case keys::Enter: done = true; break;
       case keys::Escape: done = cancelled = true; break;
-      case keys::Up: s = std::max(s - 1, 1); break;
-      case keys::Down: s = std::min(s + 1, n); break;
+      case keys::Up:
+      case keys::WheelUp: s = std::max(s - 1, 1); break;
+      case keys::Down:
+      case keys::WheelDown: s = std::min(s + 1, n); break;
+      case keys::MouseClick: {
+        // A click highlights an entry; a click on the highlighted entry accepts it.
+        const ScreenPosition at = calc.platform.last_click();
+        const int i = at.row - BoxTop;
+        if (i >= 1 && i <= n && at.column > BoxLeft && at.column < BoxRight) {
+          if (highlighted && i == s) done = true;
+          s = i;
+        }
+        break;
+      }
       case keys::Home:
       case keys::PageUp: s = 1; break;
       case keys::End:
@@ -57,6 +70,7 @@ int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) 
     screen.set_attrib(HighlightAttrib);
     write_clipped(screen, BoxTop + s, EntryColumn, entry(s), InsideRight);
     h = s;
+    highlighted = true;
   }
 
   screen.restore(box, covered);

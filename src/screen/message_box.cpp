@@ -39,7 +39,11 @@ void show_message(Calculator& calc, std::string_view text, int kind) {
   write_clipped(screen, 15, 36, "  OK  ", InsideRight);
   screen.set_attrib(calc.menu_attrib());
 
-  calc.platform.wait_key();
+  // Any key or a click closes the box; a wheel turn or a paste is not a key.
+  KeyCode key = 0;
+  do {
+    key = calc.platform.wait_key();
+  } while (key == keys::Paste || key == keys::WheelUp || key == keys::WheelDown);
 
   screen.set_attrib(calc.main_attrib());
   screen.restore(Box, covered);

@@ -44,6 +44,19 @@ std::string prompt_line(Calculator& calc, std::string_view prompt) {
         screen.write_cell(EchoRow, InsideLeft + static_cast<int>(line.size()), 0x20,
                           calc.menu_attrib());
       }
+    } else if (key == keys::Paste) {
+      // Pasted text goes into the line as text, never as keys; control characters are dropped.
+      for (char c : calc.platform.take_paste()) {
+        const auto ch = static_cast<unsigned char>(c);
+        if (!takes(static_cast<KeyCode>(ch))) continue;
+        if (line.size() >= LongestAnswer) {
+          calc.platform.sound(RefusalTone);
+          break;
+        }
+        screen.write_cell(EchoRow, InsideLeft + static_cast<int>(line.size()), ch,
+                          calc.menu_attrib());
+        line.push_back(c);
+      }
     } else if (takes(key)) {
       // The answer is refused past its length rather than kept for a later prompt.
       if (line.size() >= LongestAnswer) {
