@@ -1,0 +1,71 @@
+// The calculator fixture: where the binary is, how it is started and stopped.
+#include "e2e/calculator_session.h"
+
+#include <sstream>
+
+namespace velmor {
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string stack_field(const std::string& text) { return text + repeated(Shade, 16 - glyph_count(text)); }
+
+std::vector<std::string> default_settings_lines() {
+  return {"stack_max 22",        "number_format 1", "signif 4",       "plussign 0",    "main_attrib 15",
+          "shift_attrib 14",     "alt_attrib 7",    "stack_max_attrib 15", "menu_attrib 31", "back_attrib 15",
+          std::string("back_char ") + '\xB1', "want_clock 1", "deg_mode 0"};
+}
+
+std::vector<std::string> settings_lines(const std::string& contents) {
+  std::vector<std::string> lines;
+  std::istringstream in(contents);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TerminalOptions CalculatorTest::options(int rows, int cols) const {
+  TerminalOptions o;
+  o.argv = {VELMOR_BINARY};
+  o.working_dir = folder.path();
+  o.rows = rows;
+  o.cols = cols;
+  return o;
+}
+
+TerminalSession& CalculatorTest::launch(int rows, int cols, const std::string* settings) {
+  if (settings) folder.write("VELMOR.INI", *settings);
+  return launch_with(options(rows, cols));
+}
+
+TerminalSession& CalculatorTest::launch_with(const TerminalOptions& o) {
+  term = std::make_unique<TerminalSession>(o);
+  if (!term->started()) ADD_FAILURE() << "the calculator did not start: " << term->start_error();
+  return *term;
+}
+
+testing::AssertionResult CalculatorTest::wait_for_main_screen() { return term->wait_for_text(0, 25, "Velmor 1.0"); }
+
+testing::AssertionResult CalculatorTest::quit() {
+  term->type(keys::Escape);
+  const auto status = term->wait_for_exit();
+  if (!status) return testing::AssertionFailure() << "still running after Escape:\n" << term->dump_screen();
+  if (!status->exited || status->code != 0) {
+    return testing::AssertionFailure() << "ended with " << (status->exited ? "status " : "signal ")
+                                       << (status->exited ? status->code : status->signal) << "\n"
+                                       << term->dump_screen();
+  }
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult CalculatorTest::stack_line_shows(int position, const std::string& text) {
+  return term->wait_for_text(23 - position, 63, stack_field(text));
+}
+
+}  // namespace velmor

@@ -1,0 +1,53 @@
+// Starts the real calculator in a fresh folder and terminal; the keys and screen texts tests use.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/terminal_harness.h"
+
+namespace velmor {
+
+// Bytes a terminal sends for the keys the tests press.
+namespace keys {
+inline const std::string Enter = "\r";
+inline const std::string Escape = "\x1b";
+inline const std::string Up = "\x1b[A";
+inline const std::string Down = "\x1b[B";
+inline std::string alt(char key) { return std::string("\x1b") + key; }
+}  // namespace keys
+
+// The background glyph of the default settings (code 177).
+inline const std::string Shade = "▒";
+
+std::string repeated(const std::string& text, int times);
+
+// A stack line as drawn: the text, then background up to the 16 columns of the field.
+std::string stack_field(const std::string& text);
+
+// The thirteen lines a settings file holds with every default, one "key value" a line.
+std::vector<std::string> default_settings_lines();
+// The lines of a settings file, line ends (LF or CR LF) removed.
+std::vector<std::string> settings_lines(const std::string& contents);
+
+class CalculatorTest : public ::testing::Test {
+ protected:
+  // Starts the calculator; `settings` (when given) is written to VELMOR.INI first.
+  TerminalSession& launch(int rows = 25, int cols = 80, const std::string* settings = nullptr);
+  TerminalSession& launch_with(const TerminalOptions& options);
+  TerminalOptions options(int rows = 25, int cols = 80) const;
+
+  // Waits for the title of the full screen at its place in an 80x25 terminal.
+  testing::AssertionResult wait_for_main_screen();
+  // Presses Escape and waits for a normal exit with status 0.
+  testing::AssertionResult quit();
+  // Waits until the given stack position (0 = X) shows the text.
+  testing::AssertionResult stack_line_shows(int position, const std::string& text);
+
+  TempFolder folder;
+  std::unique_ptr<TerminalSession> term;
+};
+
+}  // namespace velmor

@@ -1,0 +1,158 @@
+// Starting and ending the calculator: the settings file, the terminal given back, refusals.
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "e2e/calculator_session.h"
+
+namespace velmor {
+namespace {
+
+using LifecycleTest = CalculatorTest;
+
+// After the end: main screen back, cursor shown, line settings exactly as before the start.
+testing::AssertionResult terminal_given_back(TerminalSession& term) {
+  if (!term.wait_until([&] { return !term.alt_screen() && term.cursor_visible(); }))
+    return testing::AssertionFailure() << "the alternate screen or the hidden cursor stayed:\n" << term.dump_screen();
+  const termios after = term.current_termios();
+  if ((after.c_lflag & (ECHO | ICANON)) != (ECHO | ICANON))
+    return testing::AssertionFailure() << "echo or canonical mode not restored";
+  const std::string difference = termios_difference(term.initial_termios(), after);
+  if (!difference.empty()) return testing::AssertionFailure() << "line settings differ: " << difference;
+  return testing::AssertionSuccess();
+}
+
+std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& key, const std::string& line) {
+  for (auto& l : lines)
+    if (l.rfind(key + " ", 0) == 0) l = line;
+  return lines;
+}
+
+TEST_F(LifecycleTest, EscapeRestoresTheTerminalAndWritesEverySetting) {
+  const struct {
+    const char* name;
+    std::optional<std::string> settings;
+    const char* one_shown;     // 1 Enter in the places the file asks for
+    const char* signif_line;  // what the file then holds
+  } cases[] = {
+      {"no settings file", std::nullopt, "1.0000", "signif 4"},
+      {"two places", "signif 2\n", "1.00", "signif 2"},
+      // Pairs may cross lines; keys are case-sensitive; unknown keys are skipped with their value.
+      {"pairs over CR LF lines", "NUMBER_FORMAT 5\r\nsignif\r\n3\r\nbogus 9\r\n", "1.000", "signif 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder own;
+    if (c.settings) own.write("VELMOR.INI", *c.settings);
+    TerminalOptions o = options();
+    o.working_dir = own.path();
+    TerminalSession session(o);
+    ASSERT_TRUE(session.started()) << session.start_error();
+    ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
+    EXPECT_TRUE(session.alt_screen());
+    session.type("1" + keys::Enter);
+    EXPECT_TRUE(session.wait_for_text(23, 63, stack_field(c.one_shown)));
+    EXPECT_TRUE(session.wait_for_text(22, 63, stack_field(c.one_shown)));
+
+    session.type(keys::Escape);
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << "still running after Escape:\n" << session.dump_screen();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(terminal_given_back(session));
+    const auto written = own.read("VELMOR.INI");
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(settings_lines(*written), with_line(default_settings_lines(), "signif", c.signif_line));
+  }
+}
+
+TEST_F(LifecycleTest, TerminationSignalsGiveTheTerminalBackWithoutSaving) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempFolder own;
+    TerminalOptions o = options();
+    o.working_dir = own.path();
+    TerminalSession session(o);
+    ASSERT_TRUE(session.started()) << session.start_error();
+    ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
+    session.type("5");
+    ASSERT_TRUE(session.wait_for_text(23, 63, stack_field(" 5")));
+
+    session.send_signal(sig);
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << "still running after the signal:\n" << session.dump_screen();
+    EXPECT_TRUE((!status->exited && status->signal == sig) || (status->exited && status->code == 128 + sig))
+        << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+    EXPECT_TRUE(terminal_given_back(session));
+    EXPECT_FALSE(own.read("VELMOR.INI").has_value()) << "settings are saved only after Escape";
+  }
+}
+
+TEST_F(LifecycleTest, UnwritableFolderKeepsTheOldSettingsAndSaysSo) {
+  folder.write("VELMOR.INI", "signif 6\n");
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+  TerminalOptions o = options();
+  o.separate_stderr = true;
+  if (::geteuid() == 0) {
+    // Root writes through any mode bits, so the program runs as an ordinary user instead.
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr) << "no unprivileged user to run as";
+    o.run_as_uid = nobody->pw_uid;
+    o.run_as_gid = nobody->pw_gid;
+  }
+  launch_with(o);
+  ASSERT_TRUE(term->started());
+  ASSERT_TRUE(wait_for_main_screen());
+  term->type("1" + keys::Enter);
+  EXPECT_TRUE(stack_line_shows(0, "1.000000"));  // the file was read
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(terminal_given_back(*term));
+
+  EXPECT_EQ(folder.read("VELMOR.INI"), std::optional<std::string>("signif 6\n"));
+  const std::string& err = term->stderr_text();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("not saved"), std::string::npos) << err;
+}
+
+TEST_F(LifecycleTest, StandardInputThatIsNoTerminalIsRefused) {
+  {
+    SCOPED_TRACE("standard input a pipe, standard output the terminal");
+    TerminalOptions o = options();
+    o.stdin_from_pipe = true;
+    o.separate_stderr = true;
+    launch_with(o);
+    ASSERT_TRUE(term->started());
+    const auto status = term->wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << term->dump_screen();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 2);
+    const std::string& err = term->stderr_text();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_GT(err.size(), 1u);
+    EXPECT_EQ(term->output().find("\x1b[?1049h"), std::string::npos) << "it drew on the terminal";
+    EXPECT_FALSE(term->alt_screen());
+    EXPECT_TRUE(termios_difference(term->initial_termios(), term->current_termios()).empty());
+  }
+  {
+    SCOPED_TRACE("standard input a pipe, standard output a file");
+    TerminalOptions o = options();
+    o.argv = {"/bin/sh", "-c", ": | \"$0\" >out.txt 2>err.txt; echo \"status $?\"", VELMOR_BINARY};
+    TerminalSession session(o);
+    ASSERT_TRUE(session.started()) << session.start_error();
+    EXPECT_TRUE(session.wait_for_text(0, 0, "status 2"));
+    ASSERT_TRUE(session.wait_for_exit().has_value());
+    EXPECT_EQ(folder.read("out.txt"), std::optional<std::string>(""));
+    const std::string err = folder.read("err.txt").value_or("");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+}  // namespace
+}  // namespace velmor
