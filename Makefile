@@ -23,8 +23,10 @@ run: build
 test: build fuzz-build
 	@ctest --preset $(PRESET)
 
+# The benchmarks, then the real program measured end to end in a pseudo-terminal (about 40 s).
 bench: build
 	@$(BUILD)/velmor_bench
+	@$(BUILD)/velmor_perf
 
 fuzz-build: deps
 	@cmake --preset fuzz >/dev/null

@@ -1,4 +1,5 @@
-// Benchmarks of the hot paths: number text, one key through the dispatch frame, a full draw.
+// Benchmarks of the hot paths: number text, a key through the dispatch frame and through the
+// whole main-loop step, a full draw.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -38,28 +39,51 @@ void bm_fit_number_text(benchmark::State& state) {
 }
 BENCHMARK(bm_fit_number_text);
 
-// A calculator with a full stack of stack_max entries, ready for keys.
+// A calculator with a full stack of stack_max entries, every one 2.5, ready for keys.
 struct FullCalculator {
   ScriptedPlatform platform;
   std::unique_ptr<Calculator> calc;
   explicit FullCalculator(int stack_max) {
     platform.files["VELMOR.INI"] = "stack_max " + std::to_string(stack_max);
     calc = start_calculator(platform);
+    for (const KeyCode key : {'2', '.', '5'}) handle_key(*calc, key);
     for (int i = 0; i < stack_max + 1; ++i) handle_key(*calc, keys::Enter);
   }
+  bool full() const { return calc->stacks.top() == calc->stacks.stack_max(); }
 };
 
+constexpr KeyCode BenchKeys[] = {keys::Enter, '+', 's', 'W', 'v'};
+
+// The dispatch frame alone: the typed text " 1.5" committed and the key run. Stack 0 stays full
+// through every key (a drop there keeps its top entry twice), so each one moves all 1023 entries.
 void bm_dispatch_key(benchmark::State& state) {
-  static const KeyCode Keys[] = {keys::Enter, '+', 's', 'W', 'v'};
-  const KeyCode key = Keys[state.range(0)];
+  const KeyCode key = BenchKeys[state.range(0)];
   FullCalculator f(1022);
+  bool replace_x = false;
+  std::string text;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        commit_and_dispatch(*f.calc, f.calc->entry.mantissa, key, f.calc->entry.replace_x));
-    if (key == '+') f.calc->stacks.push({2, 0});  // keep the stack full
+    text = " 1.5";
+    benchmark::DoNotOptimize(commit_and_dispatch(*f.calc, text, key, replace_x));
   }
+  if (!f.full()) state.SkipWithError("the stack did not stay full");
 }
 BENCHMARK(bm_dispatch_key)->DenseRange(0, 4)->ArgName("key(Enter,+,s,W,v)");
+
+// A whole key as the main loop runs it: undo snapshots before and after, the dispatch frame and
+// the X display, on the default stack and on the largest. X's text is put back to 1.5 each
+// time, so repeated keys neither grow nor overflow the values they work on.
+void bm_handle_key(benchmark::State& state) {
+  const KeyCode key = BenchKeys[state.range(0)];
+  FullCalculator f(static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    f.calc->entry.mantissa = " 1.5";
+    handle_key(*f.calc, key);
+  }
+  if (!f.full()) state.SkipWithError("the stack did not stay full");
+}
+BENCHMARK(bm_handle_key)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {22, 1022}})
+    ->ArgNames({"key(Enter,+,s,W,v)", "stack_max"});
 
 void bm_draw_screen(benchmark::State& state) {
   FullCalculator f(22);

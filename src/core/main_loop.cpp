@@ -55,7 +55,7 @@ void start_number(Calculator& calc) {
   e.exponent_pos = 1;
   e.mantissa.clear();
   e.exponent.clear();
-  calc.history->before_number = CalculatorSnapshot::take(calc);
+  calc.history->before_number = calc.history->snapshot(calc);
   if (!e.replace_x) push_value(calc, ZeroValue);
   e.new_number = false;
   e.mantissa = " ";
@@ -118,14 +118,14 @@ void dispatch_key(Calculator& calc, KeyCode key) {
   if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
 
   // A typed number and the operation after it are two steps of undo.
-  const CalculatorSnapshot before = CalculatorSnapshot::take(calc);
+  const CalculatorSnapshot before = history.snapshot(calc);
   std::optional<CalculatorSnapshot> number_start = std::move(history.before_number);
   history.before_number.reset();
   std::optional<CalculatorSnapshot> committed;
   if (number_start) {
-    committed = before;
-    Complex& x = committed->stacks[static_cast<std::size_t>(before.current_stack)][0];
+    Complex x = calc.stacks.entry(0);
     calc.active(x) = parse_number(e.mantissa, calc.settings.number_format);
+    committed = before.with_x(x);
   }
 
   e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x);
@@ -134,7 +134,7 @@ void dispatch_key(Calculator& calc, KeyCode key) {
   e.typing = false;
   e.editing_exponent = false;
 
-  const CalculatorSnapshot after = CalculatorSnapshot::take(calc);
+  const CalculatorSnapshot after = history.snapshot(calc);
   if (number_start) {
     if (!committed->same_as(*number_start)) history.record(*number_start);
     if (!after.same_as(*committed)) history.record(*committed);

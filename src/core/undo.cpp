@@ -2,6 +2,7 @@
 #include "core/undo.h"
 
 #include <cstring>
+#include <set>
 
 namespace velmor {
 
@@ -9,27 +10,36 @@ namespace {
 
 bool same_bits(const Complex& a, const Complex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool same_values(const std::vector<Complex>& a, const std::vector<Complex>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (!same_bits(a[i], b[i])) return false;
-  return true;
+bool same_values(const Complex* a, std::size_t n, const std::vector<Complex>& b) {
+  return n == b.size() && (n == 0 || std::memcmp(a, b.data(), n * sizeof(Complex)) == 0);
 }
 
 }  // namespace
 
-CalculatorSnapshot CalculatorSnapshot::take(const Calculator& calc) {
+CalculatorSnapshot CalculatorSnapshot::take(const Calculator& calc,
+                                            const CalculatorSnapshot* like) {
   CalculatorSnapshot s;
   const StackSet& live = calc.stacks;
   for (int k = 0; k < StackCount; ++k) {
     // Entries above the last non-zero one are (0, 0) and need no room.
     int last = live.stack_max();
     while (last > live.top_of(k) && same_bits(live.entry_of(k, last), ZeroValue)) --last;
-    s.stacks[k].assign(&live.entry_of(k, 0), &live.entry_of(k, 0) + last + 1);
+    const Complex* first = &live.entry_of(k, 0);
+    const auto n = static_cast<std::size_t>(last + 1);
+    if (like != nullptr && same_values(first, n, *like->stacks[k])) {
+      s.stacks[k] = like->stacks[k];
+    } else {
+      s.stacks[k] = std::make_shared<const Entries>(first, first + n);
+    }
     s.tops[k] = static_cast<std::int16_t>(live.top_of(k));
   }
   s.current_stack = live.current();
-  s.registers = calc.registers;
+  if (like != nullptr && std::memcmp(like->registers->data(), calc.registers.data(),
+                                     sizeof(RegisterFile)) == 0) {
+    s.registers = like->registers;
+  } else {
+    s.registers = std::make_shared<const RegisterFile>(calc.registers);
+  }
   s.last_x = calc.last_x;
   s.imaginary_mode = calc.run.imaginary_mode;
   s.number_format = calc.settings.number_format;
@@ -38,16 +48,26 @@ CalculatorSnapshot CalculatorSnapshot::take(const Calculator& calc) {
   return s;
 }
 
+CalculatorSnapshot CalculatorSnapshot::with_x(const Complex& x) const {
+  CalculatorSnapshot s = *this;
+  auto entries = std::make_shared<Entries>(*stacks[static_cast<std::size_t>(current_stack)]);
+  (*entries)[0] = x;
+  s.stacks[static_cast<std::size_t>(current_stack)] = std::move(entries);
+  return s;
+}
+
 void CalculatorSnapshot::restore(Calculator& calc) const {
   StackSet& live = calc.stacks;
   for (int k = 0; k < StackCount; ++k) {
+    const Entries& saved = *stacks[k];
     live.set_current(k);
     for (int i = 0; i <= live.stack_max(); ++i)
-      live.entry(i) = i < static_cast<int>(stacks[k].size()) ? stacks[k][i] : ZeroValue;
+      live.entry(i) = i < static_cast<int>(saved.size()) ? saved[static_cast<std::size_t>(i)]
+                                                         : ZeroValue;
     live.set_top(tops[k]);
   }
   live.set_current(current_stack);
-  calc.registers = registers;
+  calc.registers = *registers;
   calc.last_x = last_x;
   calc.run.imaginary_mode = imaginary_mode;
   calc.settings.number_format = number_format;
@@ -56,12 +76,37 @@ void CalculatorSnapshot::restore(Calculator& calc) const {
 }
 
 bool CalculatorSnapshot::same_as(const CalculatorSnapshot& o) const {
-  for (int k = 0; k < StackCount; ++k)
-    if (!same_values(stacks[k], o.stacks[k]) || tops[k] != o.tops[k]) return false;
-  for (std::size_t i = 0; i < registers.size(); ++i)
-    if (!same_bits(registers[i], o.registers[i])) return false;
-  return current_stack == o.current_stack && imaginary_mode == o.imaginary_mode && number_format == o.number_format &&
-         signif == o.signif && deg_mode == o.deg_mode;
+  for (int k = 0; k < StackCount; ++k) {
+    if (tops[k] != o.tops[k]) return false;
+    if (stacks[k] != o.stacks[k] &&
+        !same_values(stacks[k]->data(), stacks[k]->size(), *o.stacks[k]))
+      return false;
+  }
+  if (registers != o.registers &&
+      std::memcmp(registers->data(), o.registers->data(), sizeof(RegisterFile)) != 0)
+    return false;
+  return current_stack == o.current_stack && imaginary_mode == o.imaginary_mode &&
+         number_format == o.number_format && signif == o.signif && deg_mode == o.deg_mode;
+}
+
+CalculatorSnapshot UndoHistory::snapshot(const Calculator& calc) {
+  CalculatorSnapshot s = CalculatorSnapshot::take(calc, latest_ ? &*latest_ : nullptr);
+  latest_ = s;
+  return s;
+}
+
+std::size_t UndoHistory::stored_bytes() const {
+  std::set<const void*> seen;
+  std::size_t bytes = 0;
+  const auto count = [&](const CalculatorSnapshot& snapshot) {
+    for (const auto& entries : snapshot.stacks)
+      if (seen.insert(entries.get()).second) bytes += entries->size() * sizeof(Complex);
+    if (seen.insert(snapshot.registers.get()).second) bytes += sizeof(*snapshot.registers);
+    bytes += sizeof snapshot;
+  };
+  for (const auto& s : undo_) count(s);
+  for (const auto& s : redo_) count(s);
+  return bytes;
 }
 
 void UndoHistory::record(CalculatorSnapshot before) {
@@ -72,7 +117,7 @@ void UndoHistory::record(CalculatorSnapshot before) {
 
 bool UndoHistory::undo(Calculator& calc) {
   if (undo_.empty()) return false;
-  redo_.push_back(CalculatorSnapshot::take(calc));
+  redo_.push_back(snapshot(calc));
   undo_.back().restore(calc);
   undo_.pop_back();
   return true;
@@ -80,7 +125,7 @@ bool UndoHistory::undo(Calculator& calc) {
 
 bool UndoHistory::redo(Calculator& calc) {
   if (redo_.empty()) return false;
-  undo_.push_back(CalculatorSnapshot::take(calc));
+  undo_.push_back(snapshot(calc));
   redo_.back().restore(calc);
   redo_.pop_back();
   return true;

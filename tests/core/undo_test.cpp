@@ -102,6 +102,29 @@ TEST_F(UndoTest, HistoryKeepsAHundredLevels) {
   EXPECT_EQ(platform.tones.size(), 1u);
 }
 
+TEST_F(UndoTest, LevelsShareWhatTheyDidNotChange) {
+  // Four full stacks of 1023 entries: a level that kept its own copy of each would need
+  // 100 * 4 * 1023 * 16 bytes, about 6.5 MB.
+  platform.files["VELMOR.INI"] = "stack_max 1022";
+  start();
+  for (int k = 0; k < 4; ++k) {
+    for (int i = 0; i < 1023; ++i) {
+      calc->stacks.entry_of(k, i) = {1.0 + i, 0};
+    }
+  }
+  calc->stacks.set_current(0);
+  for (int k = 0; k < 4; ++k) {
+    calc->stacks.set_current(k);
+    calc->stacks.set_top(1022);
+  }
+  calc->stacks.set_current(0);
+  for (int i = 0; i < 150; ++i) press('r');
+  EXPECT_EQ(calc->history->undo_levels(), UndoLevels);
+  EXPECT_LT(calc->history->stored_bytes(), 2u * 1024 * 1024);
+  press(keys::CtrlZ);
+  EXPECT_EQ(entry(1022).re, 1023);  // what the levels share is still whole
+}
+
 TEST_F(UndoTest, NewChangeClearsRedo) {
   type("2");
   press('q');

@@ -1,0 +1,207 @@
+// Drives the real program in the pseudo-terminal and collects the figures of each measurement.
+#include "perf/measurements.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "e2e/terminal_harness.h"
+
+namespace velmor {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+double millis(PerfClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+namespace {
+
+// The first frame is whole when the title, the last key-map row, the X line and the bottom
+// corner are all on screen.
+bool first_frame_complete(const TerminalSession& term) {
+  return term.text(0, 25, 10) == "Velmor 1.0" &&
+         term.text(17, 0, 31) == "││Quit││DEG ││CLX ││►Rad││►DEG│" &&
+         term.text(23, 63, 1) == "0" && term.text(24, 79, 1) == "┘";
+}
+
+TerminalOptions session_options(const Options& options, const TempFolder& folder) {
+  TerminalOptions o;
+  o.argv = {options.binary};
+  o.working_dir = folder.path();
+  return o;
+}
+
+struct Press {
+  Frame frame;
+  double ms = 0;  // from the write of the key to the last byte of its frame
+};
+
+// Types one key clear of a clock tick and waits for its finished frame.
+Press press(TerminalSession& term, const std::string& bytes, microseconds quiet) {
+  keep_clear_of_tick(milliseconds{60}, milliseconds{15});
+  const auto written = PerfClock::now();
+  term.type(bytes);
+  Press result{await_frame(term, written, quiet, milliseconds{1000})};
+  if (result.frame.seen) result.ms = millis(result.frame.last_byte - written);
+  return result;
+}
+
+bool whole_redraw(const Frame& frame, std::size_t first_frame_bytes) {
+  return clears_screen(frame.output) || frame.bytes * 2 >= first_frame_bytes;
+}
+
+}  // namespace
+
+StartFigures measure_start(const Options& options) {
+  StartFigures figures;
+  for (int run = 0; run < options.start_runs; ++run) {
+    TempFolder folder;
+    // Start well inside a second, so the first clock tick cannot be taken for part of the frame.
+    keep_clear_of_tick(milliseconds{150}, milliseconds{20});
+    TerminalSession term(session_options(options, folder));
+    // The constructor returns when the exec has happened (its close-on-exec pipe has closed).
+    const auto exec_done = PerfClock::now();
+    if (!term.started()) {
+      ++figures.failed;
+      figures.failure = term.start_error();
+      continue;
+    }
+    const Frame frame = await_frame(term, exec_done, milliseconds{20}, milliseconds{3000},
+                                    [&] { return first_frame_complete(term); });
+    if (!frame.seen) {
+      ++figures.failed;
+      figures.failure = "no complete first frame:\n" + term.dump_screen();
+      continue;
+    }
+    figures.ms.push_back(millis(frame.last_byte - exec_done));
+    figures.bytes.push_back(static_cast<double>(frame.bytes));
+  }
+  return figures;
+}
+
+namespace {
+
+void measure_sequence(TerminalSession& term, SessionFigures& figures) {
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"1", "1"}, {"2", "2"}, {"3", "3"}, {"Enter", "\r"}, {"4", "4"}, {"+", "+"}};
+  for (const auto& [label, bytes] : keys) {
+    const ScreenSnapshot before = term.snapshot();
+    const Frame frame = press(term, bytes, milliseconds{20}).frame;
+    KeyOutput out;
+    out.label = label;
+    out.bytes = frame.bytes;
+    out.output = frame.output;
+    out.change = compare_screens(before, term.snapshot());
+    out.clears = whole_redraw(frame, figures.first_frame_bytes);
+    figures.sequence.push_back(out);
+  }
+}
+
+void measure_keys(TerminalSession& term, int cycles, SessionFigures& figures) {
+  // One cycle: 1234 Enter 5 + s, then the About box opened and closed. The stack grows by one a
+  // cycle; once full it loses its top entry, so every key keeps changing the screen.
+  struct Step {
+    int kind;
+    std::string bytes;
+  };
+  for (const char* label :
+       {"digit", "Enter", "+", "s (sine)", "Alt-A (About opens)", "key closing About"})
+    figures.kinds.push_back(KeyKind{label, {}, 0, 0});
+  const std::vector<Step> cycle = {{0, "1"}, {0, "2"}, {0, "3"}, {0, "4"},       {1, "\r"},
+                                   {0, "5"}, {2, "+"}, {3, "s"}, {4, "\x1b" "a"}, {5, " "}};
+  figures.keys_before = read_process_usage(term.pid());
+  for (int c = 0; c < cycles; ++c) {
+    for (const Step& step : cycle) {
+      ++figures.keys_pressed;
+      KeyKind& kind = figures.kinds[static_cast<std::size_t>(step.kind)];
+      const Press pressed = press(term, step.bytes, milliseconds{5});
+      if (!pressed.frame.seen) {
+        ++kind.missing;
+        continue;
+      }
+      kind.ms.push_back(pressed.ms);
+      if (whole_redraw(pressed.frame, figures.first_frame_bytes)) ++kind.whole_redraws;
+    }
+  }
+  figures.keys_after = read_process_usage(term.pid());
+}
+
+void measure_idle(TerminalSession& term, int seconds, SessionFigures& figures) {
+  await_frame(term, PerfClock::now(), milliseconds{50}, milliseconds{200});
+  ScreenSnapshot shown = term.snapshot();
+  const auto start = PerfClock::now();
+  figures.idle_before = read_process_usage(term.pid());
+  std::size_t burst_start = term.output().size();
+  std::size_t size = burst_start;
+  PerfClock::time_point last_growth{};
+  bool in_burst = false;
+  const auto end = start + std::chrono::seconds{seconds};
+  while (PerfClock::now() < end) {
+    // Blocking reads: the measuring side keeps out of the way of the program it measures.
+    term.pump(Millis{20});
+    const auto now = PerfClock::now();
+    if (term.output().size() != size) {
+      size = term.output().size();
+      last_growth = now;
+      in_burst = true;
+    } else if (in_burst && now - last_growth > milliseconds{100}) {
+      ScreenSnapshot after = term.snapshot();
+      figures.ticks.push_back(
+          {term.output().substr(burst_start), size - burst_start, compare_screens(shown, after)});
+      shown = std::move(after);
+      burst_start = size;
+      in_burst = false;
+    }
+  }
+  figures.idle_after = read_process_usage(term.pid());
+  figures.idle_seconds = millis(PerfClock::now() - start) / 1000;
+}
+
+}  // namespace
+
+SessionFigures measure_session(const Options& options) {
+  SessionFigures figures;
+  TempFolder folder;
+  keep_clear_of_tick(milliseconds{150}, milliseconds{20});
+  TerminalSession term(session_options(options, folder));
+  if (!term.started()) {
+    figures.failure = term.start_error();
+    return figures;
+  }
+  const Frame first = await_frame(term, PerfClock::now(), milliseconds{20}, milliseconds{3000},
+                                  [&] { return first_frame_complete(term); });
+  if (!first.seen) {
+    figures.failure = "no complete first frame:\n" + term.dump_screen();
+    return figures;
+  }
+  figures.started = true;
+  figures.first_frame_bytes = first.bytes;
+  measure_sequence(term, figures);
+  measure_keys(term, options.cycles, figures);
+  measure_idle(term, options.idle_seconds, figures);
+  figures.at_end = read_process_usage(term.pid());
+  term.type("\x1b");
+  const auto status = term.wait_for_exit(Millis{3000});
+  figures.quit_cleanly = status && status->exited && status->code == 0;
+  return figures;
+}
+
+// The same key round trip through a program that only echoes what it reads (cat on a raw
+// terminal): the floor that the pseudo-terminal and the two wake-ups set under every figure.
+std::vector<double> measure_echo_floor(int presses) {
+  std::vector<double> ms;
+  TempFolder folder;
+  TerminalOptions o;
+  o.argv = {"/bin/sh", "-c", "stty raw -echo && exec cat"};
+  o.working_dir = folder.path();
+  TerminalSession term(o);
+  if (!term.started()) return ms;
+  term.wait_for_quiet(Millis{50}, Millis{1000});
+  for (int i = 0; i < presses; ++i) {
+    const Press pressed = press(term, "x", milliseconds{2});
+    if (pressed.frame.seen) ms.push_back(pressed.ms);
+  }
+  return ms;
+}
+
+}  // namespace velmor

@@ -1,0 +1,18 @@
+// The measurements of velmor_perf: starts, a key session with its idle time, and the pty floor.
+#pragma once
+#include <vector>
+
+#include "perf/perf_figures.h"
+
+namespace velmor {
+
+double millis(PerfClock::duration d);
+
+// Starts the program options.start_runs times, each in a fresh folder and terminal.
+StartFigures measure_start(const Options& options);
+// One run: the output of 1 2 3 Enter 4 +, the timed key cycles, the idle time, then Escape.
+SessionFigures measure_session(const Options& options);
+// The key round trip through a program that only echoes: what the pty and wake-ups cost alone.
+std::vector<double> measure_echo_floor(int presses);
+
+}  // namespace velmor

@@ -1,0 +1,211 @@
+// Prints velmor_perf's figures as a compact table, each against its target.
+#include "perf/perf_report.h"
+
+#include <sched.h>
+#include <sys/utsname.h>
+
+#include <cstdio>
+
+#include "perf/measurements.h"
+#include "perf/perf_stats.h"
+
+namespace velmor {
+
+namespace {
+
+// The targets the figures are held against.
+constexpr double StartTargetMs = 5.0;
+constexpr double KeyMedianTargetMs = 0.5;
+constexpr double KeyP99TargetMs = 2.0;
+constexpr double TickBytesTarget = 40;
+constexpr double KeyBytesFactor = 1.5;
+constexpr double CursorMoveBytes = 8;  // ESC [ rr ; cc H
+constexpr double IdleCpuTargetPercent = 0.1;
+constexpr double WakeupsTargetPerSecond = 2;
+constexpr double PeakMemoryTargetKb = 5 * 1024;
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+int available_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  return CPU_COUNT(&set);
+}
+
+std::string machine_text() {
+  utsname name{};
+  std::string text = std::to_string(available_cores()) + " cores (nproc)";
+  if (uname(&name) == 0) text += std::string(", ") + name.sysname + " " + name.release + " " + name.machine;
+  return text;
+}
+
+void print_summary_row(const char* what, const Summary& s, const char* unit, const std::string& target,
+                       bool met, bool with_p99) {
+  char p99[32] = "        -";
+  if (with_p99) std::snprintf(p99, sizeof p99, "%9.3f", s.p99);
+  std::printf("  %-34s %9.3f %s %9.3f %9.3f %5zu %-3s %-26s %s\n", what, s.median, p99, s.min, s.max,
+              s.count, unit, target.c_str(), verdict(met));
+}
+
+// Control bytes written as \e, \r, \n or \xNN, for reading terminal output.
+std::string visible(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == 0x1b) {
+      out += "\\e";
+    } else if (u == '\r') {
+      out += "\\r";
+    } else if (u == '\n') {
+      out += "\\n";
+    } else if (u < 0x20 || u == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void dump_output(const SessionFigures& session) {
+  std::printf("\n  bytes written (\\e is Escape):\n");
+  for (const KeyOutput& key : session.sequence)
+    std::printf("  key %s: %s\n", key.label.c_str(), visible(key.output).c_str());
+  for (const Tick& tick : session.ticks) std::printf("  tick: %s\n", visible(tick.output).c_str());
+}
+
+}  // namespace
+
+int report(const Options& options, const std::string& command, const StartFigures& start,
+           const SessionFigures& session, const std::vector<double>& echo_floor, double total_seconds) {
+  std::printf("Velmor end-to-end performance\n");
+  std::printf("  command : %s\n", command.c_str());
+  std::printf("  program : %s in an 80x25 pseudo-terminal (TERM=xterm-256color, LANG=C.UTF-8),\n"
+              "            read by libvterm; fresh folder as working directory and HOME, clock on\n",
+              options.binary.c_str());
+  std::printf("  machine : %s\n\n", machine_text().c_str());
+  if (start.failed > 0) std::printf("  start failed %d times: %s\n", start.failed, start.failure.c_str());
+  if (!session.started) {
+    std::printf("  the key session did not start: %s\n", session.failure.c_str());
+    return 1;
+  }
+
+  int missed = 0;
+  auto count = [&](bool met) {
+    missed += met ? 0 : 1;
+    return met;
+  };
+
+  std::printf("  %-34s %9s %9s %9s %9s %5s %-3s %-26s %s\n", "time", "median", "p99", "min", "max", "n",
+              "", "target", "");
+  const Summary st = summarise(start.ms);
+  print_summary_row("exec to last byte of first frame", st, "ms", "median <= 5 ms",
+                    count(st.count > 0 && st.median <= StartTargetMs), false);
+  for (const KeyKind& kind : session.kinds) {
+    const Summary s = summarise(kind.ms);
+    const std::string what = "key to frame: " + kind.label;
+    const bool met = s.count > 0 && kind.missing == 0 && s.median <= KeyMedianTargetMs &&
+                     s.p99 <= KeyP99TargetMs;
+    print_summary_row(what.c_str(), s, "ms", "median <= 0.5, p99 <= 2 ms", count(met), true);
+    if (kind.missing > 0) std::printf("    (%d presses of this key drew nothing within 1 s)\n", kind.missing);
+  }
+  const Summary floor = summarise(echo_floor);
+  std::printf("  %-34s %9.3f %9.3f %9.3f %9.3f %5zu ms  (the pty and wake-ups alone)\n",
+              "floor: key echoed by raw cat", floor.median, floor.p99, floor.min, floor.max, floor.count);
+  const ProcessUsage& k0 = session.keys_before;
+  const ProcessUsage& k1 = session.keys_after;
+  if (k0.valid && k1.valid && k0.cpu_nanoseconds >= 0 && session.keys_pressed > 0) {
+    std::printf("  program's CPU time a key: %.3f ms on average (schedstat over %d keys, clock included);"
+                " %.1f context switches a key\n",
+                static_cast<double>(k1.cpu_nanoseconds - k0.cpu_nanoseconds) / 1e6 / session.keys_pressed,
+                session.keys_pressed,
+                static_cast<double>(k1.context_switches - k0.context_switches) / session.keys_pressed);
+  }
+  const Summary first_bytes = summarise(start.bytes);
+  std::printf("\n  first frame: %.0f bytes (median of %zu starts)\n", first_bytes.median, first_bytes.count);
+
+  std::printf("\n  output per key of 1 2 3 Enter 4 + on a fresh calculator\n");
+  std::printf("  %-8s %7s %8s %5s %11s %7s %9s %s\n", "key", "bytes", "changed", "runs", "cell bytes",
+              "ratio", "allowed", "");
+  std::size_t all_bytes = 0, all_cell_bytes = 0;
+  for (const KeyOutput& key : session.sequence) {
+    const double allowed = KeyBytesFactor * static_cast<double>(key.change.utf8_bytes) +
+                           CursorMoveBytes * key.change.runs;
+    const double ratio = key.change.utf8_bytes > 0 ? static_cast<double>(key.bytes) /
+                                                         static_cast<double>(key.change.utf8_bytes)
+                                                   : 0.0;
+    all_bytes += key.bytes;
+    all_cell_bytes += key.change.utf8_bytes;
+    std::printf("  %-8s %7zu %8d %5d %11zu %7.2f %9.0f %s%s\n", key.label.c_str(), key.bytes,
+                key.change.cells, key.change.runs, key.change.utf8_bytes, ratio, allowed,
+                verdict(count(static_cast<double>(key.bytes) <= allowed && !key.clears)),
+                key.clears ? " (whole redraw)" : "");
+  }
+  std::printf("  %-8s %7zu %8s %5s %11zu %7.2f   (target: bytes <= 1.5 x cell bytes + %.0f a run)\n",
+              "all", all_bytes, "", "", all_cell_bytes,
+              all_cell_bytes > 0 ? static_cast<double>(all_bytes) / static_cast<double>(all_cell_bytes) : 0.0,
+              CursorMoveBytes);
+
+  int redraws = 0, presses = 0;
+  for (const KeyKind& kind : session.kinds) {
+    redraws += kind.whole_redraws;
+    presses += static_cast<int>(kind.ms.size());
+  }
+  std::printf("  whole redraws (screen cleared or half a full frame sent) in %d timed keys: %d  %s\n",
+              presses, redraws, verdict(count(redraws == 0)));
+
+  std::vector<double> tick_bytes, tick_cells;
+  for (const Tick& tick : session.ticks) {
+    tick_bytes.push_back(static_cast<double>(tick.bytes));
+    tick_cells.push_back(tick.change.cells);
+  }
+  const Summary tb = summarise(tick_bytes);
+  const Summary tc = summarise(tick_cells);
+  std::printf("\n  clock tick: %.0f bytes median (min %.0f, max %.0f) over %zu ticks, %.0f cells changed"
+              " median; target <= 40 bytes  %s\n",
+              tb.median, tb.min, tb.max, tb.count, tc.median,
+              verdict(count(tb.count > 0 && tb.max <= TickBytesTarget)));
+
+  const ProcessUsage& a = session.idle_before;
+  const ProcessUsage& b = session.idle_after;
+  if (a.valid && b.valid && session.idle_seconds > 0) {
+    const double tick_ms = 1000.0 / static_cast<double>(clock_ticks_per_second());
+    const double cpu_ms_ticks = static_cast<double>(b.cpu_ticks - a.cpu_ticks) * tick_ms;
+    const double cpu_ms = a.cpu_nanoseconds >= 0 && b.cpu_nanoseconds >= 0
+                              ? static_cast<double>(b.cpu_nanoseconds - a.cpu_nanoseconds) / 1e6
+                              : cpu_ms_ticks;
+    const double percent = cpu_ms / (session.idle_seconds * 1000) * 100;
+    const double ticks_percent = cpu_ms_ticks / (session.idle_seconds * 1000) * 100;
+    const double wakeups = static_cast<double>(b.context_switches - a.context_switches) / session.idle_seconds;
+    std::printf("\n  idle %.1f s with the clock on:\n", session.idle_seconds);
+    // The verdict rests on the scheduler's nanosecond count where there is one: utime+stime
+    // come in whole clock ticks, and one tick over 10 s is already 0.1%.
+    std::printf("    CPU: utime+stime %.0f ms = %.2f%% (in %.0f ms ticks); on-CPU time %.3f ms (schedstat)"
+                " = %.4f%% of one core; target <= 0.1%%  %s\n",
+                cpu_ms_ticks, ticks_percent, tick_ms, cpu_ms, percent,
+                verdict(count(percent <= IdleCpuTargetPercent)));
+    std::printf("    wake-ups: %lld context switches = %.2f a second; target <= 2  %s\n",
+                static_cast<long long>(b.context_switches - a.context_switches), wakeups,
+                verdict(count(wakeups <= WakeupsTargetPerSecond)));
+  } else {
+    std::printf("\n  idle: /proc could not be read\n");
+    ++missed;
+  }
+  if (session.at_end.valid) {
+    std::printf("  peak resident set (VmHWM at the end): %lld kB (now %lld kB anonymous, %lld kB of"
+                " mapped files); target <= 5120 kB  %s\n",
+                static_cast<long long>(session.at_end.peak_resident_kb),
+                static_cast<long long>(session.at_end.anonymous_kb),
+                static_cast<long long>(session.at_end.file_kb),
+                verdict(count(static_cast<double>(session.at_end.peak_resident_kb) <= PeakMemoryTargetKb)));
+  }
+  std::printf("  Escape ended the program with status 0: %s\n", session.quit_cleanly ? "yes" : "NO");
+  if (options.dump) dump_output(session);
+  std::printf("\n  %d target%s missed; measured in %.1f s\n", missed, missed == 1 ? "" : "s", total_seconds);
+  return 0;
+}
+
+}  // namespace velmor
