@@ -1,0 +1,26 @@
+// Attribute bytes as terminal colours: the PC's 16 colours on 16-, 8- and no-colour terminals.
+#pragma once
+#include <cstdint>
+
+namespace velmor {
+
+// What a cell's attribute byte becomes on a terminal: curses colour numbers plus the bold
+// and reverse attributes that stand in for colours the terminal lacks.
+struct CellLook {
+  bool coloured = false;  // false on a monochrome terminal: the colours are not used
+  short foreground = 7;
+  short background = 0;
+  bool bold = false;
+  bool reverse = false;
+  friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+// A PC colour (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey,
+// +8 bright) as a curses colour number.
+short curses_colour(int pc_colour);
+
+// The low four bits are the foreground, the high four the background; bit 7 is a bright
+// background, not blinking. terminal_colours is the terminal's colour count (0 without colour).
+CellLook look_of(std::uint8_t attrib, int terminal_colours);
+
+}  // namespace velmor
