@@ -25,7 +25,7 @@ constexpr int MantissaLast = 15;  // sign at 0, digits and points at 1..15
 constexpr int ExponentLast = 4;   // sign at 0, digits at 1..4
 
 bool is_entry_character(int number_format, KeyCode key) {
-  switch (number_format) {
+  switch (effective_format(number_format)) {
     case FixedPoint:
     case FixedPrecision:
     case Scientific:
@@ -63,7 +63,7 @@ void start_number(Calculator& calc) {
 
 void type_entry_character(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
-  const bool decimal = is_decimal_format(calc.settings.number_format);
+  const bool decimal = is_decimal_format(effective_format(calc.settings.number_format));
   if (decimal && key == 'e') {
     // "e" as the first key of a number works as an exponent key does: the mantissa is 1.
     if (e.new_number) {
@@ -217,7 +217,7 @@ std::optional<std::string> keys_for_pasted_number(std::string_view text, int num
     }
     return typed;
   }
-  if (!is_decimal_format(number_format)) return std::nullopt;
+  if (!is_decimal_format(effective_format(number_format))) return std::nullopt;
   std::size_t i = 0;
   bool negative = false;
   if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';

@@ -14,6 +14,12 @@ enum NumberFormat : std::int16_t {
   Binary = 7,
 };
 
+// A code outside 1..7 (only a hand-edited settings file gives one) is written, read and typed
+// as fixed point, so the calculator stays usable; the code itself is kept as it was read.
+inline int effective_format(int number_format) {
+  return number_format >= FixedPoint && number_format <= Binary ? number_format : FixedPoint;
+}
+
 inline bool is_integer_format(int number_format) {
   return number_format >= Hexadecimal && number_format <= Binary;
 }

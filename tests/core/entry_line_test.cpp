@@ -83,6 +83,14 @@ TEST_F(EntryLineTest, OctalRefusesEightAsADigit) {
   EXPECT_TRUE(calc->entry.new_number);
 }
 
+TEST_F(EntryLineTest, UnknownFormatCodeTypesAsFixedPoint) {
+  calc->settings.number_format = 9;  // only a hand-edited settings file gives this
+  type("1.5e2");
+  press(keys::Enter);
+  EXPECT_EQ(X().re, 150);
+  EXPECT_EQ(calc->settings.number_format, 9);
+}
+
 TEST_F(EntryLineTest, NumberTypedInImaginaryModeGoesToTheImaginaryPart) {
   calc->run.imaginary_mode = true;
   type("4");

@@ -1,6 +1,9 @@
 // The calculator fixture: where the binary is, how it is started and stopped.
 #include "e2e/calculator_session.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <sstream>
 
 namespace velmor {
@@ -28,6 +31,54 @@ std::vector<std::string> settings_lines(const std::string& contents) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<std::string> settings_keys(const std::vector<std::string>& lines) {
+  std::vector<std::string> keys;
+  for (const auto& line : lines) keys.push_back(line.substr(0, line.find(' ')));
+  return keys;
+}
+
+testing::AssertionResult terminal_restored(TerminalSession& term) {
+  if (!term.wait_until([&] { return !term.alt_screen() && term.cursor_visible(); }))
+    return testing::AssertionFailure() << "the alternate screen or the hidden cursor stayed:\n" << term.dump_screen();
+  const termios after = term.current_termios();
+  if ((after.c_lflag & (ECHO | ICANON)) != (ECHO | ICANON))
+    return testing::AssertionFailure() << "echo or canonical mode not restored";
+  const std::string difference = termios_difference(term.initial_termios(), after);
+  if (!difference.empty()) return testing::AssertionFailure() << "line settings differ: " << difference;
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult shows_attribute(const TerminalSession& term, int row, int col, int attribute) {
+  // The PC colour order (blue before red) as the terminal palette numbers it.
+  const auto palette_index = [](int pc_colour) {
+    static const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return order[pc_colour & 7] + (pc_colour & 8);
+  };
+  const CellInfo cell = term.cell(row, col);
+  const CellColour fg = term.palette_colour(palette_index(attribute & 15));
+  const CellColour bg = term.palette_colour(palette_index((attribute >> 4) & 15));
+  const auto same = [](const CellColour& a, const CellColour& b) {
+    return !a.is_default && a.red == b.red && a.green == b.green && a.blue == b.blue;
+  };
+  if (same(cell.fg, fg) && same(cell.bg, bg)) return testing::AssertionSuccess();
+  const auto rgb = [](const CellColour& c) {
+    return std::string(c.is_default ? "default " : "") + "rgb(" + std::to_string(c.red) + "," +
+           std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+  };
+  return testing::AssertionFailure() << "(" << row << ", " << col << ") '" << cell.glyph << "' has fg "
+                                     << rgb(cell.fg) << " bg " << rgb(cell.bg) << ", expected attribute "
+                                     << attribute;
+}
+
+bool run_unprivileged(TerminalOptions& options) {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) return false;
+  options.run_as_uid = nobody->pw_uid;
+  options.run_as_gid = nobody->pw_gid;
+  return true;
 }
 
 TerminalOptions CalculatorTest::options(int rows, int cols) const {

@@ -31,6 +31,18 @@ std::string stack_field(const std::string& text);
 std::vector<std::string> default_settings_lines();
 // The lines of a settings file, line ends (LF or CR LF) removed.
 std::vector<std::string> settings_lines(const std::string& contents);
+// The first word of each line: the keys a settings file names, in its order.
+std::vector<std::string> settings_keys(const std::vector<std::string>& lines);
+
+// After the end: main screen back, cursor shown, line settings exactly as before the start.
+testing::AssertionResult terminal_restored(TerminalSession& term);
+
+// Whether the cell shows the PC text attribute (background high nibble, foreground low).
+testing::AssertionResult shows_attribute(const TerminalSession& term, int row, int col, int attribute);
+
+// Root writes through any mode bits, so a test of permissions runs the program as "nobody"
+// instead; an ordinary user runs as itself. False when there is no such user to run as.
+bool run_unprivileged(TerminalOptions& options);
 
 class CalculatorTest : public ::testing::Test {
  protected:
