@@ -24,8 +24,25 @@ std::string size_notice(int columns, int rows) {
   return wordings[2].substr(0, static_cast<std::size_t>(std::max(columns, 0)));
 }
 
+namespace {
+
+// The calculator's usual attribute, bright white on black: most cells, and most changed ones.
+constexpr std::uint8_t UsualAttrib = 0x0F;
+
+}  // namespace
+
 TerminalDisplay::TerminalDisplay(int rows, int columns) : rows_(0), columns_(0) {
-  if (has_colors() && start_color() == OK) colours_ = COLORS;
+  if (has_colors() && start_color() == OK) {
+    colours_ = COLORS;
+    // curses ends every update in pair 0 and starts the next from it, so the usual colours
+    // are made pair 0: a frame in them carries no colour changes. curses still sets them
+    // explicitly (it clears in them), so the terminal's own default colours never show.
+    const CellLook usual = look_of(UsualAttrib, colours_);
+    if (assume_default_colors(usual.foreground, usual.background) == OK) {
+      usual_foreground_ = usual.foreground;
+      usual_background_ = usual.background;
+    }
+  }
   for (int code = 0; code < 256; ++code)
     glyphs_[code] = choose_glyph(static_cast<std::uint8_t>(code));
   resize(rows, columns);
@@ -58,10 +75,11 @@ std::optional<std::pair<int, int>> TerminalDisplay::screen_cell(int terminal_row
 }
 
 short TerminalDisplay::pair_for(short foreground, short background) {
+  if (foreground == usual_foreground_ && background == usual_background_) return 0;
   short& pair = pairs_[static_cast<std::size_t>(foreground * 16 + background)];
   if (pair == 0 && next_pair_ < COLOR_PAIRS && init_pair(next_pair_, foreground, background) == OK)
     pair = next_pair_++;
-  return pair;
+  return pair == 0 ? NoPair : pair;
 }
 
 void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
@@ -72,8 +90,11 @@ void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
   short pair = 0;
   if (look.coloured) {
     pair = pair_for(look.foreground, look.background);
-    // Out of colour pairs: a light background can still stand out.
-    if (pair == 0 && (look.background == COLOR_WHITE || look.background > 8)) attrs |= A_REVERSE;
+    if (pair == NoPair) {
+      // Out of colour pairs: a light background can still stand out.
+      pair = 0;
+      if (look.background == COLOR_WHITE || look.background > 8) attrs |= A_REVERSE;
+    }
   }
   const GlyphChoice& glyph = glyphs_[cell.ch];
   wchar_t text[2] = {L' ', L'\0'};

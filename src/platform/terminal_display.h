@@ -34,7 +34,9 @@ class TerminalDisplay {
   void draw_cell(int row, int column, Cell cell);
   void show_cursor(const TextScreen& screen);
   void show_notice();
+  // The colour pair for these colours, made when first needed; NoPair when none is left.
   short pair_for(short foreground, short background);
+  static constexpr short NoPair = -1;
 
   int rows_;
   int columns_;
@@ -48,6 +50,8 @@ class TerminalDisplay {
   std::array<GlyphChoice, 256> glyphs_{};
   std::array<short, 256> pairs_{};  // by foreground * 16 + background; 0 not yet made
   short next_pair_ = 1;
+  short usual_foreground_ = -1;  // the colours of pair 0, when they could be chosen
+  short usual_background_ = -1;
   int colours_ = 0;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/terminal_display.h"
 #include "platform/terminal_files.h"
 #include "platform/terminal_input.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_resize.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_shell.h"
@@ -411,6 +412,9 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   tcsetattr(InputFd, TCSANOW, &raw);
   def_prog_mode();
   typeahead(-1);  // draw everything even while keys are waiting
+  // Before the cursor is hidden: the full screen is entered again with the cursor as the
+  // user had it, which is what leaving it at the end brings back.
+  batch_curses_output(OutputFd);
   curs_set(0);
 
   try {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
@@ -155,6 +159,68 @@ TEST(TerminalDisplay, ColoursOnSixteenAndEightColourTerminals) {
     display.present(screen);
     const std::string sent = curses.sent();
     for (const std::string& e : c.expected) EXPECT_TRUE(contains(sent, e)) << c.term << " " << e;
+  }
+}
+
+// The colour parameters (30-49, 90-107) of the SGR sequences in what was sent.
+std::vector<int> colour_parameters(const std::string& sent) {
+  std::vector<int> found;
+  for (std::size_t at = sent.find("\x1b["); at != std::string::npos;
+       at = sent.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < sent.size() && (std::isdigit(static_cast<unsigned char>(sent[end])) != 0 ||
+                                 sent[end] == ';'))
+      ++end;
+    if (end >= sent.size() || sent[end] != 'm') continue;
+    std::string parameters = sent.substr(at + 2, end - at - 2);
+    std::replace(parameters.begin(), parameters.end(), ';', ' ');
+    std::istringstream numbers(parameters);
+    for (int p; numbers >> p;)
+      if ((p >= 30 && p <= 49) || (p >= 90 && p <= 107)) found.push_back(p);
+  }
+  return found;
+}
+
+TEST(TerminalDisplay, TheUsualColoursAreSetOnceAndThenCostNothing) {
+  struct Case {
+    const char* term;
+    int foreground, background;  // the SGR colours of bright white on black
+    std::uint8_t plain;          // an attribute drawn without any colour or bold change
+  };
+  // Eight colours show bright white as bold white, and turning bold off resets the colours
+  // there; plain white on black is the same colour pair without the bold.
+  const Case cases[] = {{"xterm-256color", 97, 40, 0x0F}, {"xterm", 37, 40, 0x07}};
+  for (const Case& c : cases) {
+    CursesOnPty curses(25, 80, c.term, "C.UTF-8");
+    ASSERT_TRUE(curses.ok()) << c.term;
+    TerminalDisplay display(25, 80);
+    TextScreen screen;
+    screen.hide_cursor();
+    screen.fill(Rect{0, 0, ScreenRows - 1, ScreenColumns - 1}, Cell{' ', 0x0F});
+    screen.write_cell(4, 4, 'A', 0x0F);
+    screen.write_cell(4, 6, 'Q', 0x1E);
+    display.present(screen);
+    // Set explicitly, not left to the terminal's own default colours.
+    const std::vector<int> first = colour_parameters(curses.sent());
+    EXPECT_NE(std::find(first.begin(), first.end(), c.foreground), first.end()) << c.term;
+    EXPECT_NE(std::find(first.begin(), first.end(), c.background), first.end()) << c.term;
+
+    // A tick and a typed digit in the usual colours: no colour changes at all.
+    for (int column : {10, 30}) {
+      screen.write_cell(16, column, '7', c.plain);
+      display.present(screen);
+      const std::string tick = curses.sent();
+      EXPECT_TRUE(contains(tick, "7")) << c.term;
+      EXPECT_TRUE(colour_parameters(tick).empty()) << c.term << ::testing::PrintToString(tick);
+    }
+
+    // Another colour in between still gets its own, and the usual ones come back after it.
+    screen.write_cell(5, 4, 'B', 0x1E);
+    screen.write_cell(5, 5, 'C', 0x0F);
+    display.present(screen);
+    const std::vector<int> mixed = colour_parameters(curses.sent());
+    EXPECT_NE(std::find(mixed.begin(), mixed.end(), 44), mixed.end()) << c.term;
+    EXPECT_NE(std::find(mixed.begin(), mixed.end(), c.foreground), mixed.end()) << c.term;
   }
 }
 
