@@ -39,6 +39,14 @@ std::vector<std::string> settings_keys(const std::vector<std::string>& lines) {
   return keys;
 }
 
+testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig) {
+  // Killed by the signal itself, or an exit with 128 + its number after the restore.
+  if ((!status.exited && status.signal == sig) || (status.exited && status.code == 128 + sig))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "exited " << status.exited << " code " << status.code
+                                     << " signal " << status.signal;
+}
+
 testing::AssertionResult terminal_restored(TerminalSession& term) {
   if (!term.wait_until([&] { return !term.alt_screen() && term.cursor_visible(); }))
     return testing::AssertionFailure() << "the alternate screen or the hidden cursor stayed:\n" << term.dump_screen();

@@ -35,6 +35,8 @@ std::vector<std::string> settings_lines(const std::string& contents);
 std::vector<std::string> settings_keys(const std::vector<std::string>& lines);
 
 // After the end: main screen back, cursor shown, line settings exactly as before the start.
+// The program ended through signal sig: killed by it, or exited with 128 + sig.
+testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig);
 testing::AssertionResult terminal_restored(TerminalSession& term);
 
 // Whether the cell shows the PC text attribute (background high nibble, foreground low).

@@ -34,8 +34,7 @@ TEST_F(ExitPathsTest, FatalSignalsFromOutsideGiveTheTerminalBack) {
     session.send_signal(sig);
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << "still running after the signal:\n" << session.dump_screen();
-    EXPECT_TRUE((!status->exited && status->signal == sig) || (status->exited && status->code == 128 + sig))
-        << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+    EXPECT_TRUE(ended_by_signal(*status, sig));
     EXPECT_TRUE(terminal_restored(session));
     EXPECT_FALSE(own.read("VELMOR.INI").has_value()) << "settings are saved only after Escape";
   }

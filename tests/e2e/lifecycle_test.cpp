@@ -17,17 +17,6 @@ namespace {
 
 using LifecycleTest = CalculatorTest;
 
-// After the end: main screen back, cursor shown, line settings exactly as before the start.
-testing::AssertionResult terminal_given_back(TerminalSession& term) {
-  if (!term.wait_until([&] { return !term.alt_screen() && term.cursor_visible(); }))
-    return testing::AssertionFailure() << "the alternate screen or the hidden cursor stayed:\n" << term.dump_screen();
-  const termios after = term.current_termios();
-  if ((after.c_lflag & (ECHO | ICANON)) != (ECHO | ICANON))
-    return testing::AssertionFailure() << "echo or canonical mode not restored";
-  const std::string difference = termios_difference(term.initial_termios(), after);
-  if (!difference.empty()) return testing::AssertionFailure() << "line settings differ: " << difference;
-  return testing::AssertionSuccess();
-}
 
 std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& key, const std::string& line) {
   for (auto& l : lines)
@@ -66,7 +55,7 @@ TEST_F(LifecycleTest, EscapeRestoresTheTerminalAndWritesEverySetting) {
     ASSERT_TRUE(status.has_value()) << "still running after Escape:\n" << session.dump_screen();
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(terminal_given_back(session));
+    EXPECT_TRUE(terminal_restored(session));
     const auto written = own.read("VELMOR.INI");
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(settings_lines(*written), with_line(default_settings_lines(), "signif", c.signif_line));
@@ -88,9 +77,8 @@ TEST_F(LifecycleTest, TerminationSignalsGiveTheTerminalBackWithoutSaving) {
     session.send_signal(sig);
     const auto status = session.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << "still running after the signal:\n" << session.dump_screen();
-    EXPECT_TRUE((!status->exited && status->signal == sig) || (status->exited && status->code == 128 + sig))
-        << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
-    EXPECT_TRUE(terminal_given_back(session));
+    EXPECT_TRUE(ended_by_signal(*status, sig));
+    EXPECT_TRUE(terminal_restored(session));
     EXPECT_FALSE(own.read("VELMOR.INI").has_value()) << "settings are saved only after Escape";
   }
 }
@@ -113,7 +101,7 @@ TEST_F(LifecycleTest, UnwritableFolderKeepsTheOldSettingsAndSaysSo) {
   term->type("1" + keys::Enter);
   EXPECT_TRUE(stack_line_shows(0, "1.000000"));  // the file was read
   ASSERT_TRUE(quit());
-  EXPECT_TRUE(terminal_given_back(*term));
+  EXPECT_TRUE(terminal_restored(*term));
 
   EXPECT_EQ(folder.read("VELMOR.INI"), std::optional<std::string>("signif 6\n"));
   const std::string& err = term->stderr_text();
