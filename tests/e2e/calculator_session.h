@@ -34,9 +34,9 @@ std::vector<std::string> settings_lines(const std::string& contents);
 // The first word of each line: the keys a settings file names, in its order.
 std::vector<std::string> settings_keys(const std::vector<std::string>& lines);
 
-// After the end: main screen back, cursor shown, line settings exactly as before the start.
 // The program ended through signal sig: killed by it, or exited with 128 + sig.
 testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig);
+// After the end: main screen back, cursor shown, line settings exactly as before the start.
 testing::AssertionResult terminal_restored(TerminalSession& term);
 
 // Whether the cell shows the PC text attribute (background high nibble, foreground low).
