@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/operation_table.h"
 #include "ops/conversions.h"
 #include "ops/error_codes.h"
 #include "ops/trigonometry.h"
@@ -42,6 +43,18 @@ void expect_near(const Complex& got, const Complex& want, const std::string& nam
   };
   check(got.re, want.re, "re");
   check(got.im, want.im, "im");
+}
+
+TEST(ConversionKeys, EachCodeRunsItsConversion) {
+  const struct {
+    KeyCode key;
+    OperationFn fn;
+  } cases[] = {
+      {'M', polar_to_rectangular}, {1050, rectangular_to_polar}, {'>', radians_to_degrees},
+      {'<', degrees_to_radians},   {'\'', hours_to_hms},        {1120, hours_to_hms},
+      {':', hms_to_hours},         {1124, hms_to_hours},
+  };
+  for (const auto& c : cases) EXPECT_EQ(find_operation(c.key), c.fn) << c.key;
 }
 
 TEST_F(ConversionsTest, PolarToRectangular) {

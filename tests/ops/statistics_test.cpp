@@ -161,6 +161,19 @@ TEST_F(StatisticsTest, WindowShowsTheLinesAndChangesNothing) {
   EXPECT_EQ(platform.keys_left(), 0u);
 }
 
+TEST_F(StatisticsTest, IntegerFormatShowsANonNumberAsZeroAndReportsItAfterTheWindow) {
+  // A single pair: the deviations are 0/0.
+  fill(0, {4});
+  fill(1, {3});
+  calc->settings.number_format = 5;
+  EXPECT_EQ(run(), "Statistics     ");
+  EXPECT_EQ(platform.shown(3, 25, 18), "Statistics Results");
+  EXPECT_EQ(platform.shown(4, 21, 10), "n      = 1");
+  EXPECT_EQ(platform.shown(12, 21, 10), "S.D. x = 0");
+  EXPECT_EQ(platform.shown(13, 21, 10), "S.D. y = 0");
+  EXPECT_EQ(calc->run.error_code, 12);
+}
+
 TEST_F(StatisticsTest, EmptyStackXIsRefused) {
   calc->stacks.set_top(-1);
   run_operation(*calc, statistics, {1, 0}, {2, 0});

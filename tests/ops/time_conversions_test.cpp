@@ -102,6 +102,10 @@ TEST_F(TimeConversionsTest, HoursKeyShowsTheActivePartOfX) {
                                                         "Hours:    1.0000", "Minutes:  30.0000",
                                                         "Seconds:  0"}));
     EXPECT_EQ(bits(calc->stacks.entry(0).im), bits(c.x.im));
+    // The box spans rows 3 to 8 and columns 20 to 50.
+    EXPECT_EQ(platform.shown(3, 20, 1) + platform.shown(3, 50, 1) + platform.shown(8, 20, 1) +
+                  platform.shown(8, 50, 1),
+              "\xDA\xBF\xC0\xD9");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/operation_table.h"
 #include "ops/complex_math.h"
 #include "ops/error_codes.h"
 #include "ops/trigonometry.h"
@@ -27,6 +28,20 @@ TEST(TrigConstants, FactorsAreTheFixedDoubles) {
       {"real shortcut threshold", RealShortcutThreshold, 0x358DEE7A4AD4B81F},
   };
   for (const auto& c : cases) EXPECT_EQ(bits(c.value), c.pattern) << c.name;
+}
+
+TEST(TrigKeys, EachCodeRunsItsFunction) {
+  const struct {
+    KeyCode key;
+    OperationFn fn;
+  } cases[] = {
+      {'u', degrees_mode},       {'i', radians_mode},  {'o', grads_mode},
+      {'s', sine},               {'f', cosine},        {3033, cosine},
+      {'t', tangent},            {1031, arc_sine},     {1033, arc_cosine},
+      {1020, arc_tangent},       {'h', hyperbolic_prefix_key},
+      {1035, inverse_hyperbolic_prefix_key},
+  };
+  for (const auto& c : cases) EXPECT_EQ(find_operation(c.key), c.fn) << c.key;
 }
 
 TEST_F(TrigTest, ModeKeysSetTheModeAndRedrawTheIndicator) {
