@@ -282,8 +282,9 @@ void handle_key(Calculator& calc, KeyCode key) {
     redo_key(calc);
   } else if (is_entry_character(calc.settings.number_format, key)) {
     type_entry_character(calc, key);
-  } else if (key == keys::Backspace && e.typing) {
-    backspace(e);
+  } else if (key == keys::Backspace) {
+    // With nothing typed there is nothing to rub out, and Backspace is no operation key.
+    if (e.typing) backspace(e);
   } else if ((key == 'y' || key == 'l') && e.typing) {
     toggle_sign(e);
   } else {

@@ -105,7 +105,7 @@ void show_prefix(Operation& op) {
   op.describe("Show prefix    ");
   Calculator& calc = op.calc;
   std::string digits;
-  if (is_decimal_format(calc.settings.number_format)) {
+  if (is_decimal_format(effective_format(calc.settings.number_format))) {
     for (char c : format_number(calc, calc.active(op.x), 10))
       if (c >= '0' && c <= '9' && digits.size() < 10) digits.push_back(c);
   }

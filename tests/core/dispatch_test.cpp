@@ -106,6 +106,32 @@ TEST_F(DispatchTest, IntegerFormatRefusesResultsOf32BitsOrMore) {
   EXPECT_EQ(platform.keys_left(), 0u);
 }
 
+// Any box would ask the empty key script for a key and fail the test.
+TEST_F(DispatchTest, AnOperationAfterAnErrorShowsNoBoxAndLeavesNoCode) {
+  type("5");
+  press(keys::Enter);
+  type("0");
+  queue(keys::Enter);  // dismisses the error box
+  press('/');
+  EXPECT_EQ(calc->run.error_code, 2);
+  type("3");
+  press('+');
+  EXPECT_EQ(calc->run.error_code, 0);
+  EXPECT_EQ(X().re, 3);
+  EXPECT_EQ(platform.keys_left(), 0u);
+}
+
+TEST_F(DispatchTest, CodeSetWhileRedrawingAfterTheReportIsNotShown) {
+  calc->settings.number_format = 5;
+  press(keys::CtrlB);  // last X is still NaN, which the integer formats cannot write
+  EXPECT_TRUE(std::isnan(X().re));
+  EXPECT_EQ(calc->run.error_code, 12);
+  press('X');
+  EXPECT_EQ(calc->run.error_code, 0);
+  EXPECT_EQ(X().re, 0);
+  EXPECT_EQ(platform.keys_left(), 0u);
+}
+
 TEST_F(DispatchTest, NegativeResultsOfAnySizePassTheIntegerCheck) {
   calc->settings.number_format = 5;
   type("10000");

@@ -33,6 +33,25 @@ TEST_F(EntryLineTest, BackspaceWithNothingTypedChangesNothing) {
   EXPECT_EQ(calc->screen.save(Rect{0, 0, 24, 79}), screen_before);
 }
 
+TEST_F(EntryLineTest, BackspaceWithNothingTypedReachesNoOperation) {
+  type("3");
+  press(keys::Enter);
+  type("4");
+  press('+');
+  press(keys::Backspace);  // must not pass through the dispatch, which would set last X to 7
+  EXPECT_EQ(calc->last_x.re, 4);
+  press('b');
+  EXPECT_EQ(X().re, 4);
+}
+
+TEST_F(EntryLineTest, EscapeWhileTypingStoresTheNumber) {
+  type("12");
+  press(keys::Escape);
+  EXPECT_EQ(X().re, 12);
+  EXPECT_EQ(top(), 1);
+  EXPECT_TRUE(calc->entry.new_number);
+}
+
 TEST_F(EntryLineTest, BackspaceStopsAtTheSign) {
   type("12");
   press({keys::Backspace, keys::Backspace, keys::Backspace});

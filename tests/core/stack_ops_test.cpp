@@ -3,6 +3,11 @@
 
 #include <vector>
 
+#include "core/stack_ops.h"
+#include "screen/displays.h"
+#include "screen/screen_probe.h"
+#include "support/operation_fixture.h"
+
 namespace velmor::testing {
 namespace {
 
@@ -189,6 +194,63 @@ TEST_F(StackOpsTest, ShowPrefixShowsTenDigitsForTwoSeconds) {
   EXPECT_GE(platform.hundredths() - start, 100);
   EXPECT_EQ(X().re, 1234567891.5);
   EXPECT_EQ(screen_text(17, 46, 15), "Show prefix    ");
+}
+
+// The question each prompting key asks, as the box shows it while the answer is typed.
+TEST(StackOpsPromptTest, PromptsNameTheirRange) {
+  struct Case {
+    const char* settings;
+    KeyCode key;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"", keys::alt(45), "Which position(00-21)?"},
+      {"stack_max 5\n", keys::alt(45), "Which position(00-4)?"},
+      {"", 'n', "Which register(00-99)? "},
+      {"", 'm', "Which register(00-99)? "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    PeekingPlatform platform;
+    if (*c.settings != '\0') platform.files["VELMOR.INI"] = c.settings;
+    auto calc = start_calculator(platform);
+    const std::size_t length = std::string_view(c.prompt).size();
+    std::string shown;
+    platform.on_wait = [&] {
+      if (shown.empty()) shown = bytes(calc->screen, 11, 19, static_cast<int>(length) + 1);
+    };
+    platform.type('1');
+    platform.type(keys::Enter);
+    handle_key(*calc, c.key);
+    EXPECT_EQ(shown, std::string(c.prompt) + " ");
+    EXPECT_EQ(platform.keys_left(), 0u);
+  }
+}
+
+using ShowPrefixTest = OperationTest;
+
+// The big digits left on the screen by the key are those of the digit text alone.
+TEST_F(ShowPrefixTest, BigDigitsShowTheFirstTenDigitsOfTheTenPlaceText) {
+  struct Case {
+    int number_format;
+    double value;
+    const char* digits;
+  };
+  const Case cases[] = {
+      {1, 2.5, "2500000000"},     // 2.5000000000: eleven digits, cut after the tenth
+      {1, -0.75, "0750000000"},   // the sign and the point are left out
+      {5, 255, ""},               // integer formats show no digits
+      {7, 5, ""},
+      {9, 2.5, "2500000000"},     // an unknown format code is written as fixed point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number_format) + " " + std::to_string(c.value));
+    calc->settings.number_format = static_cast<std::int16_t>(c.number_format);
+    run(show_prefix, {c.value, 0});
+    const auto shown = calc->screen.save(Rect{0, 0, 24, 79});
+    draw_big_number(*calc, c.digits, "");
+    EXPECT_EQ(calc->screen.save(Rect{0, 0, 24, 79}), shown);
+  }
 }
 
 TEST_F(StackOpsTest, BurpSoundsAndShowsItsBox) {
