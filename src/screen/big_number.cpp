@@ -98,7 +98,10 @@ void draw_big_number(Calculator& calc, std::string_view mantissa, std::string_vi
     start = point_first ? 3 : 1;
     right = MantissaRightWithExponent;
   }
-  if (start > AreaLeft) fill_area(calc, AreaLeft, start - 1);
+  // With an exponent the mantissa is left-aligned, so the wider number drawn before it would
+  // still show between its last glyph and the exponent: that part is cleared whole.
+  if (!exponent.empty()) fill_area(calc, AreaLeft, MantissaRightWithExponent);
+  else if (start > AreaLeft) fill_area(calc, AreaLeft, start - 1);
 
   int col = start;
   for (char c : text) {

@@ -89,6 +89,20 @@ TEST_F(BigNumberTest, ExponentStartsAtColumn37AfterAtMostSixMantissaGlyphs) {
     for (int c = 55; c <= 60; ++c) EXPECT_TRUE(background(r, c)) << r << "," << c;
 }
 
+// A number begun with its exponent follows a wide X: nothing of the old digits may stay
+// between the new mantissa and the exponent.
+TEST_F(BigNumberTest, ExponentEntryClearsTheOldDigitsBeforeTheExponent) {
+  type("123456.5");
+  press(keys::Enter);
+  ASSERT_EQ(block(1, 6)[0], "  █   ");   // the old X fills the area from column 1
+  ASSERT_EQ(block(31, 6)[0], "▐███  ");  // its "6"
+  press('e');
+  EXPECT_EQ(block(1, 6)[0], "  █   ");   // the new mantissa 1
+  for (int r = 19; r <= 23; ++r)
+    for (int c = 7; c <= 36; ++c) EXPECT_TRUE(background(r, c)) << r << "," << c;
+  EXPECT_EQ(block(37, 6)[2], " ███  ");  // the exponent's sign
+}
+
 TEST_F(BigNumberTest, PointBeforeTheFirstDigitShiftsTheMantissaWithAnExponent) {
   draw_big_number(*calc, " .5", "-3");
   EXPECT_EQ(glyphs(calc->screen, 23, 1, 2), "▐▌");

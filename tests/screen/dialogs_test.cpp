@@ -245,6 +245,18 @@ TEST_F(DialogTest, PromptEchoesTheLineWithAVisibleCursor) {
   EXPECT_EQ(calc.screen.cursor_visible(), cursor_before);
 }
 
+TEST_F(DialogTest, PromptDoesNotDrawTheClock) {
+  platform.tick();
+  platform.type('4');
+  platform.tick();
+  platform.type(keys::Enter);
+  const std::string clock_before = bytes(calc.screen, 16, 37, 24);
+  std::string line;
+  expect_restored([&] { line = prompt_line(calc, "?"); });
+  EXPECT_EQ(line, "4");
+  EXPECT_EQ(bytes(calc.screen, 16, 37, 24), clock_before);
+}
+
 TEST_F(DialogTest, PromptTakesPrintableKeysUpTo39AndRefusesTheRest) {
   struct Case {
     std::vector<KeyCode> keys;  // Enter follows

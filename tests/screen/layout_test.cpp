@@ -1,6 +1,7 @@
 // The fixed screen after start-up: frames, title, key boxes, small keys, fill cells.
 #include <gtest/gtest.h>
 
+#include "screen/displays.h"
 #include "screen/layout.h"
 #include "screen_probe.h"
 #include "support/calc_fixture.h"
@@ -108,6 +109,18 @@ TEST_F(LayoutTest, KeyTableLabelsAreFourCharactersExceptTheInverseFunctions) {
                     small_key_column(static_cast<int>(i)) + 1,
                     static_cast<int>(SmallKeys[i].name.size())),
               SmallKeys[i].name);
+}
+
+// The fixed screen names no angle mode of its own: the indicator replaces "DEG" afterwards.
+TEST(LayoutModeKeyTest, ModeLabelIsDegUntilTheAngleModeIsDrawn) {
+  ScriptedPlatform platform;
+  Settings settings;
+  settings.deg_mode = 2;
+  Calculator calc(platform, settings);
+  draw_screen(calc);
+  EXPECT_EQ(bytes(calc.screen, 17, 7, 6), "\xB3" "DEG \xB3");
+  draw_angle_mode(calc);
+  EXPECT_EQ(bytes(calc.screen, 17, 7, 6), "\xB3" "GRAD\xB3");
 }
 
 // The background shows back_char in back_attrib wherever nothing else is drawn.
