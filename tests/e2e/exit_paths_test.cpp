@@ -17,9 +17,9 @@ int lines_in(const std::string& text) { return static_cast<int>(std::count(text.
 
 using ExitPathsTest = CalculatorTest;
 
-TEST_F(ExitPathsTest, FatalSignalsFromOutsideGiveTheTerminalBack) {
-  // SIGTERM and SIGHUP have their own test; these are the other signals the program catches.
-  for (const int sig : {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+TEST_F(ExitPathsTest, SignalsFromOutsideGiveTheTerminalBackWithoutSaving) {
+  // Every signal the program catches: termination, hangup, interrupts sent by kill, crashes.
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
     SCOPED_TRACE(strsignal(sig));
     TempFolder own;
     TerminalOptions o = options();

@@ -62,27 +62,6 @@ TEST_F(LifecycleTest, EscapeRestoresTheTerminalAndWritesEverySetting) {
   }
 }
 
-TEST_F(LifecycleTest, TerminationSignalsGiveTheTerminalBackWithoutSaving) {
-  for (const int sig : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
-    TempFolder own;
-    TerminalOptions o = options();
-    o.working_dir = own.path();
-    TerminalSession session(o);
-    ASSERT_TRUE(session.started()) << session.start_error();
-    ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
-    session.type("5");
-    ASSERT_TRUE(session.wait_for_text(23, 63, stack_field(" 5")));
-
-    session.send_signal(sig);
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << "still running after the signal:\n" << session.dump_screen();
-    EXPECT_TRUE(ended_by_signal(*status, sig));
-    EXPECT_TRUE(terminal_restored(session));
-    EXPECT_FALSE(own.read("VELMOR.INI").has_value()) << "settings are saved only after Escape";
-  }
-}
-
 TEST_F(LifecycleTest, UnwritableFolderKeepsTheOldSettingsAndSaysSo) {
   folder.write("VELMOR.INI", "signif 6\n");
   ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
