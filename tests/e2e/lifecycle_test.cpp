@@ -1,11 +1,9 @@
 // Starting and ending the calculator: the settings file, the terminal given back, refusals.
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include <gtest/gtest.h>
