@@ -12,8 +12,24 @@ namespace {
 using velmor::Calculator;
 using velmor::Rect;
 
-// The key map and frames never change once drawn: windows give back what they covered.
-constexpr Rect KeyMapArea{0, 0, 15, 61};
+// Everything drawn once at start never changes: the frames, the title, the key map, the small
+// keys and the separators (windows give back what they covered). Left out are the areas that
+// change: the stack window and its header, the angle mode, the clock, the description, the
+// block digits and their marks in the bottom border.
+constexpr Rect FixedAreas[] = {
+    {0, 0, 15, 61},  {16, 0, 16, 36}, {17, 0, 17, 7},   {17, 12, 17, 45}, {18, 0, 18, 61},
+    {19, 0, 24, 0},  {19, 61, 24, 62}, {1, 62, 23, 62}, {0, 62, 0, 62},   {0, 70, 0, 70},
+    {0, 75, 0, 79},  {1, 79, 24, 79}, {24, 63, 24, 78},
+};
+
+std::vector<std::uint8_t> fixed_cells(const Calculator& calc) {
+  std::vector<std::uint8_t> cells;
+  for (const Rect& area : FixedAreas) {
+    const auto part = calc.screen.save(area);
+    cells.insert(cells.end(), part.begin(), part.end());
+  }
+  return cells;
+}
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -22,14 +38,14 @@ void check(bool ok, const char* what) {
   }
 }
 
-void check_invariants(const Calculator& calc, const std::vector<std::uint8_t>& key_map) {
+void check_invariants(const Calculator& calc, const std::vector<std::uint8_t>& fixed) {
   const velmor::StackSet& s = calc.stacks;
   for (int k = 0; k < velmor::StackCount; ++k)
     check(s.top_of(k) >= 0 && s.top_of(k) <= s.stack_max(), "top within 0..stack_max");
   check(s.current() >= 0 && s.current() <= 3, "current stack within 0..3");
   check(calc.run.dialog_depth == 0, "dialog depth back to 0 after the key");
   check(!calc.screen.cursor_visible(), "cursor hidden between keys");
-  check(calc.screen.save(KeyMapArea) == key_map, "key map unchanged");
+  check(fixed_cells(calc) == fixed, "frames, title and key map as drawn at start");
 }
 
 }  // namespace
@@ -47,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
 
   auto calc = velmor::start_calculator(platform);
-  const std::vector<std::uint8_t> key_map = calc->screen.save(KeyMapArea);
+  const std::vector<std::uint8_t> fixed = fixed_cells(*calc);
   // Every event goes into the script up front: dialogs opened by a key read their keys from it.
   for (const auto& [tick, code] : events) {
     if (tick) platform.tick();
@@ -56,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (platform.keys_left() > 0) {
     const velmor::KeyCode key = velmor::read_key(*calc);
     velmor::handle_key(*calc, key);
-    check_invariants(*calc, key_map);
+    check_invariants(*calc, fixed);
     if (key == velmor::keys::Escape) break;
   }
   return 0;
