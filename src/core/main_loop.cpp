@@ -1,10 +1,11 @@
 // The program's spine: start-up, one key at a time until Escape, number entry, shutdown.
 #include "core/main_loop.h"
 
-#include <charconv>
 #include <optional>
 
 #include "core/dispatch.h"
+#include "core/entry_characters.h"
+#include "core/pasted_text.h"
 #include "core/key_reader.h"
 #include "core/number_format.h"
 #include "numtext/number_text.h"
@@ -23,24 +24,6 @@ namespace {
 constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
 constexpr int MantissaLast = 15;  // sign at 0, digits and points at 1..15
 constexpr int ExponentLast = 4;   // sign at 0, digits at 1..4
-
-bool is_entry_character(int number_format, KeyCode key) {
-  switch (effective_format(number_format)) {
-    case FixedPoint:
-    case FixedPrecision:
-    case Scientific:
-    case Engineering:
-      return key == '.' || key == 'e' || (key >= '0' && key <= '9');
-    case Hexadecimal:
-      return (key >= '0' && key <= '9') || (key >= 'a' && key <= 'f');
-    case Octal:
-      return key >= '0' && key <= '7';
-    case Binary:
-      return key == '0' || key == '1';
-    default:
-      return false;
-  }
-}
 
 // Writes ch at pos of a text whose content ends at its terminator.
 void put_at(std::string& text, int pos, char ch) {
@@ -190,65 +173,6 @@ void show_x(Calculator& calc) {
   }
 }
 
-// The active part of X as the clipboard gets it: the shortest decimal text that reads back as
-// the same double, or the digits of the integer formats.
-std::string copy_text(Calculator& calc) {
-  const double v = calc.active(calc.stacks.entry(0));
-  const int number_format = calc.settings.number_format;
-  if (is_integer_format(number_format)) return format_number(v, 0, number_format);
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, result.ptr);
-}
-
-// The keys a pasted text stands for when it is one number in the current format; nullopt for
-// anything else. A sign is typed as the sign key after the digits it belongs to.
-std::optional<std::string> keys_for_pasted_number(std::string_view text, int number_format) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
-  std::string typed;
-  if (is_integer_format(number_format)) {
-    for (char c : text) {
-      const char d = (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c;
-      if (!is_entry_character(number_format, d)) return std::nullopt;
-      typed.push_back(d);
-    }
-    return typed;
-  }
-  if (!is_decimal_format(effective_format(number_format))) return std::nullopt;
-  std::size_t i = 0;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  bool digits = false, point = false;
-  for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i) {
-    if (text[i] == '.') {
-      if (point) return std::nullopt;
-      point = true;
-    } else {
-      digits = true;
-    }
-    typed.push_back(text[i]);
-  }
-  if (!digits) return std::nullopt;
-  if (negative) typed.push_back('y');
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
-    const std::size_t first = i;
-    std::string exponent;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) exponent.push_back(text[i]);
-    if (i == first) return std::nullopt;
-    typed.push_back('e');
-    if (exponent_negative) typed.push_back('y');
-    typed += exponent;
-  }
-  if (i != text.size()) return std::nullopt;
-  return typed;
-}
-
 void paste_number(Calculator& calc) {
   const std::string text = calc.platform.take_paste();
   const auto typed = keys_for_pasted_number(text, calc.settings.number_format);
@@ -289,7 +213,10 @@ void handle_key(Calculator& calc, KeyCode key) {
     toggle_sign(e);
   } else {
     dispatch_key(calc, key);
-    if (key == keys::CtrlC) calc.platform.copy_to_clipboard(copy_text(calc));
+    if (key == keys::CtrlC) {
+      calc.platform.copy_to_clipboard(
+          clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format));
+    }
   }
   show_x(calc);
 }
