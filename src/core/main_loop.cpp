@@ -5,17 +5,17 @@
 
 #include "core/dispatch.h"
 #include "core/entry_characters.h"
-#include "core/pasted_text.h"
 #include "core/key_reader.h"
 #include "core/number_format.h"
-#include "numtext/number_text.h"
-#include "ops/combinatorics.h"
-#include "screen/displays.h"
-#include "screen/click_map.h"
-#include "screen/layout.h"
-#include "settings/settings_file.h"
+#include "core/pasted_text.h"
 #include "core/stack_moves.h"
 #include "core/undo.h"
+#include "numtext/number_text.h"
+#include "ops/combinatorics.h"
+#include "screen/click_map.h"
+#include "screen/displays.h"
+#include "screen/layout.h"
+#include "settings/settings_file.h"
 
 namespace velmor {
 
