@@ -111,17 +111,31 @@ TerminalSession& CalculatorTest::launch_with(const TerminalOptions& o) {
 
 testing::AssertionResult CalculatorTest::wait_for_main_screen() { return term->wait_for_text(0, 25, "Velmor 1.0"); }
 
-testing::AssertionResult CalculatorTest::quit() {
-  term->type(keys::Escape);
-  const auto status = term->wait_for_exit();
-  if (!status) return testing::AssertionFailure() << "still running after Escape:\n" << term->dump_screen();
+testing::AssertionResult quit_with_escape(TerminalSession& term) {
+  term.type(keys::Escape);
+  const auto status = term.wait_for_exit();
+  if (!status) return testing::AssertionFailure() << "still running after Escape:\n" << term.dump_screen();
   if (!status->exited || status->code != 0) {
     return testing::AssertionFailure() << "ended with " << (status->exited ? "status " : "signal ")
                                        << (status->exited ? status->code : status->signal) << "\n"
-                                       << term->dump_screen();
+                                       << term.dump_screen();
   }
   return testing::AssertionSuccess();
 }
+
+testing::AssertionResult CalculatorTest::quit() { return quit_with_escape(*term); }
+
+const std::string FormatMenuBlock = R"(
+┌────Number format────────────┐|
+│Fixed point                  │|
+│Fixed precision              │|
+│Scientific notation          │|
+│Engineering notation         │|
+│Hexadecimal                  │|
+│Octal                        │|
+│Binary                       │|
+└─────────────────────────────┘|
+)";
 
 testing::AssertionResult CalculatorTest::stack_line_shows(int position, const std::string& text) {
   return term->wait_for_text(23 - position, 63, stack_field(text));

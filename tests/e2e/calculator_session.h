@@ -34,6 +34,10 @@ std::vector<std::string> settings_lines(const std::string& contents);
 // The first word of each line: the keys a settings file names, in its order.
 std::vector<std::string> settings_keys(const std::vector<std::string>& lines);
 
+// Escape ends the program with status 0 (the failure says how it ended otherwise).
+testing::AssertionResult quit_with_escape(TerminalSession& term);
+// The number format menu as it shows from (3, 20).
+extern const std::string FormatMenuBlock;
 // The program ended through signal sig: killed by it, or exited with 128 + sig.
 testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig);
 // After the end: main screen back, cursor shown, line settings exactly as before the start.

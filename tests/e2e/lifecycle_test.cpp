@@ -48,11 +48,7 @@ TEST_F(LifecycleTest, EscapeRestoresTheTerminalAndWritesEverySetting) {
     EXPECT_TRUE(session.wait_for_text(23, 63, stack_field(c.one_shown)));
     EXPECT_TRUE(session.wait_for_text(22, 63, stack_field(c.one_shown)));
 
-    session.type(keys::Escape);
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << "still running after Escape:\n" << session.dump_screen();
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
+    ASSERT_TRUE(quit_with_escape(session));
     EXPECT_TRUE(terminal_restored(session));
     const auto written = own.read("VELMOR.INI");
     ASSERT_TRUE(written.has_value());

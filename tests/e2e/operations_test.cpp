@@ -33,17 +33,7 @@ TEST_F(OperationsTest, FormatMenuChoosesScientificWithThreePlaces) {
   launch(25, 80, &NoClock);
   ASSERT_TRUE(wait_for_main_screen());
   term->type("F");
-  ASSERT_TRUE(term->expect_screen(R"(
-┌────Number format────────────┐|
-│Fixed point                  │|
-│Fixed precision              │|
-│Scientific notation          │|
-│Engineering notation         │|
-│Hexadecimal                  │|
-│Octal                        │|
-│Binary                       │|
-└─────────────────────────────┘|
-)", 3, 20));
+  ASSERT_TRUE(term->expect_screen(FormatMenuBlock, 3, 20));
   term->type(keys::Down);
   EXPECT_TRUE(highlighted(*term, 5, 21, true));
   term->type(keys::Down);

@@ -34,18 +34,6 @@ const std::string RegisterPrompt = R"(
 └─────────────────────────────────────────┘|
 )";
 
-const std::string FormatMenu = R"(
-┌────Number format────────────┐|
-│Fixed point                  │|
-│Fixed precision              │|
-│Scientific notation          │|
-│Engineering notation         │|
-│Hexadecimal                  │|
-│Octal                        │|
-│Binary                       │|
-└─────────────────────────────┘|
-)";
-
 // The top and the bottom of the results window; the lines between depend on the data.
 const std::string StatisticsTop = "┌────Statistics Results───────┐|";
 const std::string StatisticsBottom = "└─────────────────────────────┘|";
@@ -68,7 +56,7 @@ TEST_F(ResizeTest, ScreenAndOpenWindowsAreRedrawnAfterEveryResize) {
       {"main screen", "", {}, "", "", ""},
       {"message box", keys::alt('a'), {{AboutBox, 9, 18}}, keys::Enter, "", ""},
       {"prompt", "n", {{RegisterPrompt, 10, 18}}, "1" + keys::Enter, "", ""},
-      {"menu", "F", {{FormatMenu, 3, 20}}, keys::Escape, "How many decimal places?", "4" + keys::Enter},
+      {"menu", "F", {{FormatMenuBlock, 3, 20}}, keys::Escape, "How many decimal places?", "4" + keys::Enter},
       {"results window", "S", {{StatisticsTop, 3, 20}, {StatisticsBottom, 22, 20}}, keys::Escape, "", ""},
   };
   for (const auto& c : cases) {

@@ -150,11 +150,7 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
     session.type("1" + keys::Enter + "2+");
     EXPECT_TRUE(session.wait_for_text(23, 63, stack_field(c.three_shown)));
 
-    session.type(keys::Escape);
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << "still running after Escape:\n" << session.dump_screen();
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
+    ASSERT_TRUE(quit_with_escape(session));
     EXPECT_TRUE(terminal_restored(session));
     const std::string& err = session.stderr_text();
     if (c.saved.empty()) {
@@ -215,11 +211,7 @@ TEST_F(SettingsRobustnessTest, OddValuesStartASaneCalculator) {
     session.type("1" + keys::Enter + "2+");
     EXPECT_TRUE(session.wait_for_text(23, 63, stack_field(c.three_shown)));
 
-    session.type(keys::Escape);
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << "still running after Escape:\n" << session.dump_screen();
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
+    ASSERT_TRUE(quit_with_escape(session));
     const auto lines = settings_lines(own.read("VELMOR.INI").value_or(""));
     EXPECT_EQ(settings_keys(lines), settings_keys(default_settings_lines()));
     for (const auto& line : c.saved) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
