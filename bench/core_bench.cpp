@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/calculator.h"
-#include "core/dispatch.h"
-#include "core/main_loop.h"
+#include "state/calculator.h"
+#include "engine/dispatch.h"
+#include "engine/main_loop.h"
 #include "numtext/number_text.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "screen/layout.h"
 
 namespace velmor {

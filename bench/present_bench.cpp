@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/calculator.h"
-#include "core/main_loop.h"
-#include "platform/terminal_platform.h"
+#include "state/calculator.h"
+#include "engine/main_loop.h"
+#include "terminal/terminal_platform.h"
 #include "screen/displays.h"
 
 namespace velmor {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/key_reader.h"
-#include "core/main_loop.h"
+#include "screen/key_reader.h"
+#include "engine/main_loop.h"
 #include "fuzz_platform.h"
 
 namespace {

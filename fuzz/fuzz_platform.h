@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/operation_table.h"
-#include "platform/scripted_platform.h"
+#include "engine/operation_table.h"
+#include "support/scripted_platform.h"
 
 namespace velmor::fuzzing {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <random>
 
-#include "core/key_reader.h"
-#include "core/main_loop.h"
+#include "screen/key_reader.h"
+#include "engine/main_loop.h"
 #include "fuzz_platform.h"
 
 int main() {

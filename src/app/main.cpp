@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/main_loop.h"
-#include "platform/terminal_platform.h"
+#include "engine/main_loop.h"
+#include "terminal/terminal_platform.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "core/calculator.h"
-#include "core/number_format.h"
+#include "state/calculator.h"
+#include "numtext/number_format.h"
 #include "numtext/number_text.h"
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 
 namespace velmor {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "core/number_format.h"
+#include "numtext/number_format.h"
 #include "numtext/number_text.h"
 
 namespace velmor {

@@ -1,7 +1,7 @@
 // The angle factors of the current mode and the complex circular formulas that several keys share.
 #pragma once
-#include "core/calculator.h"
-#include "core/complex.h"
+#include "state/calculator.h"
+#include "state/complex.h"
 
 namespace velmor {
 

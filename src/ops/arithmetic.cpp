@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ops/complex_math.h"
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 
 namespace velmor {
 

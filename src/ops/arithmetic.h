@@ -1,6 +1,6 @@
 // The four arithmetic operations and the one-operand arithmetic keys.
 #pragma once
-#include "core/operation.h"
+#include "ops/operation.h"
 
 namespace velmor {
 

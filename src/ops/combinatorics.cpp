@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 #include "screen/dialogs.h"
 
 namespace velmor {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/operation.h"
+#include "ops/operation.h"
 
 namespace velmor {
 

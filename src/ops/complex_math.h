@@ -1,6 +1,6 @@
 // The complex routines that the arithmetic, power, trigonometric and conversion keys share.
 #pragma once
-#include "core/complex.h"
+#include "state/complex.h"
 
 namespace velmor {
 

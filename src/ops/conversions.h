@@ -1,6 +1,6 @@
 // Polar and rectangular coordinates, radians and degrees, and hours-minutes-seconds.
 #pragma once
-#include "core/operation.h"
+#include "ops/operation.h"
 
 namespace velmor {
 

@@ -1,6 +1,6 @@
 // y to the x, e to the x, 10 to the x and the two logarithms.
 #pragma once
-#include "core/operation.h"
+#include "ops/operation.h"
 
 namespace velmor {
 

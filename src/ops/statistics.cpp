@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "numtext/number_text.h"
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 #include "ops/statistics_summary.h"
 #include "screen/dialogs.h"
 

@@ -1,6 +1,6 @@
 // Two-variable statistics over stacks X and Y, shown in a results window.
 #pragma once
-#include "core/operation.h"
+#include "ops/operation.h"
 
 namespace velmor {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/calculator.h"
+#include "state/calculator.h"
 
 namespace velmor {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/number_format.h"
+#include "numtext/number_format.h"
 #include "numtext/number_text.h"
 #include "ops/conversions.h"
 #include "screen/dialogs.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/calculator.h"
+#include "state/calculator.h"
 
 namespace velmor {
 

@@ -6,7 +6,7 @@
 
 #include "ops/angle_formulas.h"
 #include "ops/complex_math.h"
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 #include "screen/displays.h"
 
 namespace velmor {

@@ -1,6 +1,6 @@
 // Angle modes, the circular functions (or hyperbolic ones after a prefix) and their inverses.
 #pragma once
-#include "core/operation.h"
+#include "ops/operation.h"
 
 namespace velmor {
 

@@ -1,8 +1,8 @@
 // X in block digits below the key map, with the exponent apart and comma marks for thousands.
 #include <string>
 
-#include "core/calculator.h"
-#include "core/number_format.h"
+#include "state/calculator.h"
+#include "numtext/number_format.h"
 #include "numtext/number_text.h"
 #include "screen/big_font.h"
 #include "screen/displays.h"

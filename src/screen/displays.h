@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/complex.h"
+#include "state/complex.h"
 
 namespace velmor {
 

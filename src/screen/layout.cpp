@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/calculator.h"
+#include "state/calculator.h"
 #include "screen/screen_text.h"
 
 namespace velmor {

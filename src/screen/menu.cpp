@@ -1,8 +1,8 @@
 // The menu: a framed list chosen from with the cursor keys; Escape gives the first entry.
 #include <algorithm>
 
-#include "core/calculator.h"
-#include "core/key_reader.h"
+#include "state/calculator.h"
+#include "screen/key_reader.h"
 #include "screen/dialogs.h"
 #include "screen/screen_text.h"
 

@@ -1,6 +1,6 @@
 // The message box: one line of text under a title until a key is pressed; the error box.
-#include "core/calculator.h"
-#include "ops/error_codes.h"
+#include "state/calculator.h"
+#include "state/error_codes.h"
 #include "screen/dialogs.h"
 #include "screen/screen_text.h"
 

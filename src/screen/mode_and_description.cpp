@@ -1,5 +1,5 @@
 // The angle mode in the "Mode" small key and the description line of the last operation.
-#include "core/calculator.h"
+#include "state/calculator.h"
 #include "screen/displays.h"
 #include "screen/screen_text.h"
 

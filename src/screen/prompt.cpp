@@ -1,7 +1,7 @@
 // The prompt: one line typed into a box, with echo, Backspace and a visible cursor.
 #include <limits>
 
-#include "core/calculator.h"
+#include "state/calculator.h"
 #include "screen/dialogs.h"
 #include "screen/screen_text.h"
 

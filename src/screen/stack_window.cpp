@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/calculator.h"
+#include "state/calculator.h"
 #include "numtext/number_text.h"
 #include "screen/displays.h"
 #include "screen/screen_text.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings.h"
+#include "state/settings.h"
 
 namespace velmor {
 

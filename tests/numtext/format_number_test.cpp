@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/calculator.h"
-#include "core/number_format.h"
+#include "state/calculator.h"
+#include "numtext/number_format.h"
 #include "numtext/number_text.h"
-#include "ops/error_codes.h"
-#include "platform/scripted_platform.h"
+#include "state/error_codes.h"
+#include "support/scripted_platform.h"
 
 namespace velmor {
 namespace {

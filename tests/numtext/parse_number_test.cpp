@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "core/number_format.h"
+#include "numtext/number_format.h"
 #include "numtext/number_text.h"
 
 namespace velmor {

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "ops/arithmetic.h"
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ops/combinatorics.h"
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/operation_table.h"
+#include "engine/operation_table.h"
 #include "ops/conversions.h"
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 #include "ops/trigonometry.h"
 
 namespace velmor::testing {

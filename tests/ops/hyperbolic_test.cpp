@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 #include "ops/trigonometry.h"
 
 namespace velmor::testing {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 #include "ops/powers.h"
 
 namespace velmor::testing {

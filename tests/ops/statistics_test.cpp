@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
-#include "ops/error_codes.h"
+#include "engine/main_loop.h"
+#include "state/error_codes.h"
 #include "ops/menu_capture.h"
 #include "ops/statistics.h"
 #include "ops/statistics_summary.h"

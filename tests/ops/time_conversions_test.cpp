@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "engine/main_loop.h"
 #include "ops/conversions.h"
 #include "ops/menu_capture.h"
 #include "ops/time_conversions.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/operation_table.h"
+#include "engine/operation_table.h"
 #include "ops/complex_math.h"
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 #include "ops/trigonometry.h"
 
 namespace velmor::testing {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/operation_table.h"
+#include "engine/operation_table.h"
 #include "screen/click_map.h"
 #include "screen/layout.h"
 

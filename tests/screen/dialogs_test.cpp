@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "core/key_reader.h"
+#include "screen/key_reader.h"
 #include "screen/dialogs.h"
 #include "screen/layout.h"
 #include "screen_probe.h"

@@ -1,7 +1,7 @@
 // Error messages for every code, the position form, and the error box that shows them.
 #include <gtest/gtest.h>
 
-#include "ops/error_codes.h"
+#include "state/error_codes.h"
 #include "screen/dialogs.h"
 #include "screen/layout.h"
 #include "screen_probe.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/calculator.h"
+#include "state/calculator.h"
 #include "platform/cp437.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 
 namespace velmor::testing {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/stack_moves.h"
+#include "engine/stack_moves.h"
 #include "screen/displays.h"
 #include "screen/layout.h"
 #include "screen_probe.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
-#include "core/settings.h"
-#include "platform/scripted_platform.h"
+#include "engine/main_loop.h"
+#include "state/settings.h"
+#include "support/scripted_platform.h"
 #include "settings/settings_file.h"
 
 namespace velmor {

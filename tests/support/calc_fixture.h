@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/calculator.h"
-#include "core/main_loop.h"
-#include "core/operation.h"
-#include "platform/scripted_platform.h"
+#include "state/calculator.h"
+#include "engine/main_loop.h"
+#include "ops/operation.h"
+#include "support/scripted_platform.h"
 
 namespace velmor::testing {
 

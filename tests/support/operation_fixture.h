@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "core/calculator.h"
-#include "core/operation.h"
+#include "state/calculator.h"
+#include "ops/operation.h"
 #include "support/calc_fixture.h"
 
 namespace velmor::testing {

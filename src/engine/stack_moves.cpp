@@ -1,0 +1,18 @@
+// Every lift and drop of the current stack is followed by the matching scroll of its window.
+#include "engine/stack_moves.h"
+
+#include "screen/displays.h"
+
+namespace velmor {
+
+void push_value(Calculator& calc, Complex v) {
+  calc.stacks.push(v);
+  scroll_stack_up(calc);
+}
+
+void drop_stack(Calculator& calc) {
+  calc.stacks.drop();
+  scroll_stack_down(calc);
+}
+
+}  // namespace velmor

@@ -1,0 +1,61 @@
+// The command line key and the About box.
+#include <charconv>
+#include <string>
+
+#include "state/calculator.h"
+#include "state/error_codes.h"
+#include "ops/dialog_keys.h"
+#include "screen/dialogs.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
+constexpr int ShellNotStarted = -1;
+
+std::string decimal(int value) {
+  char digits[16];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+}  // namespace
+
+void run_command(Operation& op) {
+  op.describe("DOS command:   ");
+  Calculator& calc = op.calc;
+  const std::string line = prompt_line(calc, "Enter DOS command:");
+  if (line.empty()) return;
+
+  TextScreen& screen = calc.screen;
+  const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
+  screen.set_attrib(calc.main_attrib());
+  screen.move_cursor(0, 0);
+  screen.clear_to_end();
+  screen.show_cursor();
+
+  Platform& platform = calc.platform;
+  platform.begin_shell();
+  const int status = platform.run_shell(line);
+  // Only a shell that could not be started is a failure; a command's own non-zero exit is
+  // its business, so it is shown and not reported as an error.
+  if (status == ShellNotStarted) {
+    op.fail(InsufficientMemory);
+  } else if (status != 0) {
+    platform.write_line("Exit status " + decimal(status));
+  }
+  platform.write_line("Press a key...");
+  platform.wait_key();
+  platform.end_shell();
+
+  screen.hide_cursor();
+  screen.restore(WholeScreen, saved);
+  screen.set_attrib(calc.main_attrib());
+}
+
+void show_about(Operation& op) {
+  show_message(op.calc, AboutText, MessageKind);
+}
+
+}  // namespace velmor

@@ -1,0 +1,33 @@
+// The number format key: a menu of the seven formats, then the places for the decimal ones.
+#include <algorithm>
+
+#include "state/calculator.h"
+#include "numtext/number_format.h"
+#include "ops/dialog_keys.h"
+#include "screen/dialogs.h"
+#include "screen/displays.h"
+
+namespace velmor {
+
+namespace {
+
+constexpr long MostPlaces = 20;
+
+}  // namespace
+
+void choose_number_format(Operation& op) {
+  op.describe("Number format  ");
+  Calculator& calc = op.calc;
+  static const std::vector<std::string> Menu{
+      "Number format",        "Fixed point", "Fixed precision", "Scientific notation",
+      "Engineering notation", "Hexadecimal", "Octal",           "Binary"};
+  const int choice = choose_from_menu(calc, Menu);
+  if (is_decimal_format(choice)) {
+    const long places = leading_integer(prompt_line(calc, "How many decimal places?"));
+    calc.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
+  }
+  calc.settings.number_format = static_cast<std::int16_t>(choice);
+  draw_stack_window(calc, calc.stacks.current());
+}
+
+}  // namespace velmor

@@ -1,0 +1,168 @@
+// The stack and register keys: clear, swap, rotate, last X, registers, stacks, active part.
+#include "ops/stack_ops.h"
+
+#include <algorithm>
+
+#include "screen/key_reader.h"
+#include "numtext/number_format.h"
+#include "numtext/number_text.h"
+#include "state/error_codes.h"
+#include "screen/dialogs.h"
+#include "screen/displays.h"
+
+namespace velmor {
+
+namespace {
+
+void redraw_window(Calculator& calc) { draw_stack_window(calc, calc.stacks.current()); }
+
+// Store and Recall never fail: any answer selects a register from 0 to 99.
+int ask_register(Calculator& calc) {
+  const long r = leading_integer(prompt_line(calc, "Which register(00-99)? "));
+  return static_cast<int>(std::clamp(r, 0L, static_cast<long>(RegisterCount - 1)));
+}
+
+}  // namespace
+
+void enter_number(Operation& op) {
+  op.describe("New number     ");
+  op.move = StackMove::Duplicate;
+  op.replace_x = true;
+}
+
+void clear_x(Operation& op) {
+  op.describe("Clear x        ");
+  op.x = ZeroValue;
+}
+
+void swap_x_with_position(Operation& op) {
+  op.describe("Swap x w/stack ");
+  Calculator& calc = op.calc;
+  StackSet& stacks = calc.stacks;
+  const std::string prompt =
+      "Which position(00-" + std::to_string(stacks.stack_max() - 1) + ")?";
+  const long p = leading_integer(prompt_line(calc, prompt));
+  if (p < 0 || p >= stacks.stack_max()) {
+    op.fail(NumberDoesNotExist);
+  } else {
+    const Complex t = stacks.entry(static_cast<int>(p));
+    stacks.entry(static_cast<int>(p)) = op.x;
+    stacks.entry(0) = t;
+    op.x = t;
+  }
+  redraw_window(calc);
+}
+
+void clear_stack(Operation& op) {
+  op.describe("Clear stack    ");
+  Calculator& calc = op.calc;
+  StackSet& stacks = calc.stacks;
+  for (int i = 0; i <= stacks.stack_max(); ++i) stacks.entry(i) = ZeroValue;
+  calc.screen.fill(Rect{1, 63, 23, 78}, calc.background_cell);
+  stacks.set_top(0);
+  op.x = ZeroValue;
+  redraw_window(calc);
+}
+
+void swap_x_y(Operation& op) {
+  op.describe("Swap x and y   ");
+  StackSet& stacks = op.calc.stacks;
+  const Complex t = op.y;
+  stacks.entry(1) = op.x;
+  stacks.entry(0) = t;
+  op.x = t;
+  redraw_window(op.calc);
+}
+
+void rotate_down(Operation& op) {
+  op.describe("Rotate down    ");
+  StackSet& stacks = op.calc.stacks;
+  const int top = stacks.top();
+  const Complex t = op.x;
+  for (int i = 0; i < top; ++i) stacks.entry(i) = stacks.entry(i + 1);
+  stacks.entry(top) = t;
+  op.x = stacks.entry(0);
+  redraw_window(op.calc);
+}
+
+void rotate_up(Operation& op) {
+  op.describe("Rotate stack up");
+  StackSet& stacks = op.calc.stacks;
+  const int top = stacks.top();
+  const Complex t = stacks.entry(top);
+  for (int i = top; i >= 1; --i) stacks.entry(i) = stacks.entry(i - 1);
+  stacks.entry(0) = t;
+  op.x = t;
+  redraw_window(op.calc);
+}
+
+void recall_last_x(Operation& op) {
+  op.describe("Last x value   ");
+  op.x = op.calc.last_x;
+}
+
+void show_prefix(Operation& op) {
+  op.describe("Show prefix    ");
+  Calculator& calc = op.calc;
+  std::string digits;
+  if (is_decimal_format(effective_format(calc.settings.number_format))) {
+    for (char c : format_number(calc, calc.active(op.x), 10))
+      if (c >= '0' && c <= '9' && digits.size() < 10) digits.push_back(c);
+  }
+  draw_big_number(calc, digits, "");
+  wait_seconds(calc, 2);
+}
+
+void store_register(Operation& op) {
+  op.describe("Store x in reg.");
+  Calculator& calc = op.calc;
+  calc.registers[static_cast<std::size_t>(ask_register(calc))] = op.x;
+}
+
+void recall_register(Operation& op) {
+  op.describe("Recall stored #");
+  Calculator& calc = op.calc;
+  op.x = calc.registers[static_cast<std::size_t>(ask_register(calc))];
+}
+
+void switch_stacks(Operation& op) {
+  op.describe("Switch stacks  ");
+  StackSet& stacks = op.calc.stacks;
+  stacks.set_current(stacks.current() + 1);
+  redraw_window(op.calc);
+  op.x = stacks.entry(0);
+}
+
+void toggle_imaginary_mode(Operation& op) {
+  RunState& run = op.calc.run;
+  if (!run.imaginary_mode) {
+    op.describe("Imaginary mode ");
+    run.imaginary_mode = true;
+  } else {
+    op.describe("Real mode      ");
+    run.imaginary_mode = false;
+  }
+  op.replace_x = true;
+  redraw_window(op.calc);
+}
+
+void show_other_part(Operation& op) {
+  Calculator& calc = op.calc;
+  calc.run.imaginary_mode = !calc.run.imaginary_mode;
+  redraw_window(calc);
+  wait_seconds(calc, 2);
+  calc.run.imaginary_mode = !calc.run.imaginary_mode;
+  redraw_window(calc);
+}
+
+void delete_active_part(Operation& op) {
+  op.active(op.x) = 0.0;
+  op.replace_x = true;
+}
+
+void burp(Operation& op) {
+  op.calc.platform.sound(6000);
+  show_message(op.calc, "Burp!", MessageKind);
+}
+
+}  // namespace velmor

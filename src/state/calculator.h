@@ -1,0 +1,64 @@
+// Calculator: all program-wide state of one run, and the platform it runs on.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "state/complex.h"
+#include "state/settings.h"
+#include "state/stack_set.h"
+#include "platform/platform.h"
+
+namespace velmor {
+
+inline constexpr int RegisterCount = 100;
+
+struct RunState {
+  bool imaginary_mode = false;
+  std::int16_t error_code = 0;
+  std::int16_t dialog_depth = 0;
+  std::int16_t hyperbolic_prefix = 0;  // 0 none, 1 hyperbolic, -1 inverse hyperbolic
+};
+
+// The number being typed (see the main loop).
+struct EntryLine {
+  std::string mantissa;  // [0] sign (blank, "-" or "+"), then up to 15 digits and points
+  std::string exponent;  // [0] exponent sign, then up to 4 digits
+  int mantissa_pos = 1;
+  int exponent_pos = 1;
+  bool editing_exponent = false;
+  bool new_number = true;
+  bool typing = false;
+  bool replace_x = false;
+  double shown_value = 0.0;
+};
+
+class UndoHistory;
+
+struct Calculator {
+  Calculator(Platform& platform, const Settings& loaded);
+  ~Calculator();
+
+  Platform& platform;
+  TextScreen& screen;
+  Settings settings;
+  RunState run;
+  StackSet stacks;
+  std::array<Complex, RegisterCount> registers;
+  Complex last_x;  // NaN until the first key reaches the operation switch
+  Cell background_cell;
+  Cell menu_cell;
+  ScreenPosition mode_indicator{17, 8};
+  std::uint32_t random_state = 0;
+  EntryLine entry;
+  std::unique_ptr<UndoHistory> history;
+
+  // The active part of a value: re in real mode, im in imaginary mode.
+  double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }
+  double active(const Complex& v) const { return run.imaginary_mode ? v.im : v.re; }
+  std::uint8_t main_attrib() const { return attrib_byte(settings.main_attrib); }
+  std::uint8_t menu_attrib() const { return attrib_byte(settings.menu_attrib); }
+};
+
+}  // namespace velmor

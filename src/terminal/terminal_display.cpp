@@ -1,0 +1,171 @@
+// The curses side of presenting: cells as wide characters with colour pairs made on demand.
+#include "terminal/terminal_display.h"
+
+#include <algorithm>
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+
+#include "terminal/terminal_colours.h"
+
+namespace velmor {
+
+std::string size_notice(int columns, int rows) {
+  const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+  const std::string wordings[] = {
+      "Velmor needs a terminal of at least 80 x 25; this one is " + size,
+      "Velmor needs at least 80 x 25; this is " + size,
+      "Needs 80 x 25, not " + size,
+  };
+  for (const std::string& text : wordings)
+    if (static_cast<int>(text.size()) <= columns) return text;
+  return wordings[2].substr(0, static_cast<std::size_t>(std::max(columns, 0)));
+}
+
+namespace {
+
+// The calculator's usual attribute, bright white on black: most cells, and most changed ones.
+constexpr std::uint8_t UsualAttrib = 0x0F;
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(int rows, int columns) : rows_(0), columns_(0) {
+  if (has_colors() && start_color() == OK) {
+    colours_ = COLORS;
+    // curses ends every update in pair 0 and starts the next from it, so the usual colours
+    // are made pair 0: a frame in them carries no colour changes. curses still sets them
+    // explicitly (it clears in them), so the terminal's own default colours never show.
+    const CellLook usual = look_of(UsualAttrib, colours_);
+    if (assume_default_colors(usual.foreground, usual.background) == OK) {
+      usual_foreground_ = usual.foreground;
+      usual_background_ = usual.background;
+    }
+  }
+  for (int code = 0; code < 256; ++code)
+    glyphs_[code] = choose_glyph(static_cast<std::uint8_t>(code));
+  resize(rows, columns);
+}
+
+void TerminalDisplay::resize(int rows, int columns) {
+  if (rows != rows_ || columns != columns_) resizeterm(rows, columns);
+  rows_ = rows;
+  columns_ = columns;
+  top_ = rows >= ScreenRows ? (rows - ScreenRows) / 2 : 0;
+  left_ = columns >= ScreenColumns ? (columns - ScreenColumns) / 2 : 0;
+  invalidate();
+}
+
+void TerminalDisplay::invalidate() {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  whole_ = true;
+  notice_shown_ = false;
+  cursor_state_ = -1;
+}
+
+std::optional<std::pair<int, int>> TerminalDisplay::screen_cell(int terminal_row,
+                                                                int terminal_column) const {
+  if (rows_ < ScreenRows || columns_ < ScreenColumns) return std::nullopt;  // the notice shows
+  const int row = terminal_row - top_;
+  const int column = terminal_column - left_;
+  if (row < 0 || row >= ScreenRows || column < 0 || column >= ScreenColumns) return std::nullopt;
+  return std::pair{row, column};
+}
+
+short TerminalDisplay::pair_for(short foreground, short background) {
+  if (foreground == usual_foreground_ && background == usual_background_) return 0;
+  short& pair = pairs_[static_cast<std::size_t>(foreground * 16 + background)];
+  if (pair == 0 && next_pair_ < COLOR_PAIRS && init_pair(next_pair_, foreground, background) == OK)
+    pair = next_pair_++;
+  return pair == 0 ? NoPair : pair;
+}
+
+void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
+  const CellLook look = look_of(cell.attrib, colours_);
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  short pair = 0;
+  if (look.coloured) {
+    pair = pair_for(look.foreground, look.background);
+    if (pair == NoPair) {
+      // Out of colour pairs: a light background can still stand out.
+      pair = 0;
+      if (look.background == COLOR_WHITE || look.background > 8) attrs |= A_REVERSE;
+    }
+  }
+  const GlyphChoice& glyph = glyphs_[cell.ch];
+  wchar_t text[2] = {L' ', L'\0'};
+  switch (glyph.kind) {
+    case GlyphChoice::Kind::Unicode:
+      text[0] = static_cast<wchar_t>(glyph.unicode);
+      break;
+    case GlyphChoice::Kind::LineDrawing: {
+      const chtype drawn = NCURSES_ACS(static_cast<unsigned char>(glyph.letter));
+      text[0] = static_cast<wchar_t>(drawn & A_CHARTEXT);
+      attrs |= drawn & (A_ATTRIBUTES & ~A_COLOR);
+      break;
+    }
+    case GlyphChoice::Kind::Ascii:
+      text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.letter));
+      break;
+  }
+  cchar_t shown;
+  setcchar(&shown, text, attrs, pair, nullptr);
+  mvwadd_wch(stdscr, top_ + row, left_ + column, &shown);
+}
+
+void TerminalDisplay::show_cursor(const TextScreen& screen) {
+  const int wanted = screen.cursor_visible() ? 1 : 0;
+  if (wanted == 1) {
+    leaveok(stdscr, FALSE);
+    wmove(stdscr, top_ + screen.cursor_row(), left_ + screen.cursor_column());
+  } else {
+    leaveok(stdscr, TRUE);
+  }
+  if (wanted != cursor_state_) {
+    curs_set(wanted);
+    cursor_state_ = wanted;
+  }
+}
+
+void TerminalDisplay::show_notice() {
+  if (notice_shown_) return;
+  werase(stdscr);
+  mvwaddnstr(stdscr, 0, 0, size_notice(columns_, rows_).c_str(), columns_);
+  leaveok(stdscr, TRUE);
+  if (cursor_state_ != 0) {
+    curs_set(0);
+    cursor_state_ = 0;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  notice_shown_ = true;
+  whole_ = true;  // the full screen comes back whole once the terminal is large enough
+}
+
+void TerminalDisplay::present(const TextScreen& screen) {
+  if (rows_ < ScreenRows || columns_ < ScreenColumns) {
+    show_notice();
+    return;
+  }
+  if (!whole_ && screen.generation() == shown_generation_) return;
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const Cell& cell = screen.at(row, column);
+      Cell& shown = shown_[static_cast<std::size_t>(row * ScreenColumns + column)];
+      if (whole_ || cell != shown) {
+        draw_cell(row, column, cell);
+        shown = cell;
+      }
+    }
+  show_cursor(screen);
+  wnoutrefresh(stdscr);
+  doupdate();
+  whole_ = false;
+  shown_generation_ = screen.generation();
+}
+
+}  // namespace velmor

@@ -1,0 +1,58 @@
+// Drawing the 25 x 80 cell model on a curses terminal: centred, and only what changed.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "terminal/terminal_glyphs.h"
+#include "platform/text_screen.h"
+
+namespace velmor {
+
+// The one-line notice shown instead of the calculator while the terminal is too small: the
+// longest wording that fits the terminal's width, cut only when none does.
+std::string size_notice(int columns, int rows);
+
+// Needs a curses screen set up (newterm) before it is made, for the colours and glyphs.
+class TerminalDisplay {
+ public:
+  TerminalDisplay(int rows, int columns);
+
+  // Sends the cells that changed since the last call, and the cursor. Writes nothing when
+  // nothing changed.
+  void present(const TextScreen& screen);
+  // The terminal is now rows x columns: it is cleared and drawn again whole.
+  void resize(int rows, int columns);
+  // The terminal's contents are unknown (a command ran): the next present draws everything.
+  void invalidate();
+  // The calculator's screen cell (row, column) at a terminal cell, if it shows there.
+  std::optional<std::pair<int, int>> screen_cell(int terminal_row, int terminal_column) const;
+
+ private:
+  void draw_cell(int row, int column, Cell cell);
+  void show_cursor(const TextScreen& screen);
+  void show_notice();
+  // The colour pair for these colours, made when first needed; NoPair when none is left.
+  short pair_for(short foreground, short background);
+  static constexpr short NoPair = -1;
+
+  int rows_;
+  int columns_;
+  int top_ = 0;
+  int left_ = 0;
+  bool whole_ = true;
+  bool notice_shown_ = false;
+  int cursor_state_ = -1;  // -1 unknown, 0 hidden, 1 shown
+  std::uint64_t shown_generation_ = 0;
+  std::array<Cell, ScreenRows * ScreenColumns> shown_{};
+  std::array<GlyphChoice, 256> glyphs_{};
+  std::array<short, 256> pairs_{};  // by foreground * 16 + background; 0 not yet made
+  short next_pair_ = 1;
+  short usual_foreground_ = -1;  // the colours of pair 0, when they could be chosen
+  short usual_background_ = -1;
+  int colours_ = 0;
+};
+
+}  // namespace velmor

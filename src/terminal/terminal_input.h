@@ -1,0 +1,48 @@
+// Keyboard and mouse input from a descriptor: waits with poll(2), decodes, times out lone Escapes.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "terminal/key_decoder.h"
+
+namespace velmor {
+
+class TerminalInput {
+ public:
+  enum class Woken { Key, Deadline, Wake, Closed };
+  static constexpr std::int64_t NoDeadline = -1;
+
+  // wake_fd (or -1) is watched too: when it becomes readable the wait returns Woken::Wake and
+  // the owner empties it.
+  TerminalInput(int input_fd, int wake_fd, const char* terminal_type);
+
+  // Blocks until a key is queued (only when stop_on_key), the monotonic millisecond deadline
+  // passes, the wake descriptor is readable or the terminal has answered the keyboard protocol
+  // query (both Woken::Wake), or the input is gone. Bytes that arrive are
+  // decoded and queued in every case.
+  Woken wait(std::int64_t deadline_ms, bool stop_on_key);
+  // Takes whatever has arrived without waiting; true when a key is queued.
+  bool poll_now();
+  std::optional<KeyCode> next() { return decoder_.next(); }
+  // The details of the last keys::MouseClick and keys::Paste that next() returned.
+  int click_row() const { return decoder_.click_row(); }
+  int click_column() const { return decoder_.click_column(); }
+  std::string take_paste() { return decoder_.take_paste(); }
+  bool keyboard_protocol_reply() const { return decoder_.keyboard_protocol_reply(); }
+  // The input has ended (end of file or a read error): the terminal is gone.
+  bool closed() const { return closed_; }
+
+ private:
+  void read_once();
+  void read_available();
+  void force_overdue_escape();
+
+  int input_fd_;
+  int wake_fd_;
+  KeyDecoder decoder_;
+  std::int64_t escape_deadline_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace velmor

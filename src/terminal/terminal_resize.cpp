@@ -1,0 +1,64 @@
+// SIGWINCH through a self-pipe: the handler only writes one byte.
+#include "terminal/terminal_resize.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace velmor {
+
+namespace {
+
+volatile sig_atomic_t wake_fd = -1;
+struct sigaction previous_action{};
+
+void on_resize(int) {
+  const int saved_errno = errno;
+  const char byte = 'w';
+  if (wake_fd >= 0) {
+    [[maybe_unused]] const ssize_t n = write(wake_fd, &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+}  // namespace
+
+ResizeSignal::ResizeSignal() {
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  read_fd_ = fds[0];
+  write_fd_ = fds[1];
+  wake_fd = write_fd_;
+  struct sigaction action{};
+  action.sa_handler = on_resize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, &previous_action);
+}
+
+ResizeSignal::~ResizeSignal() {
+  if (read_fd_ < 0) return;
+  sigaction(SIGWINCH, &previous_action, nullptr);
+  wake_fd = -1;
+  close(read_fd_);
+  close(write_fd_);
+}
+
+bool ResizeSignal::take() {
+  if (read_fd_ < 0) return false;
+  bool any = false;
+  char buffer[64];
+  for (;;) {
+    const ssize_t n = read(read_fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      any = true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return any;
+  }
+}
+
+}  // namespace velmor

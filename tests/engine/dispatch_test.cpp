@@ -1,0 +1,174 @@
+// The dispatch frame: lift for Enter/Recall/Pi, last X, duplicate and drop, the 32-bit check.
+#include "support/calc_fixture.h"
+
+#include <cmath>
+
+#include "engine/operation_table.h"
+#include "ops/arithmetic.h"
+
+namespace velmor::testing {
+namespace {
+
+using DispatchTest = CalcTest;
+
+TEST_F(DispatchTest, EnterDuplicatesAndTheNextNumberReplacesX) {
+  type("123");
+  press(keys::Enter);
+  EXPECT_EQ(X().re, 123);
+  EXPECT_EQ(Y().re, 123);
+  EXPECT_EQ(entry(2).re, 0);  // the 0 that was X at start
+  EXPECT_EQ(top(), 2);
+  EXPECT_TRUE(calc->entry.replace_x);
+  type("4");
+  press('+');
+  EXPECT_EQ(X().re, 127);
+  EXPECT_EQ(Y().re, 0);
+  EXPECT_EQ(top(), 1);
+}
+
+TEST_F(DispatchTest, EnterWithSevenPushesOldYOneHigher) {
+  type("5");
+  press(keys::Enter);
+  type("7");
+  press('q');  // stores 7 over the copy of 5
+  const int before = top();
+  press(keys::Enter);
+  EXPECT_EQ(X().re, 7);
+  EXPECT_EQ(Y().re, 7);
+  EXPECT_EQ(entry(2).re, 5);
+  EXPECT_EQ(top(), before + 1);
+}
+
+TEST_F(DispatchTest, AfterEnterTypedNumberReplacesCopy) {
+  type("7");
+  press(keys::Enter);
+  type("2");
+  press('+');
+  EXPECT_EQ(X().re, 9);
+}
+
+TEST_F(DispatchTest, LastXHoldsXFromBeforeTheOperation) {
+  type("3");
+  press(keys::Enter);
+  type("4");
+  press('+');
+  press('b');
+  EXPECT_EQ(X().re, 4);
+  press(keys::CtrlB);  // does not update last X, so it gives the same value
+  EXPECT_EQ(X().re, 4);
+}
+
+TEST_F(DispatchTest, LastXIsNaNBeforeAnyKeyReachedTheSwitch) {
+  press('b');
+  EXPECT_TRUE(std::isnan(X().re));
+  EXPECT_EQ(bits(X().im), 0x7FF8000000000000u);
+}
+
+TEST_F(DispatchTest, KeyWithoutOperationStoresTypedNumberAndUpdatesLastX) {
+  type("42");
+  press('q');
+  EXPECT_EQ(X().re, 42);
+  EXPECT_EQ(calc->last_x.re, 42);
+  press(keys::F1);
+  EXPECT_EQ(X().re, 42);
+  EXPECT_EQ(calc->last_x.re, 42);
+}
+
+TEST_F(DispatchTest, XTravelsAsItsTwentyPlaceText) {
+  // Between 1e-7 and 1e-6 the 20-place text keeps 14 significant digits.
+  calc->stacks.entry(0) = {1.2345678901234567e-7, 0};
+  calc->entry.mantissa = "0.00000012345678901235";
+  press('q');
+  EXPECT_EQ(X().re, 1.2345678901235e-7);
+  EXPECT_EQ(calc->entry.mantissa, "0.00000012345678901235");
+}
+
+TEST_F(DispatchTest, PiAndRecallLiftTheStackFirst) {
+  type("8");
+  press('p');
+  EXPECT_EQ(X().re, 3.141592653589793);
+  EXPECT_EQ(Y().re, 8);
+  answer("0");
+  press('m');
+  EXPECT_EQ(X().re, 0);
+  EXPECT_NEAR(Y().re, 3.141592653589793, 1e-15);
+}
+
+TEST_F(DispatchTest, IntegerFormatRefusesResultsOf32BitsOrMore) {
+  calc->settings.number_format = 5;
+  type("10000");
+  press(keys::Enter);
+  queue(keys::Enter);  // dismisses the error box
+  press('*');
+  EXPECT_EQ(calc->run.error_code, 12);
+  EXPECT_EQ(X().re, 65536);
+  EXPECT_EQ(top(), 1);  // the Y was consumed all the same
+  EXPECT_EQ(platform.keys_left(), 0u);
+}
+
+// Any box would ask the empty key script for a key and fail the test.
+TEST_F(DispatchTest, AnOperationAfterAnErrorShowsNoBoxAndLeavesNoCode) {
+  type("5");
+  press(keys::Enter);
+  type("0");
+  queue(keys::Enter);  // dismisses the error box
+  press('/');
+  EXPECT_EQ(calc->run.error_code, 2);
+  type("3");
+  press('+');
+  EXPECT_EQ(calc->run.error_code, 0);
+  EXPECT_EQ(X().re, 3);
+  EXPECT_EQ(platform.keys_left(), 0u);
+}
+
+TEST_F(DispatchTest, CodeSetWhileRedrawingAfterTheReportIsNotShown) {
+  calc->settings.number_format = 5;
+  press(keys::CtrlB);  // last X is still NaN, which the integer formats cannot write
+  EXPECT_TRUE(std::isnan(X().re));
+  EXPECT_EQ(calc->run.error_code, 12);
+  press('X');
+  EXPECT_EQ(calc->run.error_code, 0);
+  EXPECT_EQ(X().re, 0);
+  EXPECT_EQ(platform.keys_left(), 0u);
+}
+
+TEST_F(DispatchTest, NegativeResultsOfAnySizePassTheIntegerCheck) {
+  calc->settings.number_format = 5;
+  type("10000");
+  press(keys::Enter);
+  press('y');
+  press('*');
+  EXPECT_EQ(calc->run.error_code, 0);
+  EXPECT_EQ(X().re, -4294967296.0);
+}
+
+TEST_F(DispatchTest, SwitchingToHexadecimalMakesXAWholeNumber) {
+  type("2.75");
+  press(keys::Enter);
+  for (int i = 0; i < 4; ++i) queue(keys::Down);
+  queue(keys::Enter);  // "Hexadecimal": no places prompt
+  press('F');
+  EXPECT_EQ(calc->settings.number_format, 5);
+  press('q');
+  EXPECT_EQ(X().re, 2);
+}
+
+TEST(OperationTable, BindsSixtyNineCodesAndKnowsTwentySevenMore) {
+  int bound = 0;
+  for (const OperationEntry& e : OperationTable) bound += e.run != nullptr;
+  EXPECT_EQ(bound, 69);
+  EXPECT_EQ(find_operation('+'), add_xy);
+  EXPECT_EQ(find_operation('q'), nullptr);
+  EXPECT_EQ(find_operation(keys::F1), nullptr);
+}
+
+TEST_F(DispatchTest, DescriptionIsWrittenAndKeptByKeysWithoutOne) {
+  type("1");
+  press(keys::Enter);
+  EXPECT_EQ(screen_text(17, 46, 15), "New number     ");
+  press(keys::Delete);
+  EXPECT_EQ(screen_text(17, 46, 15), "New number     ");
+}
+
+}  // namespace
+}  // namespace velmor::testing

@@ -1,0 +1,59 @@
+// A whole run on the scripted platform: start, keys until Escape, the settings, the screen back.
+#include <gtest/gtest.h>
+
+#include "engine/main_loop.h"
+#include "support/scripted_platform.h"
+#include "settings/settings_file.h"
+
+namespace velmor {
+namespace {
+
+constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
+
+TEST(Run, EscapeSavesTheSettingsAndGivesTheScreenBack) {
+  ScriptedPlatform platform;
+  platform.screen().write_string_at(3, 4, "the user's own screen");
+  platform.screen().move_cursor(7, 9);
+  const auto before = platform.screen().save(WholeScreen);
+  platform.files[SettingsFileName] = "signif 6";
+  platform.type_text("12");
+  platform.type('u');  // degrees: already in force, so the file keeps deg_mode 0
+  platform.type('o');  // grads
+  platform.type(keys::Escape);
+
+  std::string warning = "untouched";
+  EXPECT_EQ(run_calculator(platform, &warning), 0);
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(platform.keys_left(), 0u);
+  EXPECT_EQ(platform.screen().save(WholeScreen), before);
+  EXPECT_EQ(platform.screen().cursor_row(), 7);
+  EXPECT_EQ(platform.screen().cursor_column(), 9);
+  EXPECT_TRUE(platform.screen().cursor_visible());
+
+  Settings expected;
+  expected.signif = 6;
+  expected.deg_mode = 2;
+  EXPECT_EQ(platform.files[SettingsFileName], settings_text(expected));
+}
+
+TEST(Run, ASettingsFileThatCannotBeWrittenIsReportedNotLost) {
+  ScriptedPlatform platform;
+  platform.files[SettingsFileName] = "signif 6";
+  platform.write_failure = "Read-only file system";
+  platform.type('i');
+  platform.type(keys::Escape);
+  std::string warning;
+  EXPECT_EQ(run_calculator(platform, &warning), 0);
+  EXPECT_EQ(warning, "Read-only file system");
+  EXPECT_EQ(platform.files[SettingsFileName], "signif 6");
+}
+
+TEST(Run, AClickOnTheQuitKeyEndsTheRunLikeEscape) {
+  ScriptedPlatform platform;
+  platform.click(17, 2);
+  EXPECT_EQ(run_calculator(platform), 0);
+  EXPECT_EQ(platform.files.count(SettingsFileName), 1u);
+}
+
+}  // namespace
+}  // namespace velmor

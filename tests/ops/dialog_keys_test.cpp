@@ -1,0 +1,169 @@
+// The command key, the About box and the number format key.
+#include <gtest/gtest.h>
+
+#include "state/error_codes.h"
+#include "ops/dialog_keys.h"
+#include "screen/dialogs.h"
+#include "screen/layout.h"
+#include "screen/screen_probe.h"
+#include "support/calc_fixture.h"
+
+namespace velmor::testing {
+namespace {
+
+// An operation run directly, outside the dispatcher, on a drawn screen.
+class DialogKeyTest : public ::testing::Test {
+ protected:
+  DialogKeyTest() : calc(platform, Settings{}) {
+    draw_screen(calc);
+    calc.screen.hide_cursor();
+  }
+  void run(OperationFn fn) {
+    Operation op{calc, 0, x, y, description, move, replace_x};
+    fn(op);
+  }
+
+  PeekingPlatform platform;
+  Calculator calc;
+  Complex x{0.0, 0.0}, y{0.0, 0.0};
+  std::string description;
+  StackMove move = StackMove::Keep;
+  bool replace_x = false;
+};
+
+TEST_F(DialogKeyTest, CommandRunsTheTypedLineAndGivesTheScreenBack) {
+  struct Case {
+    const char* typed;
+    int status;
+    std::vector<std::string> ran, lines;
+    int error;
+  };
+  const Case cases[] = {
+      {"", 0, {}, {}, 0},
+      {"ls -l", 0, {"ls -l"}, {"Press a key..."}, 0},
+      {"false", 3, {"false"}, {"Exit status 3", "Press a key..."}, 0},
+      {"exit 255", 255, {"exit 255"}, {"Exit status 255", "Press a key..."}, 0},
+      {"nosuch", -1, {"nosuch"}, {"Press a key..."}, InsufficientMemory},
+  };
+  for (const Case& c : cases) {
+    platform.commands_run.clear();
+    platform.lines_written.clear();
+    platform.shell_sessions = 0;
+    platform.shell_status = c.status;
+    description.clear();
+    calc.run.error_code = 0;
+    platform.type_text(c.typed);
+    platform.type(keys::Enter);
+    const bool runs = !c.ran.empty();
+    if (runs) platform.type('k');  // the pause after the command
+
+    std::vector<Cell> during;
+    bool cursor_during = false;
+    platform.on_wait = [&] {
+      during = snapshot(calc.screen);
+      cursor_during = calc.screen.cursor_visible();
+    };
+    const std::vector<Cell> before = snapshot(calc.screen);
+    const int cursor_level = calc.screen.cursor_level();
+    run(run_command);
+
+    EXPECT_EQ(platform.commands_run, c.ran) << c.typed;
+    EXPECT_EQ(platform.lines_written, c.lines) << c.typed;
+    EXPECT_EQ(platform.shell_sessions, runs ? 1 : 0) << c.typed;
+    EXPECT_EQ(calc.run.error_code, c.error) << c.typed;
+    EXPECT_EQ(description, "DOS command:   ");
+    EXPECT_EQ(platform.keys_left(), 0u) << c.typed;
+    EXPECT_EQ(changed_cells(before, snapshot(calc.screen)), std::vector<std::string>{}) << c.typed;
+    EXPECT_EQ(calc.screen.cursor_level(), cursor_level) << c.typed;
+    EXPECT_EQ(calc.screen.attrib(), calc.main_attrib()) << c.typed;
+    if (runs) {
+      // While the command's output is up, the model is blank in main_attrib with the cursor on.
+      EXPECT_TRUE(cursor_during) << c.typed;
+      for (const Cell& cell : during) {
+        ASSERT_EQ(cell, (Cell{0x20, calc.main_attrib()})) << c.typed;
+      }
+    }
+  }
+}
+
+TEST_F(DialogKeyTest, AboutShowsTheTitleAndCreditWhole) {
+  EXPECT_LE(AboutText.size(), 40u);
+  EXPECT_EQ(AboutText.substr(0, 10), "Velmor 1.0");
+  EXPECT_GT(AboutText.size(), 10u);
+  std::string title, text;
+  platform.on_wait = [&] {
+    title = bytes(calc.screen, 10, 19, 7);
+    text = bytes(calc.screen, 12, 19, static_cast<int>(AboutText.size()) + 1);
+  };
+  platform.type(keys::Enter);
+  const std::vector<Cell> before = snapshot(calc.screen);
+  run(show_about);
+  EXPECT_EQ(title, "Message");
+  EXPECT_EQ(text, std::string(AboutText) + " ");
+  EXPECT_EQ(description, "");
+  EXPECT_EQ(changed_cells(before, snapshot(calc.screen)), std::vector<std::string>{});
+}
+
+class NumberFormatKeyTest : public CalcTest {};
+
+TEST_F(NumberFormatKeyTest, MenuChoiceAndPlacesAreStored) {
+  using namespace keys;
+  struct Case {
+    std::vector<KeyCode> menu_keys;
+    const char* places;  // nullptr: no prompt expected
+    int format, signif;
+  };
+  const Case cases[] = {
+      {{Down, Down, Enter}, "25", 3, 20},
+      {{Enter}, "-3", 1, 0},
+      {{Down, Enter}, "", 2, 0},
+      {{Down, Down, Down, Enter}, "12abc", 4, 12},
+      {{Escape}, "7", 1, 7},
+      {{Down, Down, Down, Down, Enter}, nullptr, 5, 4},
+      {{End, Up, Enter}, nullptr, 6, 4},
+      {{PageDown, Enter}, nullptr, 7, 4},
+  };
+  for (const Case& c : cases) {
+    calc->settings.number_format = 1;
+    calc->settings.signif = 4;
+    for (KeyCode k : c.menu_keys) queue(k);
+    if (c.places != nullptr) answer(c.places);
+    press('F');
+    EXPECT_EQ(calc->settings.number_format, c.format) << c.format << " " << (c.places ? c.places : "-");
+    EXPECT_EQ(calc->settings.signif, c.signif) << c.format << " " << (c.places ? c.places : "-");
+    EXPECT_EQ(platform.keys_left(), 0u);
+    EXPECT_EQ(screen_text(17, 46, 15), "Number format  ");
+  }
+}
+
+TEST_F(NumberFormatKeyTest, WholeStackWindowIsRedrawnInTheNewFormat) {
+  type("1500");
+  press(keys::Enter);
+  press(keys::Enter);
+  ASSERT_EQ(top(), 3);
+  calc->screen.write_cell(5, 70, '*', 0x4F);  // anything in the window is redrawn away
+  queue(keys::Down);
+  queue(keys::Down);
+  queue(keys::Enter);
+  answer("3");
+  press('F');
+  EXPECT_EQ(screen_text(5, 70, 1), std::string(1, static_cast<char>(calc->background_cell.ch)));
+  for (int position = 0; position <= 2; ++position)
+    EXPECT_EQ(screen_text(23 - position, 63, 10), "1.500e+003") << position;
+  EXPECT_EQ(screen_text(20, 63, 1), "0");
+}
+
+TEST_F(NumberFormatKeyTest, FailedCommandIsReportedAfterTheKey) {
+  platform.shell_status = -1;
+  answer("nosuch");
+  queue(' ');            // the pause after the command
+  queue(keys::Enter);    // the error box
+  X() = Complex(7.0, 0.0);
+  press('D');
+  EXPECT_EQ(platform.keys_left(), 0u);
+  EXPECT_EQ(screen_text(17, 46, 15), "DOS command:   ");
+  EXPECT_EQ(platform.commands_run, std::vector<std::string>{"nosuch"});
+}
+
+}  // namespace
+}  // namespace velmor::testing

@@ -1,0 +1,95 @@
+// The scripted platform's clock, key script, in-memory files and recorded shell runs.
+#include "support/scripted_platform.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace velmor {
+
+ScriptedPlatform::ScriptedPlatform() = default;
+
+void ScriptedPlatform::type_text(const std::string& text) {
+  for (char c : text) type(static_cast<KeyCode>(static_cast<unsigned char>(c)));
+}
+
+void ScriptedPlatform::click(int row, int column) {
+  script_.push_back(Event{false, keys::MouseClick, ScreenPosition{row, column}});
+}
+
+void ScriptedPlatform::paste(const std::string& text) {
+  script_.push_back(Event{false, keys::Paste, {}, text});
+}
+
+std::string ScriptedPlatform::take_paste() { return std::exchange(paste_, {}); }
+
+void ScriptedPlatform::advance_one_second() {
+  ++wall_;
+  hundredths_ += 100;
+}
+
+std::optional<KeyCode> ScriptedPlatform::wait_key_or_tick() {
+  if (script_.empty()) throw ScriptExhausted();
+  const Event e = script_.front();
+  script_.pop_front();
+  if (e.tick) {
+    advance_one_second();
+    return std::nullopt;
+  }
+  if (e.key == keys::MouseClick) last_click_ = e.where;
+  if (e.key == keys::Paste) paste_ = e.text;
+  return e.key;
+}
+
+KeyCode ScriptedPlatform::wait_key() {
+  for (;;) {
+    if (auto key = wait_key_or_tick()) return *key;
+  }
+}
+
+bool ScriptedPlatform::key_waiting() {
+  for (const Event& e : script_)
+    if (!e.tick) return true;
+  return false;
+}
+
+std::string ScriptedPlatform::clock_text() {
+  // The fake clock runs in UTC so tests read the same text on every machine.
+  std::tm parts{};
+  gmtime_r(&wall_, &parts);
+  static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", Days[parts.tm_wday],
+                Months[parts.tm_mon], parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                parts.tm_year + 1900);
+  return text;
+}
+
+void ScriptedPlatform::sleep_until_hundredths(std::int64_t target) {
+  while (hundredths_ < target) {
+    const std::int64_t step = std::min<std::int64_t>(100, target - hundredths_);
+    hundredths_ += step;
+    if (hundredths_ % 100 == 0) ++wall_;
+  }
+}
+
+int ScriptedPlatform::run_shell(const std::string& command_line) {
+  commands_run.push_back(command_line);
+  return shell_status;
+}
+
+std::optional<std::string> ScriptedPlatform::read_file(const std::string& name,
+                                                        std::size_t max_bytes) {
+  auto it = files.find(name);
+  if (it == files.end()) return std::nullopt;
+  return it->second.substr(0, max_bytes);
+}
+
+std::string ScriptedPlatform::write_file(const std::string& name, const std::string& contents) {
+  if (!write_failure.empty()) return write_failure;
+  files[name] = contents;
+  return {};
+}
+
+}  // namespace velmor

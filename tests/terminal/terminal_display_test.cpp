@@ -1,0 +1,284 @@
+// Presenting the cell model through curses on a pseudo-terminal: what is sent, and how little.
+#include "terminal/terminal_display.h"
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+
+#include "terminal/pty_support.h"
+
+namespace velmor {
+namespace {
+
+using testing::CtypeLocale;
+using testing::Pty;
+
+// A curses screen on a pseudo-terminal of the given size and type, in the given locale.
+class CursesOnPty {
+ public:
+  CursesOnPty(int rows, int columns, const char* term, const char* locale)
+      : locale_(locale), pty_(rows, columns) {
+    // curses sets up its own signal handlers; the test process gets its own back afterwards.
+    for (std::size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], nullptr, &saved_[i]);
+    out_ = fdopen(dup(pty_.slave), "w");
+    in_ = fdopen(dup(pty_.slave), "r");
+    screen_ = newterm(term, out_, in_);
+    if (screen_ != nullptr) set_term(screen_);
+    pty_.drain(50);  // what starting curses sends
+  }
+  ~CursesOnPty() {
+    if (screen_ != nullptr) {
+      endwin();
+      delscreen(screen_);
+    }
+    std::fclose(out_);
+    std::fclose(in_);
+    for (std::size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &saved_[i], nullptr);
+  }
+  bool ok() const { return locale_.ok() && screen_ != nullptr; }
+  std::string sent() { return pty_.drain(50); }
+
+ private:
+  static constexpr int Signals[] = {SIGINT, SIGTERM, SIGTSTP, SIGWINCH, SIGQUIT, SIGHUP};
+  struct sigaction saved_[std::size(Signals)];
+  CtypeLocale locale_;
+  Pty pty_;
+  FILE* out_ = nullptr;
+  FILE* in_ = nullptr;
+  SCREEN* screen_ = nullptr;
+};
+
+bool contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+TEST(TerminalDisplay, SendsOnlyWhatChangedAndNothingWhenNothingDid) {
+  CursesOnPty curses(25, 80, "xterm", "C.UTF-8");
+  ASSERT_TRUE(curses.ok());
+  TerminalDisplay display(25, 80);
+  TextScreen screen;
+  screen.hide_cursor();
+  screen.write_string_at(0, 0, "Velmor calculator");
+  display.present(screen);
+  EXPECT_TRUE(contains(curses.sent(), "Velmor calculator"));
+
+  display.present(screen);
+  EXPECT_EQ(curses.sent(), "");
+
+  screen.move_cursor(3, 3);  // the cursor is hidden: nothing to show for it
+  display.present(screen);
+  EXPECT_EQ(curses.sent(), "");
+
+  // A clock tick: one changed cell costs a few bytes, not a screen.
+  screen.write_cell(16, 44, '7', 0x07);
+  display.present(screen);
+  const std::string tick = curses.sent();
+  EXPECT_TRUE(contains(tick, "7"));
+  EXPECT_LT(tick.size(), 80u) << tick;
+}
+
+TEST(TerminalDisplay, CentresTheScreenInALargerTerminal) {
+  CursesOnPty curses(35, 100, "xterm", "C.UTF-8");
+  ASSERT_TRUE(curses.ok());
+  TerminalDisplay display(35, 100);
+  TextScreen screen;
+  screen.hide_cursor();
+  screen.write_cell(0, 0, 'T', 0x07);
+  display.present(screen);
+  // Row 0 column 0 of the model lands on terminal row 6, column 11 (1-based).
+  const std::string sent = curses.sent();
+  const std::size_t at = sent.find("\x1b[6;11H");
+  ASSERT_NE(at, std::string::npos) << ::testing::PrintToString(sent);
+  EXPECT_NE(sent.find('T', at), std::string::npos) << ::testing::PrintToString(sent);
+}
+
+TEST(TerminalDisplay, ASmallTerminalGetsTheNoticeAndTheScreenComesBackWhole) {
+  CursesOnPty curses(20, 60, "xterm", "C.UTF-8");
+  ASSERT_TRUE(curses.ok());
+  TerminalDisplay display(20, 60);
+  TextScreen screen;
+  screen.write_string_at(5, 5, "keep me");
+  display.present(screen);
+  const std::string notice = curses.sent();
+  EXPECT_TRUE(contains(notice, "Velmor needs at least 80 x 25; this is 60x20")) << notice;
+  EXPECT_FALSE(contains(notice, "keep me"));
+  display.present(screen);
+  EXPECT_EQ(curses.sent(), "");
+
+  display.resize(25, 80);
+  display.present(screen);
+  EXPECT_TRUE(contains(curses.sent(), "keep me"));
+}
+
+TEST(TerminalDisplay, CursorShownOnlyWhenTheModelShowsIt) {
+  CursesOnPty curses(25, 80, "xterm", "C.UTF-8");
+  ASSERT_TRUE(curses.ok());
+  TerminalDisplay display(25, 80);
+  TextScreen screen;
+  screen.move_cursor(10, 20);
+  display.present(screen);
+  const std::string shown = curses.sent();
+  EXPECT_TRUE(contains(shown, "\x1b[?25h")) << shown;    // cursor on
+  EXPECT_TRUE(contains(shown, "\x1b[11;21H")) << shown;  // at the model's position
+
+  screen.hide_cursor();
+  display.present(screen);
+  EXPECT_TRUE(contains(curses.sent(), "\x1b[?25l"));
+}
+
+TEST(TerminalDisplay, ColoursOnSixteenAndEightColourTerminals) {
+  struct Case {
+    const char* term;
+    std::vector<std::string> expected;
+  };
+  // 0x1E: yellow (bright brown) on blue.
+  const Case cases[] = {
+      {"xterm-256color", {"\x1b[93m", "\x1b[44m"}},
+      {"xterm", {"\x1b[33m", "\x1b[44m", "1m"}},
+  };
+  for (const Case& c : cases) {
+    CursesOnPty curses(25, 80, c.term, "C.UTF-8");
+    ASSERT_TRUE(curses.ok()) << c.term;
+    TerminalDisplay display(25, 80);
+    TextScreen screen;
+    screen.hide_cursor();
+    screen.write_cell(2, 2, 'Q', 0x1E);
+    display.present(screen);
+    const std::string sent = curses.sent();
+    for (const std::string& e : c.expected) EXPECT_TRUE(contains(sent, e)) << c.term << " " << e;
+  }
+}
+
+// The colour parameters (30-49, 90-107) of the SGR sequences in what was sent.
+std::vector<int> colour_parameters(const std::string& sent) {
+  std::vector<int> found;
+  for (std::size_t at = sent.find("\x1b["); at != std::string::npos;
+       at = sent.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < sent.size() && (std::isdigit(static_cast<unsigned char>(sent[end])) != 0 ||
+                                 sent[end] == ';'))
+      ++end;
+    if (end >= sent.size() || sent[end] != 'm') continue;
+    std::string parameters = sent.substr(at + 2, end - at - 2);
+    std::replace(parameters.begin(), parameters.end(), ';', ' ');
+    std::istringstream numbers(parameters);
+    for (int p; numbers >> p;)
+      if ((p >= 30 && p <= 49) || (p >= 90 && p <= 107)) found.push_back(p);
+  }
+  return found;
+}
+
+TEST(TerminalDisplay, TheUsualColoursAreSetOnceAndThenCostNothing) {
+  struct Case {
+    const char* term;
+    int foreground, background;  // the SGR colours of bright white on black
+    std::uint8_t plain;          // an attribute drawn without any colour or bold change
+  };
+  // Eight colours show bright white as bold white, and turning bold off resets the colours
+  // there; plain white on black is the same colour pair without the bold.
+  const Case cases[] = {{"xterm-256color", 97, 40, 0x0F}, {"xterm", 37, 40, 0x07}};
+  for (const Case& c : cases) {
+    CursesOnPty curses(25, 80, c.term, "C.UTF-8");
+    ASSERT_TRUE(curses.ok()) << c.term;
+    TerminalDisplay display(25, 80);
+    TextScreen screen;
+    screen.hide_cursor();
+    screen.fill(Rect{0, 0, ScreenRows - 1, ScreenColumns - 1}, Cell{' ', 0x0F});
+    screen.write_cell(4, 4, 'A', 0x0F);
+    screen.write_cell(4, 6, 'Q', 0x1E);
+    display.present(screen);
+    // Set explicitly, not left to the terminal's own default colours.
+    const std::vector<int> first = colour_parameters(curses.sent());
+    EXPECT_NE(std::find(first.begin(), first.end(), c.foreground), first.end()) << c.term;
+    EXPECT_NE(std::find(first.begin(), first.end(), c.background), first.end()) << c.term;
+
+    // A tick and a typed digit in the usual colours: no colour changes at all.
+    for (int column : {10, 30}) {
+      screen.write_cell(16, column, '7', c.plain);
+      display.present(screen);
+      const std::string tick = curses.sent();
+      EXPECT_TRUE(contains(tick, "7")) << c.term;
+      EXPECT_TRUE(colour_parameters(tick).empty()) << c.term << ::testing::PrintToString(tick);
+    }
+
+    // Another colour in between still gets its own, and the usual ones come back after it.
+    screen.write_cell(5, 4, 'B', 0x1E);
+    screen.write_cell(5, 5, 'C', 0x0F);
+    display.present(screen);
+    const std::vector<int> mixed = colour_parameters(curses.sent());
+    EXPECT_NE(std::find(mixed.begin(), mixed.end(), 44), mixed.end()) << c.term;
+    EXPECT_NE(std::find(mixed.begin(), mixed.end(), c.foreground), mixed.end()) << c.term;
+  }
+}
+
+TEST(TerminalDisplay, GlyphsAsUtf8OrLineDrawingButNeverControlBytes) {
+  struct Case {
+    const char* locale;
+    std::string frame_bytes;  // how a horizontal line arrives
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "\xe2\x94\x80"},  // U+2500
+      {"C", "mq\x1b(B"},            // letter q in the line-drawing set, after its colours
+  };
+  for (const Case& c : cases) {
+    CursesOnPty curses(25, 80, "xterm", c.locale);
+    ASSERT_TRUE(curses.ok()) << c.locale;
+    TerminalDisplay display(25, 80);
+    TextScreen screen;
+    screen.hide_cursor();
+    screen.write_cell(1, 1, 0xC4, 0x07);
+    for (int code = 1; code < 32; ++code)
+      screen.write_cell(3, code, static_cast<std::uint8_t>(code), 0x07);
+    screen.write_cell(3, 40, 0x7F, 0x07);
+    display.present(screen);
+    const std::string sent = curses.sent();
+    EXPECT_TRUE(contains(sent, c.frame_bytes)) << c.locale << ::testing::PrintToString(sent);
+    if (std::string(c.locale) == "C") {
+      EXPECT_TRUE(contains(sent, "\x1b(0"));
+    }
+    for (char ch : sent) {
+      const auto b = static_cast<unsigned char>(ch);
+      // Only the escape, backspace, CR and LF that curses uses for cursor movement.
+      if (b < 0x20) {
+        EXPECT_TRUE(b == 0x1b || b == 0x08 || b == '\r' || b == '\n') << c.locale << " " << int{b};
+      }
+      EXPECT_NE(b, 0x7F) << c.locale;
+    }
+  }
+}
+
+TEST(TerminalDisplay, TheNoticeIsOneLineThatFitsTheWidth) {
+  struct Case {
+    int columns, rows;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {79, 30, "Velmor needs a terminal of at least 80 x 25; this one is 79x30"},
+      {64, 24, "Velmor needs a terminal of at least 80 x 25; this one is 64x24"},
+      {60, 20, "Velmor needs at least 80 x 25; this is 60x20"},
+      {30, 10, "Needs 80 x 25, not 30x10"},
+      {10, 5, "Needs 80 x"},
+      {0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string notice = size_notice(c.columns, c.rows);
+    EXPECT_EQ(notice, c.notice);
+    EXPECT_LE(static_cast<int>(notice.size()), c.columns);
+  }
+}
+
+}  // namespace
+}  // namespace velmor
