@@ -7,7 +7,9 @@
 #include "state/calculator.h"
 #include "engine/dispatch.h"
 #include "engine/main_loop.h"
-#include "numtext/number_text.h"
+#include "numtext/format_number.h"
+#include "numtext/parse_number.h"
+#include "numtext/fit_number_text.h"
 #include "support/scripted_platform.h"
 #include "screen/layout.h"
 

@@ -4,29 +4,48 @@
 #include "engine/operation_table.h"
 #include "engine/stack_moves.h"
 #include "numtext/number_format.h"
-#include "numtext/number_text.h"
+#include "numtext/parse_number.h"
+#include "state/shown_number.h"
 #include "screen/dialogs.h"
 #include "screen/displays.h"
+#include "screen/key_reader.h"
 
 namespace velmor {
 
 namespace {
-
-// Integer formats hold 32 bits; the check stops short of 2^32 at 2^32 - 6.
-constexpr double IntegerLimit = 4294967290.0;
 
 bool lifts_before_running(KeyCode key) { return key == 'm' || key == 'p' || key == keys::Enter; }
 bool is_last_x_key(KeyCode key) { return key == 'b' || key == keys::CtrlB; }
 
 }  // namespace
 
-void run_operation(Calculator& calc, KeyCode key, std::string& description, Complex& x,
-                   Complex& y, StackMove& move, bool& replace_x) {
-  if (!is_last_x_key(key)) calc.last_x = x;
-  const OperationFn run = find_operation(key);
+void repaint_changes(const Operation& op) {
+  Calculator& calc = op.calc;
+  if (op.repaint & RepaintStackWindow) draw_stack_window(calc, calc.stacks.current());
+  if (op.repaint & RepaintAngleMode) draw_angle_mode(calc);
+  switch (op.glimpse) {
+    case Glimpse::None:
+      break;
+    case Glimpse::Digits:
+      draw_big_number(calc, op.glimpse_digits, "");
+      wait_seconds(calc, 2);
+      break;
+    case Glimpse::OtherPart:
+      calc.run.imaginary_mode = !calc.run.imaginary_mode;
+      draw_stack_window(calc, calc.stacks.current());
+      wait_seconds(calc, 2);
+      calc.run.imaginary_mode = !calc.run.imaginary_mode;
+      draw_stack_window(calc, calc.stacks.current());
+      break;
+  }
+}
+
+void run_operation(Operation& op) {
+  if (!is_last_x_key(op.key)) op.calc.last_x = op.x;
+  const OperationFn run = find_operation(op.key);
   if (run == nullptr) return;
-  Operation op{calc, key, x, y, description, move, replace_x};
   run(op);
+  repaint_changes(op);
 }
 
 double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x) {
@@ -36,32 +55,31 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
 
   calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
 
-  Complex x = stacks.entry(0);
-  Complex y = stacks.entry(1);
+  Operation op{calc, key, stacks.entry(0), stacks.entry(1)};
   if (lifts_before_running(key)) {
-    push_value(calc, x);
+    push_value(calc, op.x);
   }
-  const Complex saved_x = x;
-  StackMove move = StackMove::Keep;
-  std::string description;
+  const Complex saved_x = op.x;
 
-  run_operation(calc, key, description, x, y, move, replace_x);
+  run_operation(op);
+  Complex& x = op.x;
+  replace_x = op.replace_x;
 
   if (is_integer_format(calc.settings.number_format) &&
       (x.re >= IntegerLimit || x.im >= IntegerLimit))
-    calc.run.error_code = 12;
+    calc.run.error_code = IntegerTooLong;
   if (calc.run.error_code != 0) x = saved_x;
 
   report_error(calc, calc.run.error_code);
 
   const double shown = calc.active(x);
-  text = format_number(calc, shown, 20);
-  draw_description(calc, description);
+  text = shown_number(calc, shown, 20);
+  draw_description(calc, op.description);
 
-  if (move == StackMove::Duplicate) {
+  if (op.move == StackMove::Duplicate) {
     calc.active(stacks.entry(1)) = calc.active(x);
     calc.active(stacks.entry(0)) = calc.active(x);
-  } else if (move == StackMove::Drop) {
+  } else if (op.move == StackMove::Drop) {
     drop_stack(calc);
   }
   stacks.entry(0) = x;

@@ -10,7 +10,8 @@
 #include "engine/pasted_text.h"
 #include "engine/stack_moves.h"
 #include "state/undo.h"
-#include "numtext/number_text.h"
+#include "numtext/parse_number.h"
+#include "state/shown_number.h"
 #include "ops/combinatorics.h"
 #include "screen/click_map.h"
 #include "screen/displays.h"
@@ -135,7 +136,7 @@ void show_restored_state(Calculator& calc, std::string_view description) {
   e.editing_exponent = false;
   e.replace_x = false;
   e.shown_value = calc.active(calc.stacks.entry(0));
-  e.mantissa = format_number(calc, e.shown_value, 20);
+  e.mantissa = shown_number(calc, e.shown_value, 20);
   calc.run.error_code = 0;
   draw_stack_window(calc, calc.stacks.current());
   draw_angle_mode(calc);
@@ -169,7 +170,7 @@ void show_x(Calculator& calc) {
     draw_big_number(calc, e.mantissa, e.exponent);
     draw_entry_line(calc, e.mantissa, e.exponent);
   } else {
-    draw_big_number(calc, format_number(calc, e.shown_value, calc.settings.signif), "");
+    draw_big_number(calc, shown_number(calc, e.shown_value, calc.settings.signif), "");
   }
 }
 

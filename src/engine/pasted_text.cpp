@@ -6,7 +6,7 @@
 #include "numtext/number_format.h"
 
 #include "engine/entry_characters.h"
-#include "numtext/number_text.h"
+#include "numtext/format_number.h"
 
 namespace velmor {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "numtext/number_text.h"
+#include "numtext/fit_number_text.h"
 
 namespace velmor {
 

@@ -7,17 +7,13 @@
 #include <limits>
 #include <string>
 
-#include "state/calculator.h"
+#include "numtext/format_number.h"
 #include "numtext/number_format.h"
-#include "numtext/number_text.h"
-#include "state/error_codes.h"
 
 namespace velmor {
 namespace {
 
 constexpr int MaxPlaces = 20;
-// Integer formats refuse this and above: the top few 32-bit patterns are kept off the display.
-constexpr double RefusedIntegerFrom = 4294967290.0;
 constexpr double FixedPointCeiling = 1000000.0;
 constexpr int ExponentDigits = 3;
 
@@ -67,7 +63,7 @@ std::string decimal_text(double value, int precision, std::chars_format notation
 }
 
 std::string integer_text(double value, int base, bool* integer_too_long) {
-  if (std::isnan(value) || value >= RefusedIntegerFrom) {
+  if (std::isnan(value) || value >= IntegerLimit) {
     if (integer_too_long != nullptr) *integer_too_long = true;
     return "0";
   }
@@ -108,13 +104,6 @@ std::string format_number(double value, int places, int number_format, bool* int
                           fixed ? std::chars_format::fixed : std::chars_format::general);
     }
   }
-}
-
-std::string format_number(Calculator& calc, double value, int places) {
-  bool refused = false;
-  std::string text = format_number(value, places, calc.settings.number_format, &refused);
-  if (refused) calc.run.error_code = IntegerTooLong;
-  return text;
 }
 
 }  // namespace velmor

@@ -20,6 +20,10 @@ inline int effective_format(int number_format) {
   return number_format >= FixedPoint && number_format <= Binary ? number_format : FixedPoint;
 }
 
+// The integer formats show 32 bits, and refuse values from here up: the limit stops six short of
+// 2^32, so the top few bit patterns never reach the display.
+inline constexpr double IntegerLimit = 4294967290.0;
+
 inline bool is_integer_format(int number_format) {
   return number_format >= Hexadecimal && number_format <= Binary;
 }

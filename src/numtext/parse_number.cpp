@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "numtext/number_format.h"
-#include "numtext/number_text.h"
+#include "numtext/parse_number.h"
 
 namespace velmor {
 namespace {

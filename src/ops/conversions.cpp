@@ -4,7 +4,6 @@
 #include "ops/angle_formulas.h"
 #include "ops/complex_math.h"
 #include "ops/trigonometry.h"
-#include "screen/displays.h"
 
 namespace velmor {
 
@@ -16,7 +15,7 @@ void store_x_and_y(Operation& op, const Complex& x, const Complex& y) {
   op.y = y;
   op.calc.stacks.entry(0) = x;
   op.calc.stacks.entry(1) = y;
-  draw_stack_window(op.calc, op.calc.stacks.current());
+  op.changed(RepaintStackWindow);
 }
 
 Complex sum(const Complex& a, const Complex& b) { return {a.re + b.re, a.im + b.im}; }

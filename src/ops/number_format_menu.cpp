@@ -5,7 +5,6 @@
 #include "numtext/number_format.h"
 #include "ops/dialog_keys.h"
 #include "screen/dialogs.h"
-#include "screen/displays.h"
 
 namespace velmor {
 
@@ -27,7 +26,7 @@ void choose_number_format(Operation& op) {
     calc.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
   }
   calc.settings.number_format = static_cast<std::int16_t>(choice);
-  draw_stack_window(calc, calc.stacks.current());
+  op.changed(RepaintStackWindow);
 }
 
 }  // namespace velmor

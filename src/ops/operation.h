@@ -1,29 +1,50 @@
-// What one operation case gets: the working copies of X and Y, the description, the stack move.
+// One key's operation as a value: the working X and Y, the description, the stack move and
+// what else the operation asks of the frame around it.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "state/calculator.h"
 #include "platform/key_code.h"
+#include "state/calculator.h"
+#include "state/error_codes.h"
 
 namespace velmor {
 
 enum class StackMove : std::int8_t { Drop = -1, Keep = 0, Duplicate = 1 };
 
+// The displays beyond the X and Y lines that an operation changed. Operations do not draw: the
+// engine repaints these as soon as the operation returns, where the operation used to.
+enum Repaint : std::uint8_t {
+  RepaintNothing = 0,
+  RepaintStackWindow = 1,
+  RepaintAngleMode = 2,
+};
+
+// Something shown for two seconds once the operation returns, before the key's usual repaints.
+enum class Glimpse : std::uint8_t {
+  None,
+  Digits,     // glimpse_digits in the big display
+  OtherPart,  // the stack window with the part the mode does not show
+};
+
 struct Operation {
   Calculator& calc;
-  KeyCode key;
-  Complex& x;  // X': stored back into X when the key ends
-  Complex& y;  // Y': changes are not stored back
-  std::string& description;
-  StackMove& move;
-  bool& replace_x;
+  KeyCode key = 0;
+  Complex x;  // X': stored back into X when the key ends
+  Complex y;  // Y': changes are not stored back
+  std::string description{};
+  StackMove move = StackMove::Keep;
+  bool replace_x = false;  // the next number typed replaces X instead of lifting the stack
+  std::uint8_t repaint = RepaintNothing;
+  Glimpse glimpse = Glimpse::None;
+  std::string glimpse_digits{};
 
   // Appends the operation's 15-character description.
   void describe(std::string_view text) { description += text; }
-  void fail(std::int16_t code) { calc.run.error_code = code; }
+  void fail(ErrorCode code) { calc.run.error_code = code; }
   double& active(Complex& v) const { return calc.active(v); }
+  void changed(Repaint what) { repaint = static_cast<std::uint8_t>(repaint | what); }
 };
 
 using OperationFn = void (*)(Operation&);

@@ -3,18 +3,14 @@
 
 #include <algorithm>
 
-#include "screen/key_reader.h"
 #include "numtext/number_format.h"
-#include "numtext/number_text.h"
+#include "state/shown_number.h"
 #include "state/error_codes.h"
 #include "screen/dialogs.h"
-#include "screen/displays.h"
 
 namespace velmor {
 
 namespace {
-
-void redraw_window(Calculator& calc) { draw_stack_window(calc, calc.stacks.current()); }
 
 // Store and Recall never fail: any answer selects a register from 0 to 99.
 int ask_register(Calculator& calc) {
@@ -50,7 +46,7 @@ void swap_x_with_position(Operation& op) {
     stacks.entry(0) = t;
     op.x = t;
   }
-  redraw_window(calc);
+  op.changed(RepaintStackWindow);
 }
 
 void clear_stack(Operation& op) {
@@ -58,10 +54,9 @@ void clear_stack(Operation& op) {
   Calculator& calc = op.calc;
   StackSet& stacks = calc.stacks;
   for (int i = 0; i <= stacks.stack_max(); ++i) stacks.entry(i) = ZeroValue;
-  calc.screen.fill(Rect{1, 63, 23, 78}, calc.background_cell);
   stacks.set_top(0);
   op.x = ZeroValue;
-  redraw_window(calc);
+  op.changed(RepaintStackWindow);
 }
 
 void swap_x_y(Operation& op) {
@@ -71,7 +66,7 @@ void swap_x_y(Operation& op) {
   stacks.entry(1) = op.x;
   stacks.entry(0) = t;
   op.x = t;
-  redraw_window(op.calc);
+  op.changed(RepaintStackWindow);
 }
 
 void rotate_down(Operation& op) {
@@ -82,7 +77,7 @@ void rotate_down(Operation& op) {
   for (int i = 0; i < top; ++i) stacks.entry(i) = stacks.entry(i + 1);
   stacks.entry(top) = t;
   op.x = stacks.entry(0);
-  redraw_window(op.calc);
+  op.changed(RepaintStackWindow);
 }
 
 void rotate_up(Operation& op) {
@@ -93,7 +88,7 @@ void rotate_up(Operation& op) {
   for (int i = top; i >= 1; --i) stacks.entry(i) = stacks.entry(i - 1);
   stacks.entry(0) = t;
   op.x = t;
-  redraw_window(op.calc);
+  op.changed(RepaintStackWindow);
 }
 
 void recall_last_x(Operation& op) {
@@ -106,11 +101,11 @@ void show_prefix(Operation& op) {
   Calculator& calc = op.calc;
   std::string digits;
   if (is_decimal_format(effective_format(calc.settings.number_format))) {
-    for (char c : format_number(calc, calc.active(op.x), 10))
+    for (char c : shown_number(calc, calc.active(op.x), 10))
       if (c >= '0' && c <= '9' && digits.size() < 10) digits.push_back(c);
   }
-  draw_big_number(calc, digits, "");
-  wait_seconds(calc, 2);
+  op.glimpse = Glimpse::Digits;
+  op.glimpse_digits = std::move(digits);
 }
 
 void store_register(Operation& op) {
@@ -129,7 +124,7 @@ void switch_stacks(Operation& op) {
   op.describe("Switch stacks  ");
   StackSet& stacks = op.calc.stacks;
   stacks.set_current(stacks.current() + 1);
-  redraw_window(op.calc);
+  op.changed(RepaintStackWindow);
   op.x = stacks.entry(0);
 }
 
@@ -143,17 +138,10 @@ void toggle_imaginary_mode(Operation& op) {
     run.imaginary_mode = false;
   }
   op.replace_x = true;
-  redraw_window(op.calc);
+  op.changed(RepaintStackWindow);
 }
 
-void show_other_part(Operation& op) {
-  Calculator& calc = op.calc;
-  calc.run.imaginary_mode = !calc.run.imaginary_mode;
-  redraw_window(calc);
-  wait_seconds(calc, 2);
-  calc.run.imaginary_mode = !calc.run.imaginary_mode;
-  redraw_window(calc);
-}
+void show_other_part(Operation& op) { op.glimpse = Glimpse::OtherPart; }
 
 void delete_active_part(Operation& op) {
   op.active(op.x) = 0.0;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "numtext/number_text.h"
+#include "state/shown_number.h"
 #include "state/error_codes.h"
 #include "ops/statistics_summary.h"
 #include "screen/dialogs.h"
@@ -82,7 +82,7 @@ std::vector<std::string> statistics_lines(Calculator& calc, const StatisticsSumm
   std::vector<std::string> texts;
   texts.reserve(std::size(lines));
   for (const Line& line : lines) {
-    texts.push_back(line.label + format_number(calc, line.value, calc.settings.signif));
+    texts.push_back(line.label + shown_number(calc, line.value, calc.settings.signif));
   }
   return texts;
 }

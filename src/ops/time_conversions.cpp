@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "numtext/number_format.h"
-#include "numtext/number_text.h"
+#include "numtext/parse_number.h"
+#include "state/shown_number.h"
 #include "ops/conversions.h"
 #include "screen/dialogs.h"
 
@@ -31,10 +32,10 @@ std::vector<std::string> hms_lines(Calculator& calc, double h) {
   const HmsBreakdown b = break_down_hours(h);
   const int places = calc.settings.signif;
   return {"Results",
-          "Tot.Hours:" + format_number(calc, b.total, places),
-          "Hours:    " + format_number(calc, b.hours, places),
-          "Minutes:  " + format_number(calc, b.minutes, places),
-          "Seconds:  " + format_number(calc, b.seconds, places)};
+          "Tot.Hours:" + shown_number(calc, b.total, places),
+          "Hours:    " + shown_number(calc, b.hours, places),
+          "Minutes:  " + shown_number(calc, b.minutes, places),
+          "Seconds:  " + shown_number(calc, b.seconds, places)};
 }
 
 void hours_to_hms(Operation& op) {

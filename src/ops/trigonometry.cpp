@@ -7,7 +7,6 @@
 #include "ops/angle_formulas.h"
 #include "ops/complex_math.h"
 #include "state/error_codes.h"
-#include "screen/displays.h"
 
 namespace velmor {
 
@@ -18,7 +17,7 @@ using Formula = Complex (*)(const Complex&);
 void set_angle_mode(Operation& op, std::string_view description, std::int16_t mode) {
   op.describe(description);
   op.calc.settings.deg_mode = mode;
-  draw_angle_mode(op.calc);
+  op.changed(RepaintAngleMode);
 }
 
 Complex circular_cosine(const Complex& z) {

@@ -3,7 +3,7 @@
 
 #include "state/calculator.h"
 #include "numtext/number_format.h"
-#include "numtext/number_text.h"
+#include "numtext/fit_number_text.h"
 #include "screen/big_font.h"
 #include "screen/displays.h"
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "state/calculator.h"
-#include "numtext/number_text.h"
+#include "numtext/fit_number_text.h"
+#include "state/shown_number.h"
 #include "screen/displays.h"
 #include "screen/screen_text.h"
 
@@ -43,7 +44,7 @@ void draw_stack_window(Calculator& calc, int stack_index) {
   const int top = calc.stacks.top_of(stack);
   for (int i = 0; i <= top && i <= LastShownPosition; ++i) {
     const Complex& v = calc.stacks.entry_of(stack, i);
-    std::string text = format_number(calc, calc.active(v), calc.settings.signif);
+    std::string text = shown_number(calc, calc.active(v), calc.settings.signif);
     if (i == top) screen.set_attrib(attrib_byte(calc.settings.stack_max_attrib));
     if (static_cast<int>(text.size()) > FieldWidth) text = "too large";
     write_clipped(screen, row_of(i), WindowLeft, text, WindowRight);
@@ -56,7 +57,7 @@ void draw_stack_window(Calculator& calc, int stack_index) {
 void draw_stack_line(Calculator& calc, const Complex& value, int position) {
   if (position < 0 || position > LastShownPosition) return;
   TextScreen& screen = calc.screen;
-  std::string text = format_number(calc, calc.active(value), calc.settings.signif);
+  std::string text = shown_number(calc, calc.active(value), calc.settings.signif);
   clear_row(calc, row_of(position));
   if (position == calc.stacks.top())
     screen.set_attrib(attrib_byte(calc.settings.stack_max_attrib));

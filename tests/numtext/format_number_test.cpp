@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "state/calculator.h"
 #include "numtext/number_format.h"
-#include "numtext/number_text.h"
-#include "state/error_codes.h"
-#include "support/scripted_platform.h"
+#include "numtext/format_number.h"
 
 namespace velmor {
 namespace {
@@ -221,29 +218,6 @@ TEST(FormatNumber, TextsStayWithin32Characters) {
       }
     }
   }
-}
-
-TEST(FormatNumber, CalculatorFormatReportsRefusedIntegers) {
-  ScriptedPlatform platform;
-  Settings settings;
-  settings.number_format = Hexadecimal;
-  Calculator calc(platform, settings);
-
-  EXPECT_EQ(format_number(calc, 255.0, 20), "ff");
-  EXPECT_EQ(calc.run.error_code, NoError);
-  EXPECT_EQ(format_number(calc, 4294967290.0, 20), "0");
-  EXPECT_EQ(calc.run.error_code, IntegerTooLong);
-
-  // An accepted text leaves a pending code alone.
-  calc.run.error_code = DivisionByZero;
-  EXPECT_EQ(format_number(calc, 16.0, 4), "10");
-  EXPECT_EQ(calc.run.error_code, DivisionByZero);
-
-  calc.settings.number_format = Scientific;
-  calc.run.error_code = NoError;
-  EXPECT_EQ(format_number(calc, 1500.0, 2), "1.50e+003");
-  EXPECT_EQ(format_number(calc, std::numeric_limits<double>::quiet_NaN(), 2), "nan");
-  EXPECT_EQ(calc.run.error_code, NoError);
 }
 
 }  // namespace

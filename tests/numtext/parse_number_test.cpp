@@ -9,7 +9,8 @@
 #include <string>
 
 #include "numtext/number_format.h"
-#include "numtext/number_text.h"
+#include "numtext/format_number.h"
+#include "numtext/parse_number.h"
 
 namespace velmor {
 namespace {

@@ -1,6 +1,7 @@
 // The command key, the About box and the number format key.
 #include <gtest/gtest.h>
 
+#include "engine/dispatch.h"
 #include "state/error_codes.h"
 #include "ops/dialog_keys.h"
 #include "screen/dialogs.h"
@@ -19,8 +20,15 @@ class DialogKeyTest : public ::testing::Test {
     calc.screen.hide_cursor();
   }
   void run(OperationFn fn) {
-    Operation op{calc, 0, x, y, description, move, replace_x};
+    Operation op{calc, 0, x, y};
+    op.description = description;
     fn(op);
+    repaint_changes(op);
+    x = op.x;
+    y = op.y;
+    description = op.description;
+    move = op.move;
+    replace_x = op.replace_x;
   }
 
   PeekingPlatform platform;

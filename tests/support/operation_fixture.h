@@ -7,6 +7,7 @@
 #include <string>
 
 #include "state/calculator.h"
+#include "engine/dispatch.h"
 #include "ops/operation.h"
 #include "support/calc_fixture.h"
 
@@ -44,12 +45,10 @@ struct Outcome {
 // Runs fn on the working copies x and y, the error code cleared first.
 inline Outcome run_operation(Calculator& calc, OperationFn fn, Complex x, Complex y) {
   calc.run.error_code = 0;
-  std::string description;
-  StackMove move = StackMove::Keep;
-  bool replace_x = false;
-  Operation op{calc, 0, x, y, description, move, replace_x};
+  Operation op{calc, 0, x, y};
   fn(op);
-  return {x, y, description, move, calc.run.error_code};
+  repaint_changes(op);  // as the dispatcher does when a case returns
+  return {op.x, op.y, op.description, op.move, calc.run.error_code};
 }
 
 // One row of a table of cases whose results are exact to the bit.

@@ -1,0 +1,17 @@
+// The calculator's own reading of a refused integer text: error code IntegerTooLong.
+#include "state/shown_number.h"
+
+#include "numtext/format_number.h"
+#include "state/calculator.h"
+#include "state/error_codes.h"
+
+namespace velmor {
+
+std::string shown_number(Calculator& calc, double value, int places) {
+  bool refused = false;
+  std::string text = format_number(value, places, calc.settings.number_format, &refused);
+  if (refused) calc.run.error_code = IntegerTooLong;
+  return text;
+}
+
+}  // namespace velmor

@@ -1,0 +1,13 @@
+// A value's text in the calculator's current number format, as the calculator shows it.
+#pragma once
+#include <string>
+
+namespace velmor {
+
+struct Calculator;
+
+// The text of value in the current format with places; where an integer format refuses the
+// value, error code IntegerTooLong is set (a pending code is otherwise left alone).
+std::string shown_number(Calculator& calc, double value, int places);
+
+}  // namespace velmor
