@@ -2,7 +2,7 @@
 PRESET ?= release
 BUILD  := build
 
-.PHONY: all deps build run test asan bench fuzz fuzz-build clean
+.PHONY: all deps build run test check asan bench fuzz fuzz-build clean
 
 all: build
 
@@ -22,6 +22,11 @@ run: build
 # The unit, end-to-end, install, fuzz-smoke and soak tests; the last two need the clang build.
 test: build fuzz-build
 	@ctest --preset $(PRESET)
+
+# The quick loop: the unit, end-to-end, layer and install tests, without the fuzz smokes and the
+# soak (seconds once built).
+check: build
+	@ctest --preset $(PRESET) -LE fuzz
 
 # The benchmarks, then the real program measured end to end in a pseudo-terminal (about 40 s).
 bench: build
