@@ -50,7 +50,7 @@ void run_operation(Operation& op) {
 
 double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x) {
   StackSet& stacks = calc.stacks;
-  calc.run.error_code = 0;
+  calc.run.error_code = NoError;
   replace_x = false;
 
   calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
@@ -68,7 +68,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   if (is_integer_format(calc.settings.number_format) &&
       (x.re >= IntegerLimit || x.im >= IntegerLimit))
     calc.run.error_code = IntegerTooLong;
-  if (calc.run.error_code != 0) x = saved_x;
+  if (calc.run.error_code != NoError) x = saved_x;
 
   report_error(calc, calc.run.error_code);
 

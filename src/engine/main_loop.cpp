@@ -137,7 +137,7 @@ void show_restored_state(Calculator& calc, std::string_view description) {
   e.replace_x = false;
   e.shown_value = calc.active(calc.stacks.entry(0));
   e.mantissa = shown_number(calc, e.shown_value, 20);
-  calc.run.error_code = 0;
+  calc.run.error_code = NoError;
   draw_stack_window(calc, calc.stacks.current());
   draw_angle_mode(calc);
   draw_description(calc, description);
@@ -150,7 +150,7 @@ void undo_key(Calculator& calc) {
     history.before_number->restore(calc);
     history.before_number.reset();
   } else if (!history.undo(calc)) {
-    calc.platform.sound(1000);
+    calc.platform.sound(RefusalTone);
     return;
   }
   show_restored_state(calc, "Undo           ");
@@ -158,7 +158,7 @@ void undo_key(Calculator& calc) {
 
 void redo_key(Calculator& calc) {
   if (!calc.entry.new_number || !calc.history->redo(calc)) {
-    calc.platform.sound(1000);
+    calc.platform.sound(RefusalTone);
     return;
   }
   show_restored_state(calc, "Redo           ");
@@ -178,7 +178,7 @@ void paste_number(Calculator& calc) {
   const std::string text = calc.platform.take_paste();
   const auto typed = keys_for_pasted_number(text, calc.settings.number_format);
   if (!typed) {
-    calc.platform.sound(1000);
+    calc.platform.sound(RefusalTone);
     return;
   }
   for (char c : *typed) handle_key(calc, static_cast<KeyCode>(static_cast<unsigned char>(c)));

@@ -94,6 +94,7 @@ std::string format_number(double value, int places, int number_format, bool* int
   switch (number_format) {
     case FixedPrecision: return decimal_text(value, precision, std::chars_format::general);
     case Scientific:
+    // Engineering notation is written exactly as scientific: no exponent is a multiple of three.
     case Engineering: return decimal_text(value, precision, std::chars_format::scientific);
     default: {
       // Fixed point, and any unknown code: decimals while they show something, else general.

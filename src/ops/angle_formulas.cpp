@@ -10,16 +10,13 @@ namespace velmor {
 
 namespace {
 
-constexpr int DegreesMode = 0;
-constexpr int GradsMode = 2;
-
 // Both parts times the factor; an unknown mode (possible from an edited settings file)
 // leaves the value as radians.
 Complex scaled(int mode, Complex z, double degrees_factor, double grads_factor) {
-  if (mode == DegreesMode) {
+  if (mode == angle_code(AngleMode::Degrees)) {
     z.re = z.re * degrees_factor;
     z.im = z.im * degrees_factor;
-  } else if (mode == GradsMode) {
+  } else if (mode == angle_code(AngleMode::Grads)) {
     z.re = z.re * grads_factor;
     z.im = z.im * grads_factor;
   }

@@ -79,12 +79,14 @@ void square_x(Operation& op) {
 
 void percent_of_y(Operation& op) {
   op.describe("x percent of y ");
+  // No Drop: Y, the whole, stays for further percentages of it.
   const Complex product = complex_multiply(op.x, op.y);
   op.x = {product.re / 100, product.im / 100};
 }
 
 void percent_difference(Operation& op) {
   op.describe("% difference   ");
+  // No Drop: Y, the base of the difference, stays on the stack.
   if (is_zero(op.y)) {
     op.fail(DivisionByZero);
     return;

@@ -22,6 +22,7 @@ bool nearly_real(const Complex& z) { return std::fabs(z.im) < RealShortcutThresh
 
 void power_y_to_x(Operation& op) {
   op.describe("y to the powr.x");
+  // Two operands, yet no Drop: Y stays on the stack under the result, as it always has.
   // Real mode takes pow on the real parts when both operands are real enough. Imaginary
   // mode always takes the full complex power: the user is looking at imaginary parts there,
   // and a power of two near-zero imaginary parts would mean nothing to them.

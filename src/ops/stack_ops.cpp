@@ -149,7 +149,7 @@ void delete_active_part(Operation& op) {
 }
 
 void burp(Operation& op) {
-  op.calc.platform.sound(6000);
+  op.calc.platform.sound(BurpTone);
   show_message(op.calc, "Burp!", MessageKind);
 }
 

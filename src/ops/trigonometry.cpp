@@ -14,9 +14,9 @@ namespace {
 
 using Formula = Complex (*)(const Complex&);
 
-void set_angle_mode(Operation& op, std::string_view description, std::int16_t mode) {
+void set_angle_mode(Operation& op, std::string_view description, AngleMode mode) {
   op.describe(description);
-  op.calc.settings.deg_mode = mode;
+  op.calc.settings.deg_mode = angle_code(mode);
   op.changed(RepaintAngleMode);
 }
 
@@ -94,9 +94,9 @@ double real_arc_tangent(double v) { return std::atan(v); }
 
 }  // namespace
 
-void degrees_mode(Operation& op) { set_angle_mode(op, "Degrees mode   ", 0); }
-void radians_mode(Operation& op) { set_angle_mode(op, "Radians mode   ", 1); }
-void grads_mode(Operation& op) { set_angle_mode(op, "Grads mode     ", 2); }
+void degrees_mode(Operation& op) { set_angle_mode(op, "Degrees mode   ", AngleMode::Degrees); }
+void radians_mode(Operation& op) { set_angle_mode(op, "Radians mode   ", AngleMode::Radians); }
+void grads_mode(Operation& op) { set_angle_mode(op, "Grads mode     ", AngleMode::Grads); }
 
 void sine(Operation& op) {
   forward_function(op, "Sine           ", circular_sine, hyperbolic_sine, inverse_hyperbolic_sine);

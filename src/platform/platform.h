@@ -15,6 +15,10 @@ struct ScreenPosition {
   int column = 0;
 };
 
+// The timer divisors of the tones the calculator sounds.
+inline constexpr int RefusalTone = 1000;  // a key or a paste that cannot be taken
+inline constexpr int BurpTone = 6000;
+
 // Everything the calculator needs from outside comes through here. Single-threaded: the core
 // calls these from its one thread, and no call re-enters the core.
 class Platform {

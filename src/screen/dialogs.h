@@ -1,5 +1,6 @@
 // Windows over the main screen: message box, prompt, menu; each gives back the cells it covered.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,9 @@
 namespace velmor {
 
 struct Calculator;
+
+// Black on light grey: the message box's OK button and the menu's highlighted entry.
+inline constexpr std::uint8_t ButtonAttrib = 0x70;
 
 inline constexpr int MessageKind = 0;  // title "Message"
 inline constexpr int ErrorKind = 1;    // title "Error"

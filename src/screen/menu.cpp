@@ -17,7 +17,6 @@ constexpr int InsideRight = BoxRight - 1;
 constexpr int EntryColumn = 21;
 constexpr int TitleColumn = 25;
 constexpr int MostEntries = ScreenRows - 1 - (BoxTop + 1);  // the bottom border stays on row 24
-constexpr std::uint8_t HighlightAttrib = 0x70;
 
 }  // namespace
 
@@ -67,7 +66,7 @@ int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) 
     }
     screen.set_attrib(calc.menu_attrib());
     write_clipped(screen, BoxTop + h, EntryColumn, entry(h), InsideRight);
-    screen.set_attrib(HighlightAttrib);
+    screen.set_attrib(ButtonAttrib);
     write_clipped(screen, BoxTop + s, EntryColumn, entry(s), InsideRight);
     h = s;
     highlighted = true;

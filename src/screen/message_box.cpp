@@ -13,7 +13,6 @@ constexpr int InsideLeft = Box.left + 1;
 constexpr int InsideRight = Box.right - 1;
 constexpr std::size_t LongestWhole = 40;
 constexpr std::size_t CutLength = 39;
-constexpr std::uint8_t HighlightAttrib = 0x70;
 
 std::string_view title_of(int kind) {
   switch (kind) {
@@ -35,7 +34,7 @@ void show_message(Calculator& calc, std::string_view text, int kind) {
   write_clipped(screen, 10, InsideLeft, title_of(kind), InsideRight);
   if (text.size() > LongestWhole) text = text.substr(0, CutLength);
   write_clipped(screen, 12, InsideLeft, text, InsideRight);
-  screen.set_attrib(HighlightAttrib);
+  screen.set_attrib(ButtonAttrib);
   write_clipped(screen, 15, 36, "  OK  ", InsideRight);
   screen.set_attrib(calc.menu_attrib());
 

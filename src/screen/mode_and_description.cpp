@@ -15,11 +15,11 @@ constexpr int DescriptionLast = 60;  // the left frame's border follows
 
 void draw_angle_mode(Calculator& calc) {
   const char* text = nullptr;
-  switch (calc.settings.deg_mode) {
-    case 0: text = "DEG "; break;
-    case 1: text = "RAD "; break;
-    case 2: text = "GRAD"; break;
-    default: return;
+  switch (static_cast<AngleMode>(calc.settings.deg_mode)) {
+    case AngleMode::Degrees: text = "DEG "; break;
+    case AngleMode::Radians: text = "RAD "; break;
+    case AngleMode::Grads: text = "GRAD"; break;
+    default: return;  // an unknown code from an edited settings file
   }
   const ScreenPosition at = calc.mode_indicator;
   write_clipped(calc.screen, at.row, at.column, text, at.column + 3);

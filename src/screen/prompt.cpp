@@ -14,7 +14,6 @@ constexpr int InsideLeft = Box.left + 1;
 constexpr int InsideRight = Box.right - 1;
 constexpr int EchoRow = 13;
 constexpr std::size_t LongestAnswer = 39;
-constexpr int RefusalTone = 1000;
 
 bool takes(KeyCode key) { return (key >= 32 && key <= 126) || (key >= 128 && key <= 255); }
 

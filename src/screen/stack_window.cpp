@@ -63,6 +63,8 @@ void draw_stack_line(Calculator& calc, const Complex& value, int position) {
     screen.set_attrib(attrib_byte(calc.settings.stack_max_attrib));
   fit_number_text(text, FieldWidth, "too large", true);
   write_clipped(screen, row_of(position), WindowLeft, text, WindowRight);
+  // A line redrawn alone marks only an imaginary part above 1e-20, not a tiny one or a NaN as
+  // the whole window does: the two redraws have always differed so.
   if (std::fabs(value.im) > 1e-20)
     write_clipped(screen, row_of(position), WindowRight, "c", WindowRight);
   screen.set_attrib(calc.main_attrib());

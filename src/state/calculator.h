@@ -6,6 +6,7 @@
 #include <string>
 
 #include "state/complex.h"
+#include "state/error_codes.h"
 #include "state/settings.h"
 #include "state/stack_set.h"
 #include "platform/platform.h"
@@ -16,7 +17,7 @@ inline constexpr int RegisterCount = 100;
 
 struct RunState {
   bool imaginary_mode = false;
-  std::int16_t error_code = 0;
+  ErrorCode error_code = NoError;
   std::int16_t dialog_depth = 0;
   std::int16_t hyperbolic_prefix = 0;  // 0 none, 1 hyperbolic, -1 inverse hyperbolic
 };

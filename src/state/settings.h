@@ -4,6 +4,11 @@
 
 namespace velmor {
 
+// The deg_mode codes. The setting keeps whatever the file held; an unknown code works as radians
+// and shows no mode.
+enum class AngleMode : std::int16_t { Degrees = 0, Radians = 1, Grads = 2 };
+inline constexpr std::int16_t angle_code(AngleMode mode) { return static_cast<std::int16_t>(mode); }
+
 struct Settings {
   std::int16_t stack_max = 22;
   std::int16_t number_format = 1;
@@ -17,7 +22,7 @@ struct Settings {
   std::int16_t back_attrib = 15;
   std::uint8_t back_char = 177;
   std::int16_t want_clock = 1;
-  std::int16_t deg_mode = 0;
+  std::int16_t deg_mode = angle_code(AngleMode::Degrees);
 };
 
 // An attribute setting as the screen uses it: its low eight bits.
