@@ -22,7 +22,7 @@
 #include "state/calculator.h"
 #include "engine/main_loop.h"
 #include "terminal/terminal_platform.h"
-#include "screen/displays.h"
+#include "screen/stack_window.h"
 
 namespace velmor {
 namespace {

@@ -6,9 +6,11 @@
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
 #include "state/shown_number.h"
-#include "screen/dialogs.h"
-#include "screen/displays.h"
 #include "screen/key_reader.h"
+#include "screen/stack_window.h"
+#include "screen/big_number.h"
+#include "screen/mode_and_description.h"
+#include "screen/message_box.h"
 
 namespace velmor {
 

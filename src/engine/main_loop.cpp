@@ -14,9 +14,12 @@
 #include "state/shown_number.h"
 #include "ops/combinatorics.h"
 #include "screen/click_map.h"
-#include "screen/displays.h"
 #include "screen/layout.h"
 #include "settings/settings_file.h"
+#include "screen/stack_window.h"
+#include "screen/big_number.h"
+#include "screen/mode_and_description.h"
+#include "ops/random_numbers.h"
 
 namespace velmor {
 

@@ -9,6 +9,10 @@
 #include "ops/statistics.h"
 #include "ops/trigonometry.h"
 #include "ops/dialog_keys.h"
+#include "ops/random_numbers.h"
+#include "ops/hyperbolic.h"
+#include "ops/time_conversions.h"
+#include "ops/number_format_menu.h"
 
 namespace velmor {
 

@@ -1,7 +1,7 @@
 // Every lift and drop of the current stack is followed by the matching scroll of its window.
 #include "engine/stack_moves.h"
+#include "screen/stack_window.h"
 
-#include "screen/displays.h"
 
 namespace velmor {
 

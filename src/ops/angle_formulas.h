@@ -15,12 +15,4 @@ Complex circular_sine(const Complex& z);
 // arctan z as i/2 Log((z + i) / (i - z)), the form the coordinate key shares.
 Complex complex_arc_tangent(const Complex& z);
 
-// The branches taken by s, f and t after the h and Alt-H prefixes; no angle factor applies.
-Complex hyperbolic_sine(const Complex& z);
-Complex hyperbolic_cosine(const Complex& z);
-Complex hyperbolic_tangent(const Complex& z);
-Complex inverse_hyperbolic_sine(const Complex& z);
-Complex inverse_hyperbolic_cosine(const Complex& z);
-Complex inverse_hyperbolic_tangent(const Complex& z);
-
 }  // namespace velmor

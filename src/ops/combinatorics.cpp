@@ -1,4 +1,4 @@
-// Factorial, permutations, combinations, random numbers, pi, rounding and the two notices.
+// Factorial, permutations, combinations, pi, rounding and the two notices.
 #include "ops/combinatorics.h"
 
 #include <cmath>
@@ -13,9 +13,6 @@ namespace {
 
 // 171! no longer fits in a double.
 constexpr std::int16_t FactorialCap = 170;
-
-constexpr std::uint32_t RandomMultiplier = 1103515245u;
-constexpr std::uint32_t RandomIncrement = 12345u;
 
 double factorial_of(Calculator& calc, double v) { return factorial(calc, to_int16(v)); }
 
@@ -36,15 +33,6 @@ double factorial(Calculator& calc, std::int16_t n) {
   }
   for (int i = n; i >= 1; --i) f *= i;
   return f;
-}
-
-int next_random(std::uint32_t& state) {
-  state = state * RandomMultiplier + RandomIncrement;
-  return static_cast<int>((state >> 16) & 0x7FFFu);
-}
-
-void seed_random(Calculator& calc, std::int64_t seconds) {
-  calc.random_state = static_cast<std::uint32_t>(seconds & 0xFFFF);
 }
 
 void factorial_x(Operation& op) {
@@ -72,11 +60,6 @@ void combinations(Operation& op) {
   const double b = factorial_of(op.calc, x);
   const double d = factorial_of(op.calc, y - x);
   x = a / (b * d);
-}
-
-void random_number(Operation& op) {
-  op.describe("Random number  ");
-  op.x = {static_cast<double>(next_random(op.calc.random_state)), 0.0};
 }
 
 // Announced on the keyboard map but not provided: the key only names itself.

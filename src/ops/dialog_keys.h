@@ -1,4 +1,4 @@
-// The operations of the dialog keys: the command line, the About box and the number format menu.
+// The operations of the command line key and the About box.
 #pragma once
 #include <string_view>
 
@@ -11,6 +11,5 @@ inline constexpr std::string_view AboutText = "Velmor 1.0 - RPN scientific calcu
 
 void run_command(Operation& op);
 void show_about(Operation& op);
-void choose_number_format(Operation& op);
 
 }  // namespace velmor

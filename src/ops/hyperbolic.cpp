@@ -1,9 +1,9 @@
 // The h and Alt-H prefix keys and the hyperbolic and inverse hyperbolic branches of s, f and t.
+#include "ops/hyperbolic.h"
+
 #include <cmath>
 
-#include "ops/angle_formulas.h"
 #include "ops/complex_math.h"
-#include "ops/trigonometry.h"
 
 namespace velmor {
 

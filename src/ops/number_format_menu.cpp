@@ -3,7 +3,7 @@
 
 #include "state/calculator.h"
 #include "numtext/number_format.h"
-#include "ops/dialog_keys.h"
+#include "ops/number_format_menu.h"
 #include "screen/dialogs.h"
 
 namespace velmor {

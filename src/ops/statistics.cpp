@@ -5,7 +5,6 @@
 
 #include "state/shown_number.h"
 #include "state/error_codes.h"
-#include "ops/statistics_summary.h"
 #include "screen/dialogs.h"
 
 namespace velmor {

@@ -1,8 +1,43 @@
-// Two-variable statistics over stacks X and Y, shown in a results window.
+// Two-variable statistics over stacks X and Y: the figures, their lines, the results window.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "ops/operation.h"
 
 namespace velmor {
+
+// In the order the results window lists them.
+struct StatisticsSummary {
+  double n = 0;
+  double sum_x = 0;
+  double sum_y = 0;
+  double sum_xx = 0;
+  double sum_yy = 0;
+  double sum_xy = 0;
+  double mean_x = 0;
+  double mean_y = 0;
+  double sd_x = 0;
+  double sd_y = 0;
+  double sem_x = 0;
+  double sem_y = 0;
+  double r = 0;
+  double dx = 0;
+  double dy = 0;
+  double dxy = 0;
+  double slope = 0;
+  double intercept = 0;
+};
+
+// Pairs entry i of stack X with entry i of stack Y, for every entry of stack X, taking the
+// parts the current mode shows. Needs at least one entry on stack X.
+StatisticsSummary summarise_stacks(const Calculator& calc);
+
+// The 18 labelled lines, each value in the current number format with signif places.
+std::vector<std::string> statistics_lines(Calculator& calc, const StatisticsSummary& s);
+
+// Shows the results window until it is closed; error 7 when stack X has no entries.
+void show_statistics(Calculator& calc);
 
 void statistics(Operation& op);
 

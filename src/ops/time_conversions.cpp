@@ -6,7 +6,6 @@
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
 #include "state/shown_number.h"
-#include "ops/conversions.h"
 #include "screen/dialogs.h"
 
 namespace velmor {

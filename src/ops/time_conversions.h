@@ -1,10 +1,10 @@
-// The pieces of the hours-minutes-seconds keys that are worth reaching on their own.
+// The hours-minutes-seconds keys and the pieces of them worth reaching on their own.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "state/calculator.h"
+#include "ops/operation.h"
 
 namespace velmor {
 
@@ -25,5 +25,8 @@ std::vector<std::string> hms_lines(Calculator& calc, double h);
 // after blanks (sign, digits, point, exponent), or the words "inf", "nan" and "nans" that the
 // calculator itself shows; nothing readable counts as 0.
 double decimal_answer(std::string_view text);
+
+void hours_to_hms(Operation& op);
+void hms_to_hours(Operation& op);
 
 }  // namespace velmor

@@ -7,6 +7,7 @@
 #include "ops/angle_formulas.h"
 #include "ops/complex_math.h"
 #include "state/error_codes.h"
+#include "ops/hyperbolic.h"
 
 namespace velmor {
 

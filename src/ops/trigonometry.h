@@ -19,7 +19,5 @@ void tangent(Operation& op);
 void arc_sine(Operation& op);
 void arc_cosine(Operation& op);
 void arc_tangent(Operation& op);
-void hyperbolic_prefix_key(Operation& op);
-void inverse_hyperbolic_prefix_key(Operation& op);
 
 }  // namespace velmor

@@ -1,11 +1,12 @@
 // X in block digits below the key map, with the exponent apart and comma marks for thousands.
+#include "screen/big_number.h"
+
 #include <string>
 
 #include "state/calculator.h"
 #include "numtext/number_format.h"
 #include "numtext/fit_number_text.h"
 #include "screen/big_font.h"
-#include "screen/displays.h"
 
 namespace velmor {
 

@@ -1,10 +1,12 @@
 // The menu: a framed list chosen from with the cursor keys; Escape gives the first entry.
+#include "screen/menu.h"
+
 #include <algorithm>
 
 #include "state/calculator.h"
 #include "screen/key_reader.h"
-#include "screen/dialogs.h"
 #include "screen/screen_text.h"
+#include "screen/message_box.h"
 
 namespace velmor {
 

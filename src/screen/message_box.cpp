@@ -1,7 +1,8 @@
 // The message box: one line of text under a title until a key is pressed; the error box.
+#include "screen/message_box.h"
+
 #include "state/calculator.h"
 #include "state/error_codes.h"
-#include "screen/dialogs.h"
 #include "screen/screen_text.h"
 
 namespace velmor {

@@ -1,6 +1,7 @@
 // The angle mode in the "Mode" small key and the description line of the last operation.
+#include "screen/mode_and_description.h"
+
 #include "state/calculator.h"
-#include "screen/displays.h"
 #include "screen/screen_text.h"
 
 namespace velmor {

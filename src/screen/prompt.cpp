@@ -1,8 +1,9 @@
 // The prompt: one line typed into a box, with echo, Backspace and a visible cursor.
+#include "screen/prompt.h"
+
 #include <limits>
 
 #include "state/calculator.h"
-#include "screen/dialogs.h"
 #include "screen/screen_text.h"
 
 namespace velmor {

@@ -1,11 +1,12 @@
 // The stack window in the right frame: header, one line per position, scrolling, typed X.
+#include "screen/stack_window.h"
+
 #include <cmath>
 #include <string>
 
 #include "state/calculator.h"
 #include "numtext/fit_number_text.h"
 #include "state/shown_number.h"
-#include "screen/displays.h"
 #include "screen/screen_text.h"
 
 namespace velmor {

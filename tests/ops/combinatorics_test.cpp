@@ -6,6 +6,7 @@
 
 #include "ops/combinatorics.h"
 #include "state/error_codes.h"
+#include "ops/random_numbers.h"
 
 namespace velmor::testing {
 namespace {

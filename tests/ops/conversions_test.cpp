@@ -8,6 +8,7 @@
 #include "ops/conversions.h"
 #include "state/error_codes.h"
 #include "ops/trigonometry.h"
+#include "ops/time_conversions.h"
 
 namespace velmor::testing {
 namespace {

@@ -4,7 +4,6 @@
 #include "engine/dispatch.h"
 #include "state/error_codes.h"
 #include "ops/dialog_keys.h"
-#include "screen/dialogs.h"
 #include "screen/layout.h"
 #include "screen/screen_probe.h"
 #include "support/calc_fixture.h"

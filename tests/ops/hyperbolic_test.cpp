@@ -7,6 +7,7 @@
 
 #include "state/error_codes.h"
 #include "ops/trigonometry.h"
+#include "ops/hyperbolic.h"
 
 namespace velmor::testing {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ops/stack_ops.h"
-#include "screen/displays.h"
 #include "screen/screen_probe.h"
 #include "support/operation_fixture.h"
+#include "screen/big_number.h"
 
 namespace velmor::testing {
 namespace {

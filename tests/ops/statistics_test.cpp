@@ -7,7 +7,6 @@
 #include "state/error_codes.h"
 #include "ops/menu_capture.h"
 #include "ops/statistics.h"
-#include "ops/statistics_summary.h"
 
 namespace velmor::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include "ops/complex_math.h"
 #include "state/error_codes.h"
 #include "ops/trigonometry.h"
+#include "ops/hyperbolic.h"
 
 namespace velmor::testing {
 namespace {

@@ -1,9 +1,9 @@
 // X in block digits: placement, the point and thousands marks, the exponent, the overflow text.
 #include <gtest/gtest.h>
 
-#include "screen/displays.h"
 #include "screen_probe.h"
 #include "support/calc_fixture.h"
+#include "screen/big_number.h"
 
 namespace velmor::testing {
 namespace {

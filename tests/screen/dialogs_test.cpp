@@ -4,9 +4,11 @@
 #include <climits>
 
 #include "screen/key_reader.h"
-#include "screen/dialogs.h"
 #include "screen/layout.h"
 #include "screen_probe.h"
+#include "screen/menu.h"
+#include "screen/message_box.h"
+#include "screen/prompt.h"
 
 namespace velmor::testing {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "state/error_codes.h"
-#include "screen/dialogs.h"
 #include "screen/layout.h"
 #include "screen_probe.h"
+#include "screen/message_box.h"
 
 namespace velmor::testing {
 namespace {

@@ -1,10 +1,10 @@
 // The fixed screen after start-up: frames, title, key boxes, small keys, fill cells.
 #include <gtest/gtest.h>
 
-#include "screen/displays.h"
 #include "screen/layout.h"
 #include "screen_probe.h"
 #include "support/calc_fixture.h"
+#include "screen/mode_and_description.h"
 
 namespace velmor::testing {
 namespace {

@@ -5,10 +5,11 @@
 #include <limits>
 
 #include "engine/stack_moves.h"
-#include "screen/displays.h"
 #include "screen/layout.h"
 #include "screen_probe.h"
 #include "support/calc_fixture.h"
+#include "screen/stack_window.h"
+#include "screen/mode_and_description.h"
 
 namespace velmor::testing {
 namespace {

@@ -1,0 +1,13 @@
+// The menu: a framed list chosen from with the cursor keys; Escape gives the first entry.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace velmor {
+
+struct Calculator;
+
+// entries[0] is the title, entries[1..n] the choices; returns 1..n (Escape gives 1).
+int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries);
+
+}  // namespace velmor
