@@ -16,7 +16,10 @@ namespace velmor {
 
 namespace {
 
-bool lifts_before_running(KeyCode key) { return key == 'm' || key == 'p' || key == keys::Enter; }
+bool lifts_before_running(KeyCode key) {
+  const OperationEntry* entry = find_entry(key);
+  return entry != nullptr && entry->lifts;
+}
 bool is_last_x_key(KeyCode key) { return key == 'b' || key == keys::CtrlB; }
 
 }  // namespace
@@ -44,9 +47,15 @@ void repaint_changes(const Operation& op) {
 
 void run_operation(Operation& op) {
   if (!is_last_x_key(op.key)) op.calc.last_x = op.x;
-  const OperationFn run = find_operation(op.key);
-  if (run == nullptr) return;
-  run(op);
+  const OperationEntry* entry = find_entry(op.key);
+  if (entry == nullptr || entry->run == nullptr) return;
+  run_entry(op, *entry);
+}
+
+void run_entry(Operation& op, const OperationEntry& entry) {
+  op.description += entry.description;
+  op.move = entry.move;
+  entry.run(op);
   repaint_changes(op);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "engine/operation_table.h"
 #include "ops/operation.h"
 
 namespace velmor {
@@ -11,7 +12,9 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
 // Shows what the operation changed, as it returns: the whole stack window, the angle mode, and
 // the two-second glimpses it asked for.
 void repaint_changes(const Operation& op);
-// Saves last X, runs the key's operation on op (if it has one) and repaints what it changed.
+// Saves last X, then runs the key's table row on op when the key has an operation.
 void run_operation(Operation& op);
+// One row on op: its description and stack move, its operation, then the repaints it asked for.
+void run_entry(Operation& op, const OperationEntry& entry);
 
 }  // namespace velmor

@@ -9,26 +9,18 @@
 namespace velmor {
 
 void add_xy(Operation& op) {
-  op.describe("Add x+y        ");
   op.x = {op.y.re + op.x.re, op.y.im + op.x.im};
-  op.move = StackMove::Drop;
 }
 
 void subtract_yx(Operation& op) {
-  op.describe("Subtract y-x   ");
   op.x = {op.y.re - op.x.re, op.y.im - op.x.im};
-  op.move = StackMove::Drop;
 }
 
 void multiply_xy(Operation& op) {
-  op.describe("Multiply x*y   ");
   op.x = complex_multiply(op.y, op.x);
-  op.move = StackMove::Drop;
 }
 
 void divide_yx(Operation& op) {
-  op.describe("Divide y/x     ");
-  op.move = StackMove::Drop;
   if (is_zero(op.x)) {
     op.fail(DivisionByZero);
     return;
@@ -37,18 +29,15 @@ void divide_yx(Operation& op) {
 }
 
 void change_sign(Operation& op) {
-  op.describe("Change x sign  ");
   // Negation only flips the sign bit: 0 becomes -0 and a NaN keeps its payload.
   op.x = {-op.x.re, -op.x.im};
 }
 
 void absolute_value(Operation& op) {
-  op.describe("Absolute value ");
   op.x = {complex_modulus(op.x), 0.0};
 }
 
 void reciprocal(Operation& op) {
-  op.describe("1/x            ");
   if (is_zero(op.x)) {
     op.fail(DivisionByZero);
     return;
@@ -68,24 +57,20 @@ void reciprocal(Operation& op) {
 }
 
 void square_root(Operation& op) {
-  op.describe("Square root x  ");
   op.x = complex_sqrt(op.x);
 }
 
 void square_x(Operation& op) {
-  op.describe("Square of x    ");
   op.x = complex_square(op.x);
 }
 
 void percent_of_y(Operation& op) {
-  op.describe("x percent of y ");
   // No Drop: Y, the whole, stays for further percentages of it.
   const Complex product = complex_multiply(op.x, op.y);
   op.x = {product.re / 100, product.im / 100};
 }
 
 void percent_difference(Operation& op) {
-  op.describe("% difference   ");
   // No Drop: Y, the base of the difference, stays on the stack.
   if (is_zero(op.y)) {
     op.fail(DivisionByZero);

@@ -36,14 +36,11 @@ double factorial(Calculator& calc, std::int16_t n) {
 }
 
 void factorial_x(Operation& op) {
-  op.describe("Factorial      ");
   double& x = op.active(op.x);
   x = factorial_of(op.calc, x);
 }
 
 void permutations(Operation& op) {
-  op.describe("Permutations   ");
-  op.move = StackMove::Drop;
   const double y = op.active(op.y);
   double& x = op.active(op.x);
   const double a = factorial_of(op.calc, y);
@@ -52,8 +49,6 @@ void permutations(Operation& op) {
 }
 
 void combinations(Operation& op) {
-  op.describe("Combinations   ");
-  op.move = StackMove::Drop;
   const double y = op.active(op.y);
   double& x = op.active(op.x);
   const double a = factorial_of(op.calc, y);
@@ -63,10 +58,9 @@ void combinations(Operation& op) {
 }
 
 // Announced on the keyboard map but not provided: the key only names itself.
-void round_x(Operation& op) { op.describe("Round x        "); }
+void round_x(Operation&) {}
 
 void push_pi(Operation& op) {
-  op.describe("Pi             ");
   op.active(op.x) = Pi;
 }
 
@@ -75,7 +69,6 @@ void matrix_notice(Operation& op) {
 }
 
 void integrate_notice(Operation& op) {
-  op.describe("Integrate      ");
   show_message(op.calc, "Integration not implemented yet", MessageKind);
 }
 

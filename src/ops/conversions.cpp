@@ -25,7 +25,6 @@ Complex difference(const Complex& a, const Complex& b) { return {a.re - b.re, a.
 
 // x comes from sqrt(r^2 - y^2), not from a cosine, so it is never negative.
 void polar_to_rectangular(Operation& op) {
-  op.describe("->Rectilinear  ");
   const Complex r = op.x;
   const Complex theta = scale_argument(op.calc, op.y);
   const Complex y = complex_multiply(r, circular_sine(theta));
@@ -35,7 +34,6 @@ void polar_to_rectangular(Operation& op) {
 
 // The angle is arctan(y / x): a point left of the y axis gets the angle of its opposite point.
 void rectangular_to_polar(Operation& op) {
-  op.describe("->Polar coords.");
   const Complex x = op.x;
   const Complex y = op.y;
   const Complex theta = scale_result(op.calc, complex_arc_tangent(complex_divide(y, x)));
@@ -44,12 +42,10 @@ void rectangular_to_polar(Operation& op) {
 }
 
 void radians_to_degrees(Operation& op) {
-  op.describe("Radians->Deg   ");
   op.x = {op.x.re * RadiansToDegrees, op.x.im * RadiansToDegrees};
 }
 
 void degrees_to_radians(Operation& op) {
-  op.describe("Deg->Radians   ");
   op.x = {op.x.re * DegreesToRadians, op.x.im * DegreesToRadians};
 }
 

@@ -23,7 +23,6 @@ std::string decimal(int value) {
 }  // namespace
 
 void run_command(Operation& op) {
-  op.describe("DOS command:   ");
   Calculator& calc = op.calc;
   const std::string line = prompt_line(calc, "Enter DOS command:");
   if (line.empty()) return;

@@ -45,12 +45,10 @@ Complex inverse_hyperbolic_tangent(const Complex& z) {
 }
 
 void hyperbolic_prefix_key(Operation& op) {
-  op.describe("Hyperbolic fnc.");
   op.calc.run.hyperbolic_prefix = 1;
 }
 
 void inverse_hyperbolic_prefix_key(Operation& op) {
-  op.describe("Inv. hyperbolic");
   op.calc.run.hyperbolic_prefix = -1;
 }
 

@@ -15,7 +15,6 @@ constexpr long MostPlaces = 20;
 }  // namespace
 
 void choose_number_format(Operation& op) {
-  op.describe("Number format  ");
   Calculator& calc = op.calc;
   static const std::vector<std::string> Menu{
       "Number format",        "Fixed point", "Fixed precision", "Scientific notation",

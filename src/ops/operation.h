@@ -1,6 +1,7 @@
 // One key's operation as a value: the working X and Y, the description, the stack move and
 // what else the operation asks of the frame around it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ enum class Glimpse : std::uint8_t {
   OtherPart,  // the stack window with the part the mode does not show
 };
 
+// The width of every description on the description line.
+inline constexpr std::size_t DescriptionWidth = 15;
+
 struct Operation {
   Calculator& calc;
   KeyCode key = 0;
@@ -40,8 +44,13 @@ struct Operation {
   Glimpse glimpse = Glimpse::None;
   std::string glimpse_digits{};
 
-  // Appends the operation's 15-character description.
-  void describe(std::string_view text) { description += text; }
+  // Appends a description of its own, for an operation whose table row has none; a literal of
+  // any other width than 15 does not compile.
+  template <std::size_t N>
+  void describe(const char (&text)[N]) {
+    static_assert(N - 1 == DescriptionWidth, "a description is 15 characters");
+    description.append(text, N - 1);
+  }
   void fail(ErrorCode code) { calc.run.error_code = code; }
   double& active(Complex& v) const { return calc.active(v); }
   void changed(Repaint what) { repaint = static_cast<std::uint8_t>(repaint | what); }

@@ -21,7 +21,6 @@ bool nearly_real(const Complex& z) { return std::fabs(z.im) < RealShortcutThresh
 }  // namespace
 
 void power_y_to_x(Operation& op) {
-  op.describe("y to the powr.x");
   // Two operands, yet no Drop: Y stays on the stack under the result, as it always has.
   // Real mode takes pow on the real parts when both operands are real enough. Imaginary
   // mode always takes the full complex power: the user is looking at imaginary parts there,
@@ -34,7 +33,6 @@ void power_y_to_x(Operation& op) {
 }
 
 void exp_x(Operation& op) {
-  op.describe("exponential    ");
   if (!(op.x.re < ExpBound && op.x.im < ExpBound)) {
     op.fail(Overflow);
     return;
@@ -44,17 +42,14 @@ void exp_x(Operation& op) {
 }
 
 void ten_to_x(Operation& op) {
-  op.describe("10 to the x    ");
   op.x = complex_power({10.0, 0.0}, op.x);
 }
 
 void natural_log(Operation& op) {
-  op.describe("ln(x) base e   ");
   op.x = complex_log(op.x);
 }
 
 void log10_x(Operation& op) {
-  op.describe("log(x) base 10 ");
   const double s = op.x.re * op.x.re + op.x.im * op.x.im;
   op.x = {std::log(s) * HalfLog10E, std::atan2(op.x.im, op.x.re) * Log10E};
 }

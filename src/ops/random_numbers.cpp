@@ -20,7 +20,6 @@ void seed_random(Calculator& calc, std::int64_t seconds) {
 }
 
 void random_number(Operation& op) {
-  op.describe("Random number  ");
   op.x = {static_cast<double>(next_random(op.calc.random_state)), 0.0};
 }
 

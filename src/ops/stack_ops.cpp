@@ -21,18 +21,14 @@ int ask_register(Calculator& calc) {
 }  // namespace
 
 void enter_number(Operation& op) {
-  op.describe("New number     ");
-  op.move = StackMove::Duplicate;
   op.replace_x = true;
 }
 
 void clear_x(Operation& op) {
-  op.describe("Clear x        ");
   op.x = ZeroValue;
 }
 
 void swap_x_with_position(Operation& op) {
-  op.describe("Swap x w/stack ");
   Calculator& calc = op.calc;
   StackSet& stacks = calc.stacks;
   const std::string prompt =
@@ -50,7 +46,6 @@ void swap_x_with_position(Operation& op) {
 }
 
 void clear_stack(Operation& op) {
-  op.describe("Clear stack    ");
   Calculator& calc = op.calc;
   StackSet& stacks = calc.stacks;
   for (int i = 0; i <= stacks.stack_max(); ++i) stacks.entry(i) = ZeroValue;
@@ -60,7 +55,6 @@ void clear_stack(Operation& op) {
 }
 
 void swap_x_y(Operation& op) {
-  op.describe("Swap x and y   ");
   StackSet& stacks = op.calc.stacks;
   const Complex t = op.y;
   stacks.entry(1) = op.x;
@@ -70,7 +64,6 @@ void swap_x_y(Operation& op) {
 }
 
 void rotate_down(Operation& op) {
-  op.describe("Rotate down    ");
   StackSet& stacks = op.calc.stacks;
   const int top = stacks.top();
   const Complex t = op.x;
@@ -81,7 +74,6 @@ void rotate_down(Operation& op) {
 }
 
 void rotate_up(Operation& op) {
-  op.describe("Rotate stack up");
   StackSet& stacks = op.calc.stacks;
   const int top = stacks.top();
   const Complex t = stacks.entry(top);
@@ -92,12 +84,10 @@ void rotate_up(Operation& op) {
 }
 
 void recall_last_x(Operation& op) {
-  op.describe("Last x value   ");
   op.x = op.calc.last_x;
 }
 
 void show_prefix(Operation& op) {
-  op.describe("Show prefix    ");
   Calculator& calc = op.calc;
   std::string digits;
   if (is_decimal_format(effective_format(calc.settings.number_format))) {
@@ -109,19 +99,16 @@ void show_prefix(Operation& op) {
 }
 
 void store_register(Operation& op) {
-  op.describe("Store x in reg.");
   Calculator& calc = op.calc;
   calc.registers[static_cast<std::size_t>(ask_register(calc))] = op.x;
 }
 
 void recall_register(Operation& op) {
-  op.describe("Recall stored #");
   Calculator& calc = op.calc;
   op.x = calc.registers[static_cast<std::size_t>(ask_register(calc))];
 }
 
 void switch_stacks(Operation& op) {
-  op.describe("Switch stacks  ");
   StackSet& stacks = op.calc.stacks;
   stacks.set_current(stacks.current() + 1);
   op.changed(RepaintStackWindow);

@@ -98,7 +98,6 @@ void show_statistics(Calculator& calc) {
 }
 
 void statistics(Operation& op) {
-  op.describe("Statistics     ");
   show_statistics(op.calc);
 }
 

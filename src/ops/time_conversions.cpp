@@ -38,12 +38,10 @@ std::vector<std::string> hms_lines(Calculator& calc, double h) {
 }
 
 void hours_to_hms(Operation& op) {
-  op.describe("hr->Hrs.min.sec");
   show_results(op.calc, op.active(op.x));
 }
 
 void hms_to_hours(Operation& op) {
-  op.describe("H.m.s->hours   ");
   const double hours = decimal_answer(prompt_line(op.calc, "Hours:"));
   const double minutes = decimal_answer(prompt_line(op.calc, "Minutes:"));
   const double seconds = decimal_answer(prompt_line(op.calc, "Seconds:"));

@@ -15,8 +15,7 @@ namespace {
 
 using Formula = Complex (*)(const Complex&);
 
-void set_angle_mode(Operation& op, std::string_view description, AngleMode mode) {
-  op.describe(description);
+void set_angle_mode(Operation& op, AngleMode mode) {
   op.calc.settings.deg_mode = angle_code(mode);
   op.changed(RepaintAngleMode);
 }
@@ -33,10 +32,9 @@ Complex circular_tangent(const Complex& z) {
   return {std::sin(a) * d, std::sinh(b) * d};
 }
 
-// The key's description, then the branch the pending prefix selects; the prefix is used up.
-void forward_function(Operation& op, std::string_view description, Formula circular,
-                      Formula hyperbolic, Formula inverse_hyperbolic) {
-  op.describe(description);
+// The branch the pending prefix selects; the prefix is used up.
+void forward_function(Operation& op, Formula circular, Formula hyperbolic,
+                      Formula inverse_hyperbolic) {
   switch (op.calc.run.hyperbolic_prefix) {
     case 1: op.x = hyperbolic(op.x); break;
     case -1: op.x = inverse_hyperbolic(op.x); break;
@@ -95,26 +93,25 @@ double real_arc_tangent(double v) { return std::atan(v); }
 
 }  // namespace
 
-void degrees_mode(Operation& op) { set_angle_mode(op, "Degrees mode   ", AngleMode::Degrees); }
-void radians_mode(Operation& op) { set_angle_mode(op, "Radians mode   ", AngleMode::Radians); }
-void grads_mode(Operation& op) { set_angle_mode(op, "Grads mode     ", AngleMode::Grads); }
+void degrees_mode(Operation& op) { set_angle_mode(op, AngleMode::Degrees); }
+void radians_mode(Operation& op) { set_angle_mode(op, AngleMode::Radians); }
+void grads_mode(Operation& op) { set_angle_mode(op, AngleMode::Grads); }
 
 void sine(Operation& op) {
-  forward_function(op, "Sine           ", circular_sine, hyperbolic_sine, inverse_hyperbolic_sine);
+  forward_function(op, circular_sine, hyperbolic_sine, inverse_hyperbolic_sine);
 }
 
 void cosine(Operation& op) {
-  forward_function(op, "Cosine x       ", circular_cosine, hyperbolic_cosine,
+  forward_function(op, circular_cosine, hyperbolic_cosine,
                    inverse_hyperbolic_cosine);
 }
 
 void tangent(Operation& op) {
-  forward_function(op, "Tangent x      ", circular_tangent, hyperbolic_tangent,
+  forward_function(op, circular_tangent, hyperbolic_tangent,
                    inverse_hyperbolic_tangent);
 }
 
 void arc_sine(Operation& op) {
-  op.describe("Arc Sine x     ");
   // A refused arc sine keeps a pending prefix for the next key.
   if (!inside_unit_square(op.x)) {
     op.fail(BadTrigArgument);
@@ -124,7 +121,6 @@ void arc_sine(Operation& op) {
 }
 
 void arc_cosine(Operation& op) {
-  op.describe("Arc Cosine x   ");
   if (!inside_unit_square(op.x)) {
     op.fail(BadTrigArgument);
     op.calc.run.hyperbolic_prefix = 0;
@@ -134,7 +130,6 @@ void arc_cosine(Operation& op) {
 }
 
 void arc_tangent(Operation& op) {
-  op.describe("Arc Tangent x  ");
   inverse_function(op, real_arc_tangent, complex_arc_tangent);
 }
 

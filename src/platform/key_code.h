@@ -31,10 +31,39 @@ inline constexpr KeyCode CtrlF = 3033;
 inline constexpr KeyCode Ctrl5 = 3006;
 inline constexpr KeyCode CtrlY = 3021;  // redo
 inline constexpr KeyCode CtrlZ = 3044;  // undo
-inline constexpr KeyCode AltA = 1030;
-inline constexpr KeyCode Alt1 = 1120;
-inline constexpr KeyCode Alt5 = 1124;
-inline constexpr KeyCode AltShiftA = 7030;
+inline constexpr KeyCode alt(int scan) { return static_cast<KeyCode>(1000 + scan); }
+inline constexpr KeyCode ctrl(int scan) { return static_cast<KeyCode>(3000 + scan); }
+inline constexpr KeyCode ctrl_alt(int scan) { return static_cast<KeyCode>(6000 + scan); }
+inline constexpr KeyCode alt_shift(int scan) { return static_cast<KeyCode>(7000 + scan); }
+
+// Alt and a letter or digit: 1000 plus the key's PC scan code.
+inline constexpr KeyCode AltQ = alt(16);
+inline constexpr KeyCode AltW = alt(17);
+inline constexpr KeyCode AltE = alt(18);
+inline constexpr KeyCode AltR = alt(19);
+inline constexpr KeyCode AltT = alt(20);
+inline constexpr KeyCode AltY = alt(21);
+inline constexpr KeyCode AltU = alt(22);
+inline constexpr KeyCode AltI = alt(23);
+inline constexpr KeyCode AltO = alt(24);
+inline constexpr KeyCode AltP = alt(25);
+inline constexpr KeyCode AltA = alt(30);
+inline constexpr KeyCode AltS = alt(31);
+inline constexpr KeyCode AltD = alt(32);
+inline constexpr KeyCode AltF = alt(33);
+inline constexpr KeyCode AltG = alt(34);
+inline constexpr KeyCode AltH = alt(35);
+inline constexpr KeyCode AltL = alt(38);
+inline constexpr KeyCode AltZ = alt(44);
+inline constexpr KeyCode AltX = alt(45);
+inline constexpr KeyCode AltC = alt(46);
+inline constexpr KeyCode AltV = alt(47);
+inline constexpr KeyCode AltB = alt(48);
+inline constexpr KeyCode AltN = alt(49);
+inline constexpr KeyCode AltM = alt(50);
+inline constexpr KeyCode Alt1 = alt(120);
+inline constexpr KeyCode Alt5 = alt(124);
+inline constexpr KeyCode AltShiftA = alt_shift(30);
 
 // Events that are not keystrokes; they never reach the operation table.
 inline constexpr KeyCode MouseClick = -2;  // Platform::last_click() says where
@@ -43,10 +72,6 @@ inline constexpr KeyCode WheelUp = -4;
 inline constexpr KeyCode WheelDown = -5;
 inline constexpr bool is_event(KeyCode code) { return code <= MouseClick && code >= WheelDown; }
 
-inline constexpr KeyCode alt(int scan) { return static_cast<KeyCode>(1000 + scan); }
-inline constexpr KeyCode ctrl(int scan) { return static_cast<KeyCode>(3000 + scan); }
-inline constexpr KeyCode ctrl_alt(int scan) { return static_cast<KeyCode>(6000 + scan); }
-inline constexpr KeyCode alt_shift(int scan) { return static_cast<KeyCode>(7000 + scan); }
 }  // namespace keys
 
 }  // namespace velmor

@@ -7,6 +7,7 @@
 #include "screen/layout.h"
 #include "screen/screen_probe.h"
 #include "support/calc_fixture.h"
+#include "support/operation_fixture.h"
 
 namespace velmor::testing {
 namespace {
@@ -21,8 +22,7 @@ class DialogKeyTest : public ::testing::Test {
   void run(OperationFn fn) {
     Operation op{calc, 0, x, y};
     op.description = description;
-    fn(op);
-    repaint_changes(op);
+    run_case(op, fn);
     x = op.x;
     y = op.y;
     description = op.description;

@@ -42,12 +42,23 @@ struct Outcome {
   int error;
 };
 
+// Runs fn on op as the dispatcher runs fn's first table row: its description and stack move
+// first, the repaints after.
+inline void run_case(Operation& op, OperationFn fn) {
+  for (const OperationEntry& e : OperationTable) {
+    if (e.run == fn) {
+      run_entry(op, e);
+      return;
+    }
+  }
+  ADD_FAILURE() << "the operation is in no row of the table";
+}
+
 // Runs fn on the working copies x and y, the error code cleared first.
 inline Outcome run_operation(Calculator& calc, OperationFn fn, Complex x, Complex y) {
   calc.run.error_code = 0;
   Operation op{calc, 0, x, y};
-  fn(op);
-  repaint_changes(op);  // as the dispatcher does when a case returns
+  run_case(op, fn);
   return {op.x, op.y, op.description, op.move, calc.run.error_code};
 }
 
