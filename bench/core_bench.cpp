@@ -12,6 +12,7 @@
 #include "numtext/fit_number_text.h"
 #include "support/scripted_platform.h"
 #include "screen/layout.h"
+#include "screen/screen_view.h"
 
 namespace velmor {
 namespace {
@@ -89,7 +90,7 @@ BENCHMARK(bm_handle_key)
 
 void bm_draw_screen(benchmark::State& state) {
   FullCalculator f(22);
-  for (auto _ : state) draw_screen(*f.calc);
+  for (auto _ : state) draw_screen(screen_view(*f.calc));
 }
 BENCHMARK(bm_draw_screen);
 

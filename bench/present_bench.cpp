@@ -23,6 +23,7 @@
 #include "engine/main_loop.h"
 #include "terminal/terminal_platform.h"
 #include "screen/stack_window.h"
+#include "screen/screen_view.h"
 
 namespace velmor {
 namespace {
@@ -70,7 +71,7 @@ constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
       if (command == Whole) screen.restore(WholeScreen, drawn);
       if (command == OneLine) {
         other_value = !other_value;
-        draw_stack_line(*calc, other_value ? Complex{1234.5678, 0} : Complex{2.5, 0}, 0);
+        draw_stack_line(screen_view(*calc), other_value ? Complex{1234.5678, 0} : Complex{2.5, 0}, 0);
       }
       const auto started = std::chrono::steady_clock::now();
       platform->present();

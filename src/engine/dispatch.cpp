@@ -7,6 +7,7 @@
 #include "numtext/parse_number.h"
 #include "state/shown_number.h"
 #include "screen/key_reader.h"
+#include "screen/screen_view.h"
 #include "screen/stack_window.h"
 #include "screen/big_number.h"
 #include "screen/mode_and_description.h"
@@ -26,22 +27,25 @@ bool is_last_x_key(KeyCode key) { return key == 'b' || key == keys::CtrlB; }
 
 void repaint_changes(const Operation& op) {
   Calculator& calc = op.calc;
-  if (op.repaint & RepaintStackWindow) draw_stack_window(calc, calc.stacks.current());
-  if (op.repaint & RepaintAngleMode) draw_angle_mode(calc);
+  const ScreenView view = screen_view(calc);
+  if (op.repaint & RepaintStackWindow)
+    note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));
+  if (op.repaint & RepaintAngleMode) draw_angle_mode(view);
   switch (op.glimpse) {
     case Glimpse::None:
       break;
     case Glimpse::Digits:
-      draw_big_number(calc, op.glimpse_digits, "");
+      draw_big_number(view, op.glimpse_digits, "");
       wait_seconds(calc, 2);
       break;
-    case Glimpse::OtherPart:
-      calc.run.imaginary_mode = !calc.run.imaginary_mode;
-      draw_stack_window(calc, calc.stacks.current());
+    case Glimpse::OtherPart: {
+      ScreenView other = view;
+      other.imaginary_mode = !view.imaginary_mode;
+      note_refused_integer(calc, draw_stack_window(other, calc.stacks.current()));
       wait_seconds(calc, 2);
-      calc.run.imaginary_mode = !calc.run.imaginary_mode;
-      draw_stack_window(calc, calc.stacks.current());
+      note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));
       break;
+    }
   }
 }
 
@@ -85,7 +89,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
 
   const double shown = calc.active(x);
   text = shown_number(calc, shown, 20);
-  draw_description(calc, op.description);
+  draw_description(screen_view(calc), op.description);
 
   if (op.move == StackMove::Duplicate) {
     calc.active(stacks.entry(1)) = calc.active(x);
@@ -95,8 +99,9 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   }
   stacks.entry(0) = x;
 
-  if (stacks.top() >= 1) draw_stack_line(calc, stacks.entry(1), 1);
-  draw_stack_line(calc, stacks.entry(0), 0);
+  const ScreenView view = screen_view(calc);
+  if (stacks.top() >= 1) note_refused_integer(calc, draw_stack_line(view, stacks.entry(1), 1));
+  note_refused_integer(calc, draw_stack_line(view, stacks.entry(0), 0));
   return shown;
 }
 

@@ -15,6 +15,7 @@
 #include "ops/combinatorics.h"
 #include "screen/click_map.h"
 #include "screen/layout.h"
+#include "screen/screen_view.h"
 #include "settings/settings_file.h"
 #include "screen/stack_window.h"
 #include "screen/big_number.h"
@@ -141,9 +142,10 @@ void show_restored_state(Calculator& calc, std::string_view description) {
   e.shown_value = calc.active(calc.stacks.entry(0));
   e.mantissa = shown_number(calc, e.shown_value, 20);
   calc.run.error_code = NoError;
-  draw_stack_window(calc, calc.stacks.current());
-  draw_angle_mode(calc);
-  draw_description(calc, description);
+  const ScreenView view = screen_view(calc);
+  note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));
+  draw_angle_mode(view);
+  draw_description(view, description);
 }
 
 void undo_key(Calculator& calc) {
@@ -170,10 +172,11 @@ void redo_key(Calculator& calc) {
 void show_x(Calculator& calc) {
   EntryLine& e = calc.entry;
   if (!e.new_number) {
-    draw_big_number(calc, e.mantissa, e.exponent);
-    draw_entry_line(calc, e.mantissa, e.exponent);
+    draw_big_number(screen_view(calc), e.mantissa, e.exponent);
+    draw_entry_line(screen_view(calc), e.mantissa, e.exponent);
   } else {
-    draw_big_number(calc, shown_number(calc, e.shown_value, calc.settings.signif), "");
+    const std::string text = shown_number(calc, e.shown_value, calc.settings.signif);
+    draw_big_number(screen_view(calc), text, "");
   }
 }
 
@@ -195,10 +198,10 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform) {
   seed_random(*calc, static_cast<std::int64_t>(platform.now_seconds()));
   TextScreen& screen = calc->screen;
   screen.hide_cursor();
-  draw_screen(*calc);
+  calc->mode_indicator = draw_screen(screen_view(*calc));
   calc->stacks.zero_all();
-  draw_stack_window(*calc, calc->stacks.current());
-  draw_angle_mode(*calc);
+  note_refused_integer(*calc, draw_stack_window(screen_view(*calc), calc->stacks.current()));
+  draw_angle_mode(screen_view(*calc));
   return calc;
 }
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "state/calculator.h"
 #include "numtext/number_format.h"
 #include "numtext/fit_number_text.h"
 #include "screen/big_font.h"
@@ -22,37 +21,37 @@ constexpr int ExponentColumn = 37;
 constexpr int MantissaRightWithExponent = 36;
 
 // Every cell of the big display stays within columns 1-60 of rows 19-24.
-void put(Calculator& calc, int row, int column, std::uint8_t ch) {
+void put(const ScreenView& view, int row, int column, std::uint8_t ch) {
   if (column < AreaLeft || column > AreaRight) return;
-  calc.screen.write_cell(row, column, ch, calc.screen.attrib());
+  view.screen.write_cell(row, column, ch, view.screen.attrib());
 }
 
-void draw_glyph(Calculator& calc, int glyph, int column) {
+void draw_glyph(const ScreenView& view, int glyph, int column) {
   for (int r = 0; r < GlyphHeight; ++r) {
-    for (int c = 0; c < GlyphWidth; ++c) put(calc, AreaTop + r, column + c, glyph_cell(glyph, r, c));
-    put(calc, AreaTop + r, column + GlyphWidth, 0x20);
+    for (int c = 0; c < GlyphWidth; ++c) put(view, AreaTop + r, column + c, glyph_cell(glyph, r, c));
+    put(view, AreaTop + r, column + GlyphWidth, 0x20);
   }
 }
 
 // The point and the comma marks sit in the gap before a glyph.
-void draw_point(Calculator& calc, int column) {
-  put(calc, AreaBottom, column - 2, 0xDE);
-  put(calc, AreaBottom, column - 1, 0xDD);
+void draw_point(const ScreenView& view, int column) {
+  put(view, AreaBottom, column - 2, 0xDE);
+  put(view, AreaBottom, column - 1, 0xDD);
 }
 
-void draw_comma(Calculator& calc, int column) {
-  draw_point(calc, column);
-  put(calc, MarkRow, column - 2, 0x20);
-  put(calc, MarkRow, column - 1, 0xDD);
+void draw_comma(const ScreenView& view, int column) {
+  draw_point(view, column);
+  put(view, MarkRow, column - 2, 0x20);
+  put(view, MarkRow, column - 1, 0xDD);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-void fill_area(Calculator& calc, int left, int right) {
-  calc.screen.fill(Rect{AreaTop, left, AreaBottom, right}, calc.background_cell);
+void fill_area(const ScreenView& view, int left, int right) {
+  view.screen.fill(Rect{AreaTop, left, AreaBottom, right}, view.background_cell);
 }
 
-void draw_thousands_marks(Calculator& calc, const std::string& text, int start) {
+void draw_thousands_marks(const ScreenView& view, const std::string& text, int start) {
   const std::size_t end_of_integer = text.find_first_of(".e");
   int last = static_cast<int>(end_of_integer == std::string::npos ? text.size() : end_of_integer) - 1;
   if (!text.empty() && text[0] == ' ') --last;
@@ -67,7 +66,7 @@ void draw_thousands_marks(Calculator& calc, const std::string& text, int start) 
     if (col > AreaRight) continue;
     if (k == 3) {
       k = 0;
-      draw_comma(calc, col);
+      draw_comma(view, col);
     }
     col -= GlyphPitch;
   }
@@ -75,9 +74,9 @@ void draw_thousands_marks(Calculator& calc, const std::string& text, int start) 
 
 }  // namespace
 
-void draw_big_number(Calculator& calc, std::string_view mantissa, std::string_view exponent) {
-  TextScreen& screen = calc.screen;
-  const bool decimal = is_decimal_format(calc.settings.number_format);
+void draw_big_number(const ScreenView& view, std::string_view mantissa, std::string_view exponent) {
+  TextScreen& screen = view.screen;
+  const bool decimal = is_decimal_format(view.settings.number_format);
   std::string text(mantissa);
   fit_number_text(text, 11, "---", false);
 
@@ -101,8 +100,8 @@ void draw_big_number(Calculator& calc, std::string_view mantissa, std::string_vi
   }
   // With an exponent the mantissa is left-aligned, so the wider number drawn before it would
   // still show between its last glyph and the exponent: that part is cleared whole.
-  if (!exponent.empty()) fill_area(calc, AreaLeft, MantissaRightWithExponent);
-  else if (start > AreaLeft) fill_area(calc, AreaLeft, start - 1);
+  if (!exponent.empty()) fill_area(view, AreaLeft, MantissaRightWithExponent);
+  else if (start > AreaLeft) fill_area(view, AreaLeft, start - 1);
 
   int col = start;
   for (char c : text) {
@@ -111,29 +110,29 @@ void draw_big_number(Calculator& calc, std::string_view mantissa, std::string_vi
     const int g = glyph_for(ch);
     if (g == NoGlyph) continue;
     if (ch == '.') {
-      draw_point(calc, col);
+      draw_point(view, col);
       continue;
     }
     if (col > right) break;
-    draw_glyph(calc, g, col);
+    draw_glyph(view, g, col);
     col += GlyphPitch;
   }
 
   if (!exponent.empty()) {
-    fill_area(calc, ExponentColumn, AreaRight);
+    fill_area(view, ExponentColumn, AreaRight);
     col = ExponentColumn;
     for (char c : exponent) {
       if (col > AreaRight) break;
       const int g = glyph_for(static_cast<unsigned char>(c));
       if (g == NoGlyph) continue;
-      draw_glyph(calc, g, col);
+      draw_glyph(view, g, col);
       col += GlyphPitch;
     }
   }
 
-  for (int c = AreaLeft; c <= AreaRight; ++c) put(calc, MarkRow, c, 0xC4);
-  if (decimal) draw_thousands_marks(calc, text, start);
-  screen.set_attrib(calc.main_attrib());
+  for (int c = AreaLeft; c <= AreaRight; ++c) put(view, MarkRow, c, 0xC4);
+  if (decimal) draw_thousands_marks(view, text, start);
+  screen.set_attrib(view.main_attrib());
 }
 
 }  // namespace velmor

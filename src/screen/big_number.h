@@ -2,10 +2,10 @@
 #pragma once
 #include <string_view>
 
+#include "screen/screen_view.h"
+
 namespace velmor {
 
-struct Calculator;
-
-void draw_big_number(Calculator& calc, std::string_view mantissa, std::string_view exponent);
+void draw_big_number(const ScreenView& view, std::string_view mantissa, std::string_view exponent);
 
 }  // namespace velmor

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "state/calculator.h"
 #include "screen/screen_text.h"
 
 namespace velmor {
@@ -71,26 +70,26 @@ void advance(ScreenPosition& cursor, int rows) {
 
 }  // namespace
 
-void draw_key(Calculator& calc, ScreenPosition& cursor, const KeyBox& key) {
-  TextScreen& screen = calc.screen;
+void draw_key(const ScreenView& view, ScreenPosition& cursor, const KeyBox& key) {
+  TextScreen& screen = view.screen;
   const int r = cursor.row;
   const int c = cursor.column;
-  screen.frame(Rect{r, c, r + KeyBoxRows - 1, c + KeyBoxColumns - 1}, calc.main_attrib());
-  screen.set_attrib(calc.main_attrib());
+  screen.frame(Rect{r, c, r + KeyBoxRows - 1, c + KeyBoxColumns - 1}, view.main_attrib());
+  screen.set_attrib(view.main_attrib());
   // The cap sits in the top border; the five-character labels run into the right border.
   write_clipped(screen, r, c + 3, key.cap, c + KeyBoxColumns - 1);
-  screen.set_attrib(attrib_byte(calc.settings.shift_attrib));
+  screen.set_attrib(attrib_byte(view.settings.shift_attrib));
   write_clipped(screen, r + 1, c + 1, key.shift, c + KeyBoxColumns - 1);
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(view.main_attrib());
   write_clipped(screen, r + 2, c + 1, key.plain, c + KeyBoxColumns - 1);
-  screen.set_attrib(attrib_byte(calc.settings.alt_attrib));
+  screen.set_attrib(attrib_byte(view.settings.alt_attrib));
   write_clipped(screen, r + 3, c + 1, key.alt, c + KeyBoxColumns - 1);
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(view.main_attrib());
   advance(cursor, KeyBoxRows);
 }
 
-void draw_small_key(Calculator& calc, ScreenPosition& cursor, const SmallKey& key) {
-  TextScreen& screen = calc.screen;
+void draw_small_key(const ScreenView& view, ScreenPosition& cursor, const SmallKey& key) {
+  TextScreen& screen = view.screen;
   const int r = cursor.row;
   const int c = cursor.column;
   const int right = c + KeyBoxColumns - 1;
@@ -102,12 +101,12 @@ void draw_small_key(Calculator& calc, ScreenPosition& cursor, const SmallKey& ke
   advance(cursor, SmallKeyRows);
 }
 
-void draw_screen(Calculator& calc) {
-  TextScreen& screen = calc.screen;
-  screen.fill(Rect{1, 1, LastRow - 1, LastColumn - 1}, calc.background_cell);
-  screen.frame(Rect{0, 0, LastRow, LeftFrameRight}, calc.main_attrib());
-  screen.frame(Rect{0, LeftFrameRight + 1, LastRow, LastColumn}, calc.main_attrib());
-  screen.set_attrib(calc.main_attrib());
+ScreenPosition draw_screen(const ScreenView& view) {
+  TextScreen& screen = view.screen;
+  screen.fill(Rect{1, 1, LastRow - 1, LastColumn - 1}, view.background_cell);
+  screen.frame(Rect{0, 0, LastRow, LeftFrameRight}, view.main_attrib());
+  screen.frame(Rect{0, LeftFrameRight + 1, LastRow, LastColumn}, view.main_attrib());
+  screen.set_attrib(view.main_attrib());
 
   std::string separator = "\xC3";
   separator.append(60, '\xC4');
@@ -117,14 +116,16 @@ void draw_screen(Calculator& calc) {
 
   ScreenPosition cursor{1, 1};
   for (std::size_t i = 0; i < KeyMap.size(); ++i) {
-    draw_key(calc, cursor, KeyMap[i]);
+    draw_key(view, cursor, KeyMap[i]);
     if (i == IntegralKey) write_clipped(screen, 8, 56, "\xF5y", LeftFrameRight - 1);
   }
+  ScreenPosition mode_indicator{};
   for (std::size_t i = 0; i < SmallKeys.size(); ++i) {
-    draw_small_key(calc, cursor, SmallKeys[i]);
-    if (i == 0) calc.mode_indicator = ScreenPosition{cursor.row + 1, cursor.column + 1};
+    draw_small_key(view, cursor, SmallKeys[i]);
+    if (i == 0) mode_indicator = ScreenPosition{cursor.row + 1, cursor.column + 1};
   }
   write_clipped(screen, 17, 37, std::string(24, ' '), LeftFrameRight - 1);
+  return mode_indicator;
 }
 
 }  // namespace velmor

@@ -4,11 +4,10 @@
 #include <string_view>
 
 #include "platform/key_code.h"
+#include "screen/screen_view.h"
 
 namespace velmor {
 
-struct Calculator;
-struct ScreenPosition;
 
 // A key box's labels and the key each layer's label stands for (0: the layer is blank).
 struct KeyBox {
@@ -34,11 +33,11 @@ inline constexpr int key_box_column(int i) { return 1 + KeyBoxColumns * (i % Key
 inline constexpr int small_key_row(int) { return 16; }
 inline constexpr int small_key_column(int i) { return 1 + KeyBoxColumns * i; }
 
-// Draws everything that does not change; sets calc.mode_indicator.
-void draw_screen(Calculator& calc);
+// Draws everything that does not change; returns where the angle mode is shown.
+ScreenPosition draw_screen(const ScreenView& view);
 // One 5 x 6 key box with its three labels at cursor, then advances cursor.
-void draw_key(Calculator& calc, ScreenPosition& cursor, const KeyBox& key);
+void draw_key(const ScreenView& view, ScreenPosition& cursor, const KeyBox& key);
 // One 3 x 6 small key at cursor, its bottom on the separator row, then advances cursor.
-void draw_small_key(Calculator& calc, ScreenPosition& cursor, const SmallKey& key);
+void draw_small_key(const ScreenView& view, ScreenPosition& cursor, const SmallKey& key);
 
 }  // namespace velmor

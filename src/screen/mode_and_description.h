@@ -2,11 +2,11 @@
 #pragma once
 #include <string_view>
 
+#include "screen/screen_view.h"
+
 namespace velmor {
 
-struct Calculator;
-
-void draw_angle_mode(Calculator& calc);
-void draw_description(Calculator& calc, std::string_view text);
+void draw_angle_mode(const ScreenView& view);
+void draw_description(const ScreenView& view, std::string_view text);
 
 }  // namespace velmor

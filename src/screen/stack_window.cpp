@@ -4,9 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "state/calculator.h"
+#include "numtext/format_number.h"
 #include "numtext/fit_number_text.h"
-#include "state/shown_number.h"
 #include "screen/screen_text.h"
 
 namespace velmor {
@@ -23,8 +22,17 @@ constexpr Rect Window{WindowTop, WindowLeft, WindowBottom, WindowRight};
 
 int row_of(int position) { return WindowBottom - position; }
 
-void clear_row(Calculator& calc, int row) {
-  calc.screen.fill(Rect{row, WindowLeft, row, WindowRight}, calc.background_cell);
+void clear_row(const ScreenView& view, int row) {
+  view.screen.fill(Rect{row, WindowLeft, row, WindowRight}, view.background_cell);
+}
+
+// A value's text in the current format; refused is set when an integer format refuses it.
+std::string value_text(const ScreenView& view, const Complex& v, bool& refused) {
+  bool too_long = false;
+  std::string text =
+      format_number(view.active(v), view.settings.signif, view.settings.number_format, &too_long);
+  refused = refused || too_long;
+  return text;
 }
 
 char stack_letter(int stack_index) {
@@ -33,66 +41,79 @@ char stack_letter(int stack_index) {
 
 }  // namespace
 
-void draw_stack_window(Calculator& calc, int stack_index) {
-  TextScreen& screen = calc.screen;
+bool draw_stack_window(const ScreenView& view, int stack_index) {
+  TextScreen& screen = view.screen;
+  bool refused = false;
   const int stack = stack_index & 3;
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(view.main_attrib());
   write_clipped(screen, 0, WindowLeft, "Stack ", WindowRight);
   write_clipped(screen, 0, 69, std::string(1, stack_letter(stack_index)), WindowRight);
-  write_clipped(screen, 0, 71, calc.run.imaginary_mode ? "IMAG" : "REAL", WindowRight);
-  screen.fill(Window, calc.background_cell);
+  write_clipped(screen, 0, 71, view.imaginary_mode ? "IMAG" : "REAL", WindowRight);
+  screen.fill(Window, view.background_cell);
 
-  const int top = calc.stacks.top_of(stack);
+  const int top = view.stacks.top_of(stack);
   for (int i = 0; i <= top && i <= LastShownPosition; ++i) {
-    const Complex& v = calc.stacks.entry_of(stack, i);
-    std::string text = shown_number(calc, calc.active(v), calc.settings.signif);
-    if (i == top) screen.set_attrib(attrib_byte(calc.settings.stack_max_attrib));
+    const Complex& v = view.stacks.entry_of(stack, i);
+    std::string text = value_text(view, v, refused);
+    if (i == top) screen.set_attrib(attrib_byte(view.settings.stack_max_attrib));
     if (static_cast<int>(text.size()) > FieldWidth) text = "too large";
     write_clipped(screen, row_of(i), WindowLeft, text, WindowRight);
     // Any imaginary part but a signed zero is marked here, a NaN included.
     if (!(v.im == 0.0)) write_clipped(screen, row_of(i), WindowRight, "c", WindowRight);
   }
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(view.main_attrib());
+  return refused;
 }
 
-void draw_stack_line(Calculator& calc, const Complex& value, int position) {
-  if (position < 0 || position > LastShownPosition) return;
-  TextScreen& screen = calc.screen;
-  std::string text = shown_number(calc, calc.active(value), calc.settings.signif);
-  clear_row(calc, row_of(position));
-  if (position == calc.stacks.top())
-    screen.set_attrib(attrib_byte(calc.settings.stack_max_attrib));
+bool draw_stack_line(const ScreenView& view, const Complex& value, int position) {
+  if (position < 0 || position > LastShownPosition) return false;
+  TextScreen& screen = view.screen;
+  bool refused = false;
+  std::string text = value_text(view, value, refused);
+  clear_row(view, row_of(position));
+  if (position == view.stacks.top())
+    screen.set_attrib(attrib_byte(view.settings.stack_max_attrib));
   fit_number_text(text, FieldWidth, "too large", true);
   write_clipped(screen, row_of(position), WindowLeft, text, WindowRight);
   // A line redrawn alone marks only an imaginary part above 1e-20, not a tiny one or a NaN as
   // the whole window does: the two redraws have always differed so.
   if (std::fabs(value.im) > 1e-20)
     write_clipped(screen, row_of(position), WindowRight, "c", WindowRight);
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(view.main_attrib());
+  return refused;
 }
 
-void scroll_stack_up(Calculator& calc) {
-  calc.screen.scroll_up(Window, calc.main_attrib());
-  clear_row(calc, WindowBottom);
-  if (calc.stacks.top() >= 1) draw_stack_line(calc, calc.stacks.entry(1), 1);
-  draw_stack_line(calc, calc.stacks.entry(0), 0);
+namespace {
+
+// After a scroll the Y and X lines are drawn afresh.
+bool redraw_y_and_x(const ScreenView& view) {
+  bool refused = false;
+  if (view.stacks.top() >= 1) refused = draw_stack_line(view, view.stacks.entry(1), 1);
+  return draw_stack_line(view, view.stacks.entry(0), 0) || refused;
 }
 
-void scroll_stack_down(Calculator& calc) {
-  calc.screen.scroll_down(Window, calc.main_attrib());
-  clear_row(calc, WindowTop);
-  if (calc.stacks.top() >= 1) draw_stack_line(calc, calc.stacks.entry(1), 1);
-  draw_stack_line(calc, calc.stacks.entry(0), 0);
+}  // namespace
+
+bool scroll_stack_up(const ScreenView& view) {
+  view.screen.scroll_up(Window, view.main_attrib());
+  clear_row(view, WindowBottom);
+  return redraw_y_and_x(view);
 }
 
-void draw_entry_line(Calculator& calc, std::string_view mantissa, std::string_view exponent) {
+bool scroll_stack_down(const ScreenView& view) {
+  view.screen.scroll_down(Window, view.main_attrib());
+  clear_row(view, WindowTop);
+  return redraw_y_and_x(view);
+}
+
+void draw_entry_line(const ScreenView& view, std::string_view mantissa, std::string_view exponent) {
   std::string text(mantissa);
   text += exponent;
   // A long entry shows its end, so the digit just typed stays in view.
   if (static_cast<int>(text.size()) > FieldWidth)
     text.erase(0, text.size() - static_cast<std::size_t>(FieldWidth));
-  clear_row(calc, WindowBottom);
-  write_clipped(calc.screen, WindowBottom, WindowLeft, text, WindowRight);
+  clear_row(view, WindowBottom);
+  write_clipped(view.screen, WindowBottom, WindowLeft, text, WindowRight);
 }
 
 }  // namespace velmor

@@ -10,8 +10,12 @@ namespace velmor {
 std::string shown_number(Calculator& calc, double value, int places) {
   bool refused = false;
   std::string text = format_number(value, places, calc.settings.number_format, &refused);
-  if (refused) calc.run.error_code = IntegerTooLong;
+  note_refused_integer(calc, refused);
   return text;
+}
+
+void note_refused_integer(Calculator& calc, bool refused) {
+  if (refused) calc.run.error_code = IntegerTooLong;
 }
 
 }  // namespace velmor

@@ -8,6 +8,7 @@
 #include "screen/screen_probe.h"
 #include "support/calc_fixture.h"
 #include "support/operation_fixture.h"
+#include "screen/screen_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 class DialogKeyTest : public ::testing::Test {
  protected:
   DialogKeyTest() : calc(platform, Settings{}) {
-    draw_screen(calc);
+    draw_screen(screen_view(calc));
     calc.screen.hide_cursor();
   }
   void run(OperationFn fn) {

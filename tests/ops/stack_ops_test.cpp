@@ -7,6 +7,7 @@
 #include "screen/screen_probe.h"
 #include "support/operation_fixture.h"
 #include "screen/big_number.h"
+#include "screen/screen_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -248,7 +249,7 @@ TEST_F(ShowPrefixTest, BigDigitsShowTheFirstTenDigitsOfTheTenPlaceText) {
     calc->settings.number_format = static_cast<std::int16_t>(c.number_format);
     run(show_prefix, {c.value, 0});
     const auto shown = calc->screen.save(Rect{0, 0, 24, 79});
-    draw_big_number(*calc, c.digits, "");
+    draw_big_number(screen_view(*calc), c.digits, "");
     EXPECT_EQ(calc->screen.save(Rect{0, 0, 24, 79}), shown);
   }
 }

@@ -4,6 +4,7 @@
 #include "screen_probe.h"
 #include "support/calc_fixture.h"
 #include "screen/big_number.h"
+#include "screen/screen_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -23,7 +24,7 @@ class BigNumberTest : public CalcTest {
 };
 
 TEST_F(BigNumberTest, TypedIntegerIsRightAlignedWithThousandsMarks) {
-  draw_big_number(*calc, " 1234567", "");
+  draw_big_number(screen_view(*calc), " 1234567", "");
   // Seven glyphs from column 19; the last ends at column 59, column 60 is its blank.
   // The mark before "2" takes the blank columns 23-24 at the foot of "1".
   EXPECT_EQ(block(19, 6), (std::vector<std::string>{"  █   ", "  █   ", "  █   ", "  █   ", "  █ ▐▌"}));
@@ -57,7 +58,7 @@ TEST_F(BigNumberTest, MarksFollowTheIntegerPartOnly) {
       {"nan", {}},
   };
   for (const Case& c : cases) {
-    draw_big_number(*calc, c.text, "");
+    draw_big_number(screen_view(*calc), c.text, "");
     std::vector<int> found;
     for (int col = 1; col <= 60; ++col)
       if (calc->screen.at(24, col).ch == 0xDD) found.push_back(col);
@@ -68,7 +69,7 @@ TEST_F(BigNumberTest, MarksFollowTheIntegerPartOnly) {
 }
 
 TEST_F(BigNumberTest, TenDigitsDoNotFitAndShowDashes) {
-  draw_big_number(*calc, " 1234567890", "");
+  draw_big_number(screen_view(*calc), " 1234567890", "");
   const std::vector<std::string> dash{"      ", "      ", " ███  ", "      ", "      "};
   EXPECT_EQ(block(43, 6), dash);
   EXPECT_EQ(block(49, 6), dash);
@@ -78,7 +79,7 @@ TEST_F(BigNumberTest, TenDigitsDoNotFitAndShowDashes) {
 }
 
 TEST_F(BigNumberTest, ExponentStartsAtColumn37AfterAtMostSixMantissaGlyphs) {
-  draw_big_number(*calc, " 123456789", "+12");
+  draw_big_number(screen_view(*calc), " 123456789", "+12");
   // "1" to "6" fill columns 1-36; "7" would be at 37, where the exponent sign is.
   EXPECT_EQ(block(1, 6)[0], "  █   ");
   EXPECT_EQ(block(31, 6)[0], "▐███  ");  // "6"
@@ -104,24 +105,24 @@ TEST_F(BigNumberTest, ExponentEntryClearsTheOldDigitsBeforeTheExponent) {
 }
 
 TEST_F(BigNumberTest, PointBeforeTheFirstDigitShiftsTheMantissaWithAnExponent) {
-  draw_big_number(*calc, " .5", "-3");
+  draw_big_number(screen_view(*calc), " .5", "-3");
   EXPECT_EQ(glyphs(calc->screen, 23, 1, 2), "▐▌");
   EXPECT_EQ(block(3, 6)[0], "▐███  ");  // "5" at column 3
   EXPECT_EQ(block(37, 6)[2], " ███  ");  // "-"
 }
 
 TEST_F(BigNumberTest, PointMarkSitsInTheGapAfterItsDigit) {
-  draw_big_number(*calc, " 1.5", "");
+  draw_big_number(screen_view(*calc), " 1.5", "");
   // Two glyphs: "1" at 49, "5" at 55; the point mark at columns 53-54 of row 23.
   EXPECT_EQ(block(49, 12)[4], "  █ ▐▌▐███  ");
 }
 
 TEST_F(BigNumberTest, HexadecimalShowsLettersAndNoMarks) {
   calc->settings.number_format = 5;
-  draw_big_number(*calc, "fe", "");
+  draw_big_number(screen_view(*calc), "fe", "");
   EXPECT_EQ(block(49, 12), (std::vector<std::string>{"▐███  ▐███  ", "▐▌    ▐▌    ", "▐██   ▐██   ",
                                                      "▐▌    ▐▌    ", "▐▌    ▐███  "}));
-  draw_big_number(*calc, "1234567", "");
+  draw_big_number(screen_view(*calc), "1234567", "");
   for (int c = 1; c <= 60; ++c) EXPECT_EQ(calc->screen.at(24, c).ch, 0xC4) << c;
 }
 
@@ -138,14 +139,14 @@ TEST_F(BigNumberTest, LettersAndSignsUseTheirOwnGlyphs) {
   };
   calc->settings.number_format = 5;
   for (const Case& c : cases) {
-    draw_big_number(*calc, c.text, "");
+    draw_big_number(screen_view(*calc), c.text, "");
     EXPECT_EQ(block(55, 6), c.rows) << c.text;
   }
 }
 
 TEST_F(BigNumberTest, ShorterNumberClearsWhatTheLongerOneLeft) {
-  draw_big_number(*calc, " 1234567", "");
-  draw_big_number(*calc, " 5", "");
+  draw_big_number(screen_view(*calc), " 1234567", "");
+  draw_big_number(screen_view(*calc), " 5", "");
   for (int r = 19; r <= 23; ++r)
     for (int c = 1; c <= 54; ++c) EXPECT_TRUE(background(r, c)) << r << "," << c;
   for (int c = 1; c <= 60; ++c) EXPECT_EQ(calc->screen.at(24, c).ch, 0xC4) << c;

@@ -9,6 +9,7 @@
 #include "screen/menu.h"
 #include "screen/message_box.h"
 #include "screen/prompt.h"
+#include "screen/screen_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 class DialogTest : public ::testing::Test {
  protected:
   DialogTest() : calc(platform, Settings{}) {
-    draw_screen(calc);
+    draw_screen(screen_view(calc));
     calc.screen.set_attrib(calc.main_attrib());
   }
 

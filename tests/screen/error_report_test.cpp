@@ -5,6 +5,7 @@
 #include "screen/layout.h"
 #include "screen_probe.h"
 #include "screen/message_box.h"
+#include "screen/screen_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -41,7 +42,7 @@ TEST(ErrorMessageTest, EveryCodeHasItsText) {
 
 class ReportErrorTest : public ::testing::Test {
  protected:
-  ReportErrorTest() : calc(platform, Settings{}) { draw_screen(calc); }
+  ReportErrorTest() : calc(platform, Settings{}) { draw_screen(screen_view(calc)); }
   PeekingPlatform platform;
   Calculator calc;
 };

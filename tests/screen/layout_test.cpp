@@ -5,6 +5,7 @@
 #include "screen_probe.h"
 #include "support/calc_fixture.h"
 #include "screen/mode_and_description.h"
+#include "screen/screen_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -117,9 +118,9 @@ TEST(LayoutModeKeyTest, ModeLabelIsDegUntilTheAngleModeIsDrawn) {
   Settings settings;
   settings.deg_mode = 2;
   Calculator calc(platform, settings);
-  draw_screen(calc);
+  draw_screen(screen_view(calc));
   EXPECT_EQ(bytes(calc.screen, 17, 7, 6), "\xB3" "DEG \xB3");
-  draw_angle_mode(calc);
+  draw_angle_mode(screen_view(calc));
   EXPECT_EQ(bytes(calc.screen, 17, 7, 6), "\xB3" "GRAD\xB3");
 }
 
@@ -137,7 +138,7 @@ TEST(LayoutBackgroundTest, BackgroundCellFollowsTheSettings) {
     settings.back_char = c.back_char;
     settings.back_attrib = c.back_attrib;
     Calculator calc(platform, settings);
-    draw_screen(calc);
+    draw_screen(screen_view(calc));
     const int spots[][2] = {{20, 30}, {23, 1}, {19, 60}, {16, 33}, {17, 36}, {5, 70}, {23, 78}};
     for (const auto& s : spots) {
       EXPECT_EQ(calc.screen.at(s[0], s[1]).ch, c.back_char) << s[0] << "," << s[1];

@@ -10,6 +10,7 @@
 #include "support/calc_fixture.h"
 #include "screen/stack_window.h"
 #include "screen/mode_and_description.h"
+#include "screen/screen_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(StackWindowTest, HeaderNamesTheStackAndThePartShown) {
   for (int stack = 0; stack < 4; ++stack) {
     for (bool imaginary : {false, true}) {
       calc->run.imaginary_mode = imaginary;
-      draw_stack_window(*calc, stack);
+      draw_stack_window(screen_view(*calc), stack);
       EXPECT_EQ(screen_text(0, 63, 12),
                 std::string("Stack ") + letters[stack] + "\xC4" + (imaginary ? "IMAG" : "REAL"));
     }
@@ -49,9 +50,9 @@ TEST_F(StackWindowTest, WindowMarksEveryComplexValueTheLineOnlyVisibleOnes) {
   };
   for (const Case& c : cases) {
     X() = Complex(2.0, c.im);
-    draw_stack_window(*calc, 0);
+    draw_stack_window(screen_view(*calc), 0);
     EXPECT_EQ(screen_text(23, 78, 1) == "c", c.window_mark) << c.im;
-    draw_stack_line(*calc, X(), 0);
+    draw_stack_line(screen_view(*calc), X(), 0);
     EXPECT_EQ(screen_text(23, 78, 1) == "c", c.line_mark) << c.im;
     EXPECT_EQ(screen_text(23, 63, 6), "2.0000") << c.im;
   }
@@ -69,9 +70,9 @@ TEST_F(StackWindowTest, LongTextIsTooLargeInTheWindowButCutOnALine) {
   for (const Case& c : cases) {
     calc->settings.signif = static_cast<std::int16_t>(c.places);
     X() = Complex(123.456, 0.0);
-    draw_stack_window(*calc, 0);
+    draw_stack_window(screen_view(*calc), 0);
     EXPECT_EQ(line(0), padded(c.window)) << c.places;
-    draw_stack_line(*calc, X(), 0);
+    draw_stack_line(screen_view(*calc), X(), 0);
     EXPECT_EQ(line(0), padded(c.line)) << c.places;
     EXPECT_EQ(screen_text(23, 79, 1), "\xB3");
   }
@@ -80,13 +81,13 @@ TEST_F(StackWindowTest, LongTextIsTooLargeInTheWindowButCutOnALine) {
 TEST_F(StackWindowTest, TopEntryIsDrawnInStackMaxAttrib) {
   calc->settings.stack_max_attrib = 0x4F;
   calc->stacks.set_top(2);
-  draw_stack_window(*calc, 0);
+  draw_stack_window(screen_view(*calc), 0);
   EXPECT_EQ(attrib_at(21, 63), 0x4F);
   EXPECT_EQ(attrib_at(22, 63), 15);
   EXPECT_EQ(attrib_at(23, 63), 15);
-  draw_stack_line(*calc, entry(1), 1);
+  draw_stack_line(screen_view(*calc), entry(1), 1);
   EXPECT_EQ(attrib_at(22, 63), 15);
-  draw_stack_line(*calc, entry(2), 2);
+  draw_stack_line(screen_view(*calc), entry(2), 2);
   EXPECT_EQ(attrib_at(21, 63), 0x4F);
   EXPECT_EQ(calc->screen.attrib(), calc->main_attrib());
 }
@@ -95,11 +96,11 @@ TEST_F(StackWindowTest, TopEntryIsDrawnInStackMaxAttrib) {
 TEST_F(StackWindowTest, ScrollingMatchesAFullRedraw) {
   const auto redrawn = [&] {
     const std::vector<Cell> scrolled = snapshot(calc->screen);
-    draw_stack_window(*calc, calc->stacks.current());
+    draw_stack_window(screen_view(*calc), calc->stacks.current());
     return changed_cells(scrolled, snapshot(calc->screen));
   };
   calc->settings.stack_max_attrib = 0x4F;  // the top line must keep its colour as it moves
-  draw_stack_window(*calc, 0);
+  draw_stack_window(screen_view(*calc), 0);
   for (double v : {1.0, 2.5, -3.0, 4.0}) {
     push_value(*calc, Complex(v, 0.0));
     EXPECT_EQ(redrawn(), std::vector<std::string>{}) << "push " << v;
@@ -119,12 +120,12 @@ TEST(StackWindowBoundsTest, PositionsAboveTheWindowAreNotDrawn) {
   Settings settings;
   settings.stack_max = 30;
   Calculator calc(platform, settings);
-  draw_screen(calc);
+  draw_screen(screen_view(calc));
   calc.stacks.zero_all();
   calc.stacks.set_top(30);
   for (int i = 0; i <= 30; ++i) calc.stacks.entry(i) = Complex(i, 1.0);
   const std::vector<Cell> before = snapshot(calc.screen);
-  draw_stack_window(calc, 0);
+  draw_stack_window(screen_view(calc), 0);
   for (const std::string& cell : changed_cells(before, snapshot(calc.screen))) {
     const int row = std::stoi(cell.substr(1));
     const int column = std::stoi(cell.substr(cell.find(',') + 1));
@@ -133,7 +134,7 @@ TEST(StackWindowBoundsTest, PositionsAboveTheWindowAreNotDrawn) {
   }
   EXPECT_EQ(bytes(calc.screen, 1, 63, 7), "22.0000");
   const std::vector<Cell> drawn = snapshot(calc.screen);
-  draw_stack_line(calc, Complex(7.0, 1.0), 25);
+  draw_stack_line(screen_view(calc), Complex(7.0, 1.0), 25);
   EXPECT_EQ(changed_cells(drawn, snapshot(calc.screen)), std::vector<std::string>{});
 }
 
@@ -147,7 +148,7 @@ TEST_F(StackWindowTest, TypedEntryKeepsItsLastSixteenCharactersInTheField) {
       {"-123456789012345", "", "-123456789012345"},
   };
   for (const Case& c : cases) {
-    draw_entry_line(*calc, c.mantissa, c.exponent);
+    draw_entry_line(screen_view(*calc), c.mantissa, c.exponent);
     EXPECT_EQ(line(0), padded(c.shown)) << c.mantissa;
     EXPECT_EQ(screen_text(23, 79, 1), "\xB3");
     EXPECT_EQ(screen_text(24, 63, 1), "\xC4");
@@ -155,11 +156,11 @@ TEST_F(StackWindowTest, TypedEntryKeepsItsLastSixteenCharactersInTheField) {
 }
 
 TEST_F(StackWindowTest, DescriptionAndAngleModeStayInTheirFields) {
-  draw_description(*calc, "Sine           ");
+  draw_description(screen_view(*calc), "Sine           ");
   EXPECT_EQ(screen_text(17, 46, 15), "Sine           ");
-  draw_description(*calc, "Pi");
+  draw_description(screen_view(*calc), "Pi");
   EXPECT_EQ(screen_text(17, 46, 15), "Pine           ");
-  draw_description(*calc, "A description much longer than its field");
+  draw_description(screen_view(*calc), "A description much longer than its field");
   EXPECT_EQ(screen_text(17, 46, 16), "A description m\xB3");
 
   struct Mode {
@@ -169,7 +170,7 @@ TEST_F(StackWindowTest, DescriptionAndAngleModeStayInTheirFields) {
   const Mode modes[] = {{1, "RAD "}, {2, "GRAD"}, {0, "DEG "}, {7, "DEG "}, {-1, "DEG "}};
   for (const Mode& m : modes) {
     calc->settings.deg_mode = static_cast<std::int16_t>(m.deg_mode);
-    draw_angle_mode(*calc);
+    draw_angle_mode(screen_view(*calc));
     EXPECT_EQ(screen_text(17, 8, 4), m.shown) << m.deg_mode;
   }
 }
