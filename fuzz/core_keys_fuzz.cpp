@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "screen/key_reader.h"
+#include "engine/key_reader.h"
 #include "engine/main_loop.h"
 #include "fuzz_platform.h"
 

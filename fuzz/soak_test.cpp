@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <random>
 
-#include "screen/key_reader.h"
+#include "engine/key_reader.h"
 #include "engine/main_loop.h"
 #include "fuzz_platform.h"
 

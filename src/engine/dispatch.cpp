@@ -6,7 +6,7 @@
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
 #include "state/shown_number.h"
-#include "screen/key_reader.h"
+#include "engine/key_reader.h"
 #include "screen/screen_view.h"
 #include "screen/stack_window.h"
 #include "screen/big_number.h"
@@ -85,7 +85,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     calc.run.error_code = IntegerTooLong;
   if (calc.run.error_code != NoError) x = saved_x;
 
-  report_error(calc, calc.run.error_code);
+  report_error(dialog_view(calc), calc.run.error_code);
 
   const double shown = calc.active(x);
   text = shown_number(calc, shown, 20);

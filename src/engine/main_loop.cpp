@@ -5,7 +5,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/entry_characters.h"
-#include "screen/key_reader.h"
+#include "engine/key_reader.h"
 #include "numtext/number_format.h"
 #include "engine/pasted_text.h"
 #include "engine/stack_moves.h"

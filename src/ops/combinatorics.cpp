@@ -65,11 +65,11 @@ void push_pi(Operation& op) {
 }
 
 void matrix_notice(Operation& op) {
-  show_message(op.calc, "Matrix functions not yet implemented", MessageKind);
+  show_message(dialog_view(op.calc), "Matrix functions not yet implemented", MessageKind);
 }
 
 void integrate_notice(Operation& op) {
-  show_message(op.calc, "Integration not implemented yet", MessageKind);
+  show_message(dialog_view(op.calc), "Integration not implemented yet", MessageKind);
 }
 
 }  // namespace velmor

@@ -24,7 +24,7 @@ std::string decimal(int value) {
 
 void run_command(Operation& op) {
   Calculator& calc = op.calc;
-  const std::string line = prompt_line(calc, "Enter DOS command:");
+  const std::string line = prompt_line(dialog_view(calc), "Enter DOS command:");
   if (line.empty()) return;
 
   TextScreen& screen = calc.screen;
@@ -54,7 +54,7 @@ void run_command(Operation& op) {
 }
 
 void show_about(Operation& op) {
-  show_message(op.calc, AboutText, MessageKind);
+  show_message(dialog_view(op.calc), AboutText, MessageKind);
 }
 
 }  // namespace velmor

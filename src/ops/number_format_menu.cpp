@@ -19,9 +19,9 @@ void choose_number_format(Operation& op) {
   static const std::vector<std::string> Menu{
       "Number format",        "Fixed point", "Fixed precision", "Scientific notation",
       "Engineering notation", "Hexadecimal", "Octal",           "Binary"};
-  const int choice = choose_from_menu(calc, Menu);
+  const int choice = choose_from_menu(dialog_view(calc), Menu);
   if (is_decimal_format(choice)) {
-    const long places = leading_integer(prompt_line(calc, "How many decimal places?"));
+    const long places = leading_integer(prompt_line(dialog_view(calc), "How many decimal places?"));
     calc.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
   }
   calc.settings.number_format = static_cast<std::int16_t>(choice);

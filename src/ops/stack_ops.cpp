@@ -14,7 +14,7 @@ namespace {
 
 // Store and Recall never fail: any answer selects a register from 0 to 99.
 int ask_register(Calculator& calc) {
-  const long r = leading_integer(prompt_line(calc, "Which register(00-99)? "));
+  const long r = leading_integer(prompt_line(dialog_view(calc), "Which register(00-99)? "));
   return static_cast<int>(std::clamp(r, 0L, static_cast<long>(RegisterCount - 1)));
 }
 
@@ -33,7 +33,7 @@ void swap_x_with_position(Operation& op) {
   StackSet& stacks = calc.stacks;
   const std::string prompt =
       "Which position(00-" + std::to_string(stacks.stack_max() - 1) + ")?";
-  const long p = leading_integer(prompt_line(calc, prompt));
+  const long p = leading_integer(prompt_line(dialog_view(calc), prompt));
   if (p < 0 || p >= stacks.stack_max()) {
     op.fail(NumberDoesNotExist);
   } else {
@@ -137,7 +137,7 @@ void delete_active_part(Operation& op) {
 
 void burp(Operation& op) {
   op.calc.platform.sound(BurpTone);
-  show_message(op.calc, "Burp!", MessageKind);
+  show_message(dialog_view(op.calc), "Burp!", MessageKind);
 }
 
 }  // namespace velmor

@@ -94,7 +94,7 @@ void show_statistics(Calculator& calc) {
   std::vector<std::string> entries{"Statistics Results"};
   const std::vector<std::string> lines = statistics_lines(calc, summarise_stacks(calc));
   entries.insert(entries.end(), lines.begin(), lines.end());
-  choose_from_menu(calc, entries);
+  choose_from_menu(dialog_view(calc), entries);
 }
 
 void statistics(Operation& op) {

@@ -12,7 +12,7 @@ namespace velmor {
 
 namespace {
 
-void show_results(Calculator& calc, double h) { choose_from_menu(calc, hms_lines(calc, h)); }
+void show_results(Calculator& calc, double h) { choose_from_menu(dialog_view(calc), hms_lines(calc, h)); }
 
 }  // namespace
 
@@ -42,9 +42,9 @@ void hours_to_hms(Operation& op) {
 }
 
 void hms_to_hours(Operation& op) {
-  const double hours = decimal_answer(prompt_line(op.calc, "Hours:"));
-  const double minutes = decimal_answer(prompt_line(op.calc, "Minutes:"));
-  const double seconds = decimal_answer(prompt_line(op.calc, "Seconds:"));
+  const double hours = decimal_answer(prompt_line(dialog_view(op.calc), "Hours:"));
+  const double minutes = decimal_answer(prompt_line(dialog_view(op.calc), "Minutes:"));
+  const double seconds = decimal_answer(prompt_line(dialog_view(op.calc), "Seconds:"));
   const double total = (hours * 3600.0 + minutes * 60.0) + seconds;
   show_results(op.calc, total / 3600.0);
 }

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "state/calculator.h"
-#include "screen/key_reader.h"
 #include "screen/screen_text.h"
 #include "screen/message_box.h"
 
@@ -22,18 +20,18 @@ constexpr int MostEntries = ScreenRows - 1 - (BoxTop + 1);  // the bottom border
 
 }  // namespace
 
-int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) {
+int choose_from_menu(const DialogView& view, const std::vector<std::string>& entries) {
   if (entries.size() < 2) return 1;
   const int n = std::min(static_cast<int>(entries.size()) - 1, MostEntries);
-  TextScreen& screen = calc.screen;
+  TextScreen& screen = view.screen;
   const Rect box{BoxTop, BoxLeft, BoxTop + 1 + n, BoxRight};
   const auto entry = [&](int i) -> std::string_view { return entries[static_cast<std::size_t>(i)]; };
 
-  ++calc.run.dialog_depth;
-  screen.set_attrib(calc.menu_attrib());
+  DialogWait wait(view, DialogWait::CountedAsWindow);
+  screen.set_attrib(view.menu_attrib);
   const std::vector<std::uint8_t> covered = screen.save(box);
-  screen.fill(box, calc.menu_cell);
-  screen.frame(box, calc.menu_attrib());
+  screen.fill(box, view.menu_cell);
+  screen.frame(box, view.menu_attrib);
   write_clipped(screen, BoxTop, TitleColumn, entry(0), InsideRight);
   for (int i = 1; i <= n; ++i) write_clipped(screen, BoxTop + i, EntryColumn, entry(i), InsideRight);
 
@@ -43,7 +41,7 @@ int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) 
   bool cancelled = false;
   bool highlighted = false;  // the bar is first drawn after the first key
   while (!done) {
-    switch (read_key(calc)) {
+    switch (wait.next_key()) {
       case keys::Enter: done = true; break;
       case keys::Escape: done = cancelled = true; break;
       case keys::Up:
@@ -52,7 +50,7 @@ int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) 
       case keys::WheelDown: s = std::min(s + 1, n); break;
       case keys::MouseClick: {
         // A click highlights an entry; a click on the highlighted entry accepts it.
-        const ScreenPosition at = calc.platform.last_click();
+        const ScreenPosition at = view.platform.last_click();
         const int i = at.row - BoxTop;
         if (i >= 1 && i <= n && at.column > BoxLeft && at.column < BoxRight) {
           if (highlighted && i == s) done = true;
@@ -66,7 +64,7 @@ int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) 
       case keys::PageDown: s = n; break;
       default: break;
     }
-    screen.set_attrib(calc.menu_attrib());
+    screen.set_attrib(view.menu_attrib);
     write_clipped(screen, BoxTop + h, EntryColumn, entry(h), InsideRight);
     screen.set_attrib(ButtonAttrib);
     write_clipped(screen, BoxTop + s, EntryColumn, entry(s), InsideRight);
@@ -75,8 +73,7 @@ int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) 
   }
 
   screen.restore(box, covered);
-  screen.set_attrib(calc.main_attrib());
-  --calc.run.dialog_depth;
+  screen.set_attrib(view.main_attrib);
   return cancelled ? 1 : s;
 }
 

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "screen/dialog_view.h"
+
 namespace velmor {
 
-struct Calculator;
 
 // entries[0] is the title, entries[1..n] the choices; returns 1..n (Escape gives 1).
-int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries);
+int choose_from_menu(const DialogView& view, const std::vector<std::string>& entries);
 
 }  // namespace velmor

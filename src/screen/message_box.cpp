@@ -1,7 +1,6 @@
 // The message box: one line of text under a title until a key is pressed; the error box.
 #include "screen/message_box.h"
 
-#include "state/calculator.h"
 #include "state/error_codes.h"
 #include "screen/screen_text.h"
 
@@ -25,34 +24,33 @@ std::string_view title_of(int kind) {
 
 }  // namespace
 
-void show_message(Calculator& calc, std::string_view text, int kind) {
-  TextScreen& screen = calc.screen;
-  ++calc.run.dialog_depth;
-  screen.set_attrib(calc.menu_attrib());
+void show_message(const DialogView& view, std::string_view text, int kind) {
+  TextScreen& screen = view.screen;
+  DialogWait wait(view, DialogWait::CountedAsWindow);
+  screen.set_attrib(view.menu_attrib);
   const std::vector<std::uint8_t> covered = screen.save(Box);
-  screen.fill(Box, calc.menu_cell);
-  screen.frame(Box, calc.menu_attrib());
+  screen.fill(Box, view.menu_cell);
+  screen.frame(Box, view.menu_attrib);
   write_clipped(screen, 10, InsideLeft, title_of(kind), InsideRight);
   if (text.size() > LongestWhole) text = text.substr(0, CutLength);
   write_clipped(screen, 12, InsideLeft, text, InsideRight);
   screen.set_attrib(ButtonAttrib);
   write_clipped(screen, 15, 36, "  OK  ", InsideRight);
-  screen.set_attrib(calc.menu_attrib());
+  screen.set_attrib(view.menu_attrib);
 
   // Any key or a click closes the box; a wheel turn or a paste is not a key.
   KeyCode key = 0;
   do {
-    key = calc.platform.wait_key();
+    key = wait.next_key();
   } while (key == keys::Paste || key == keys::WheelUp || key == keys::WheelDown);
 
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(view.main_attrib);
   screen.restore(Box, covered);
-  --calc.run.dialog_depth;
 }
 
-void report_error(Calculator& calc, int code) {
+void report_error(const DialogView& view, int code) {
   if (code == NoError) return;
-  show_message(calc, error_message(static_cast<ErrorCode>(code)), ErrorKind);
+  show_message(view, error_message(static_cast<ErrorCode>(code)), ErrorKind);
 }
 
 }  // namespace velmor

@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include "state/calculator.h"
 #include "screen/screen_text.h"
 
 namespace velmor {
@@ -20,19 +19,20 @@ bool takes(KeyCode key) { return (key >= 32 && key <= 126) || (key >= 128 && key
 
 }  // namespace
 
-std::string prompt_line(Calculator& calc, std::string_view prompt) {
-  TextScreen& screen = calc.screen;
-  screen.set_attrib(calc.menu_attrib());
+std::string prompt_line(const DialogView& view, std::string_view prompt) {
+  TextScreen& screen = view.screen;
+  screen.set_attrib(view.menu_attrib);
   const std::vector<std::uint8_t> covered = screen.save(Box);
-  screen.fill(Box, calc.menu_cell);
-  screen.frame(Box, calc.menu_attrib());
+  screen.fill(Box, view.menu_cell);
+  screen.frame(Box, view.menu_attrib);
   write_clipped(screen, 11, InsideLeft, prompt, InsideRight);
 
+  DialogWait wait(view, DialogWait::NotCounted);
   std::string line;
   screen.move_cursor(EchoRow, InsideLeft);
   screen.show_cursor();
   for (;;) {
-    const KeyCode key = calc.platform.wait_key();
+    const KeyCode key = wait.next_key();
     if (key == keys::Enter) break;
     if (key == keys::Escape) {
       line.clear();
@@ -42,29 +42,29 @@ std::string prompt_line(Calculator& calc, std::string_view prompt) {
       if (!line.empty()) {
         line.pop_back();
         screen.write_cell(EchoRow, InsideLeft + static_cast<int>(line.size()), 0x20,
-                          calc.menu_attrib());
+                          view.menu_attrib);
       }
     } else if (key == keys::Paste) {
       // Pasted text goes into the line as text, never as keys; control characters are dropped.
-      for (char c : calc.platform.take_paste()) {
+      for (char c : view.platform.take_paste()) {
         const auto ch = static_cast<unsigned char>(c);
         if (!takes(static_cast<KeyCode>(ch))) continue;
         if (line.size() >= LongestAnswer) {
-          calc.platform.sound(RefusalTone);
+          view.platform.sound(RefusalTone);
           break;
         }
         screen.write_cell(EchoRow, InsideLeft + static_cast<int>(line.size()), ch,
-                          calc.menu_attrib());
+                          view.menu_attrib);
         line.push_back(c);
       }
     } else if (takes(key)) {
       // The answer is refused past its length rather than kept for a later prompt.
       if (line.size() >= LongestAnswer) {
-        calc.platform.sound(RefusalTone);
+        view.platform.sound(RefusalTone);
         continue;
       }
       screen.write_cell(EchoRow, InsideLeft + static_cast<int>(line.size()),
-                        static_cast<std::uint8_t>(key), calc.menu_attrib());
+                        static_cast<std::uint8_t>(key), view.menu_attrib);
       line.push_back(static_cast<char>(static_cast<unsigned char>(key)));
     }
     screen.move_cursor(EchoRow, InsideLeft + static_cast<int>(line.size()));
@@ -72,7 +72,7 @@ std::string prompt_line(Calculator& calc, std::string_view prompt) {
 
   screen.hide_cursor();
   screen.restore(Box, covered);
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(view.main_attrib);
   return line;
 }
 

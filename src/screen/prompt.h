@@ -3,12 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "screen/dialog_view.h"
+
 namespace velmor {
 
-struct Calculator;
 
 // Asks for one line of at most 39 characters; returns it without the line end.
-std::string prompt_line(Calculator& calc, std::string_view prompt);
+std::string prompt_line(const DialogView& view, std::string_view prompt);
 
 // The leading decimal integer of an answer: blanks, optional sign, digits; none gives 0.
 long leading_integer(std::string_view text);

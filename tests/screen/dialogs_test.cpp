@@ -3,13 +3,14 @@
 
 #include <climits>
 
-#include "screen/key_reader.h"
+#include "engine/key_reader.h"
 #include "screen/layout.h"
 #include "screen_probe.h"
 #include "screen/menu.h"
 #include "screen/message_box.h"
 #include "screen/prompt.h"
 #include "screen/screen_view.h"
+#include "screen/dialog_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(DialogTest, MessageBoxShowsTitleTextAndButtonThenRestores) {
     peek_at_first_wait();
     seen.clear();
     platform.type('k');
-    expect_restored([&] { show_message(calc, "Division by 0", c.kind); });
+    expect_restored([&] { show_message(dialog_view(calc), "Division by 0", c.kind); });
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen_text(10, 19, 7), c.title);
     EXPECT_EQ(seen_text(12, 19, 14), "Division by 0 ");
@@ -111,7 +112,7 @@ TEST_F(DialogTest, MessageOfFortyCharactersIsWholeLongerOnesAreCutTo39) {
     peek_at_first_wait();
     seen.clear();
     platform.type(keys::Escape);
-    expect_restored([&] { show_message(calc, c.text, MessageKind); });
+    expect_restored([&] { show_message(dialog_view(calc), c.text, MessageKind); });
     EXPECT_EQ(seen_text(12, 19, 41), c.shown) << c.text.size();
     EXPECT_EQ(seen_text(12, 60, 1), "\xB3") << c.text.size();
   }
@@ -123,7 +124,7 @@ TEST_F(DialogTest, MessageBoxWaitsWithoutTheClock) {
   platform.tick();
   platform.type(keys::Enter);
   const std::string clock_before = bytes(calc.screen, 16, 37, 24);
-  expect_restored([&] { show_message(calc, "Burp!", MessageKind); });
+  expect_restored([&] { show_message(dialog_view(calc), "Burp!", MessageKind); });
   EXPECT_EQ(bytes(calc.screen, 16, 37, 24), clock_before);
 }
 
@@ -152,7 +153,7 @@ TEST_F(DialogTest, MenuReturnsTheChosenEntry) {
   for (const Case& c : cases) {
     for (KeyCode k : c.keys) platform.type(k);
     int chosen = 0;
-    expect_restored([&] { chosen = choose_from_menu(calc, menu); });
+    expect_restored([&] { chosen = choose_from_menu(dialog_view(calc), menu); });
     EXPECT_EQ(chosen, c.chosen) << ::testing::PrintToString(c.keys);
   }
 }
@@ -167,7 +168,7 @@ TEST_F(DialogTest, MenuHighlightsTheSelectionOnlyAfterTheFirstKey) {
   };
   platform.type(keys::Down);
   platform.type(keys::Enter);
-  expect_restored([&] { choose_from_menu(calc, menu); });
+  expect_restored([&] { choose_from_menu(dialog_view(calc), menu); });
   ASSERT_EQ(waits.size(), 2u);
   const auto attrib = [&](std::size_t wait, int row) {
     return waits[wait][static_cast<std::size_t>(row * ScreenColumns + 21)].attrib;
@@ -196,7 +197,7 @@ TEST_F(DialogTest, MenuTextsAreCutAtTheInsideOfTheBox) {
   const std::vector<std::string> menu{std::string(40, 'T'), std::string(40, 'e')};
   peek_at_first_wait();
   platform.type(keys::Enter);
-  expect_restored([&] { choose_from_menu(calc, menu); });
+  expect_restored([&] { choose_from_menu(dialog_view(calc), menu); });
   EXPECT_EQ(seen_text(3, 25, 26), std::string(25, 'T') + "\xBF");
   EXPECT_EQ(seen_text(4, 21, 30), std::string(29, 'e') + "\xB3");
 }
@@ -208,7 +209,7 @@ TEST_F(DialogTest, MenuOfManyEntriesStaysOnTheScreen) {
   platform.type(keys::End);
   platform.type(keys::Enter);
   int chosen = 0;
-  expect_restored([&] { chosen = choose_from_menu(calc, menu); });
+  expect_restored([&] { chosen = choose_from_menu(dialog_view(calc), menu); });
   EXPECT_EQ(chosen, 20);
   EXPECT_EQ(seen_text(24, 20, 1), "\xC0");
 }
@@ -219,7 +220,7 @@ TEST_F(DialogTest, MenuDoesNotDrawTheClock) {
   platform.tick();
   platform.type(keys::Escape);
   const std::string clock_before = bytes(calc.screen, 16, 37, 24);
-  expect_restored([&] { choose_from_menu(calc, menu); });
+  expect_restored([&] { choose_from_menu(dialog_view(calc), menu); });
   EXPECT_EQ(bytes(calc.screen, 16, 37, 24), clock_before);
   // The same reader draws it once no box is open.
   platform.type('q');
@@ -235,7 +236,7 @@ TEST_F(DialogTest, PromptEchoesTheLineWithAVisibleCursor) {
   platform.type(keys::Enter);
   std::string line;
   const bool cursor_before = calc.screen.cursor_visible();
-  expect_restored([&] { line = prompt_line(calc, "Which register(00-99)? "); });
+  expect_restored([&] { line = prompt_line(dialog_view(calc), "Which register(00-99)? "); });
   EXPECT_EQ(line, "ac 9");
   EXPECT_EQ(seen_text(11, 19, 23), "Which register(00-99)? ");
   EXPECT_EQ(seen_text(13, 19, 6), "ac 9  ");
@@ -255,7 +256,7 @@ TEST_F(DialogTest, PromptDoesNotDrawTheClock) {
   platform.type(keys::Enter);
   const std::string clock_before = bytes(calc.screen, 16, 37, 24);
   std::string line;
-  expect_restored([&] { line = prompt_line(calc, "?"); });
+  expect_restored([&] { line = prompt_line(dialog_view(calc), "?"); });
   EXPECT_EQ(line, "4");
   EXPECT_EQ(bytes(calc.screen, 16, 37, 24), clock_before);
 }
@@ -289,7 +290,7 @@ TEST_F(DialogTest, PromptTakesPrintableKeysUpTo39AndRefusesTheRest) {
     for (KeyCode k : c.keys) platform.type(k);
     if (c.keys.empty() || c.keys.back() != Escape) platform.type(Enter);
     std::string line;
-    expect_restored([&] { line = prompt_line(calc, "?"); });
+    expect_restored([&] { line = prompt_line(dialog_view(calc), "?"); });
     EXPECT_EQ(line, c.line);
     EXPECT_EQ(platform.tones, std::vector<int>(c.tones, 1000));
   }
@@ -299,7 +300,7 @@ TEST_F(DialogTest, LongestAnswerStaysInsideThePromptBox) {
   peek_at_every_wait();
   for (int i = 0; i < 50; ++i) platform.type('w');
   platform.type(keys::Enter);
-  expect_restored([&] { prompt_line(calc, std::string(60, 'p')); });
+  expect_restored([&] { prompt_line(dialog_view(calc), std::string(60, 'p')); });
   EXPECT_EQ(seen_text(13, 18, 43), "\xB3" + std::string(39, 'w') + "  \xB3");
   EXPECT_EQ(seen_text(11, 18, 43), "\xB3" + std::string(41, 'p') + "\xB3");
   EXPECT_EQ(cursor_column_seen, 58);

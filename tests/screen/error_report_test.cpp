@@ -6,6 +6,7 @@
 #include "screen_probe.h"
 #include "screen/message_box.h"
 #include "screen/screen_view.h"
+#include "screen/dialog_view.h"
 
 namespace velmor::testing {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ReportErrorTest, BoxShowsEachMessageWholeUnderTheErrorTitle) {
     };
     const std::vector<Cell> before = snapshot(calc.screen);
     platform.type(keys::Enter);
-    report_error(calc, code);
+    report_error(dialog_view(calc), code);
     const std::string message = error_message(static_cast<ErrorCode>(code));
     EXPECT_EQ(title, "Error") << code;
     EXPECT_EQ(text, message + std::string(41 - message.size(), ' ')) << code;
@@ -68,7 +69,7 @@ TEST_F(ReportErrorTest, BoxShowsEachMessageWholeUnderTheErrorTitle) {
 TEST_F(ReportErrorTest, NoErrorShowsNothingAndTakesNoKey) {
   const std::vector<Cell> before = snapshot(calc.screen);
   platform.type('k');
-  report_error(calc, NoError);
+  report_error(dialog_view(calc), NoError);
   EXPECT_EQ(platform.keys_left(), 1u);
   EXPECT_EQ(changed_cells(before, snapshot(calc.screen)), std::vector<std::string>{});
 }

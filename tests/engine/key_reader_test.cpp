@@ -4,7 +4,7 @@
 #include <string>
 
 #include "state/calculator.h"
-#include "screen/key_reader.h"
+#include "engine/key_reader.h"
 #include "support/scripted_platform.h"
 
 namespace velmor {

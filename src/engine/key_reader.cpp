@@ -1,0 +1,25 @@
+// Key reading: the clock is redrawn at each new second while the main loop waits for a key.
+#include "engine/key_reader.h"
+
+#include "screen/clock.h"
+#include "state/calculator.h"
+
+namespace velmor {
+
+void draw_clock(Calculator& calc) {
+  draw_clock(calc.screen, calc.main_attrib(), calc.platform.clock_text());
+}
+
+KeyCode read_key(Calculator& calc) {
+  for (;;) {
+    if (calc.run.dialog_depth == 0 && calc.settings.want_clock != 0) draw_clock(calc);
+    if (auto key = calc.platform.wait_key_or_tick()) return *key;
+  }
+}
+
+void wait_seconds(Calculator& calc, int n) {
+  const std::int64_t t0 = calc.platform.hundredths() / 100;
+  calc.platform.sleep_until_hundredths((t0 + n) * 100);
+}
+
+}  // namespace velmor

@@ -1,0 +1,20 @@
+// The clock line: the date and time in the 24 cells at row 16, column 37.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "platform/text_screen.h"
+
+namespace velmor {
+
+inline constexpr int ClockRow = 16;
+inline constexpr int ClockColumn = 37;
+inline constexpr int ClockWidth = 24;
+
+// Writes text into the clock's cells in attrib, blank-padded or cut to its 24 cells; the
+// cursor and the current attribute are left as they were.
+void draw_clock(TextScreen& screen, std::uint8_t attrib, std::string_view text);
+
+}  // namespace velmor
