@@ -1,13 +1,17 @@
 // Key reading: the clock is redrawn at each new second while the main loop waits for a key.
 #include "engine/key_reader.h"
 
+#include <optional>
+#include <string>
+
 #include "screen/clock.h"
 #include "state/calculator.h"
 
 namespace velmor {
 
 void draw_clock(Calculator& calc) {
-  draw_clock(calc.screen, calc.main_attrib(), calc.platform.clock_text());
+  const std::optional<std::tm> now = calc.platform.local_time();
+  draw_clock(calc.screen, calc.main_attrib(), now ? clock_text(*now) : std::string());
 }
 
 KeyCode read_key(Calculator& calc) {

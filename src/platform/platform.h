@@ -44,8 +44,9 @@ class Platform {
   // Wall-clock time in whole seconds. Does not block.
   virtual std::time_t now_seconds() = 0;
 
-  // The local date and time as 24 characters, "Sun Jan  1 12:00:00 2026". Does not block.
-  virtual std::string clock_text() = 0;
+  // The local date and time now, broken down; nullopt when the local time cannot be had. The
+  // calculator formats it for the clock line. Does not block.
+  virtual std::optional<std::tm> local_time() = 0;
 
   // A clock counting hundredths of a second (monotonic). Does not block.
   virtual std::int64_t hundredths() = 0;

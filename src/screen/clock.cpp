@@ -1,7 +1,24 @@
 // The clock line, kept to its 24 cells whatever text it is given.
 #include "screen/clock.h"
 
+#include <cstdio>
+
 namespace velmor {
+
+std::string clock_text(const std::tm& t) {
+  static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const char* day = t.tm_wday >= 0 && t.tm_wday < 7 ? Days[t.tm_wday] : "???";
+  const char* month = t.tm_mon >= 0 && t.tm_mon < 12 ? Months[t.tm_mon] : "???";
+  char text[96];
+  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", day, month, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+  // The clock area has 24 cells; a year past 9999 must not push it wider.
+  std::string result(text);
+  result.resize(ClockWidth, ' ');
+  return result;
+}
 
 void draw_clock(TextScreen& screen, std::uint8_t attrib, std::string_view text) {
   const std::uint8_t remembered = screen.attrib();

@@ -13,6 +13,9 @@ inline constexpr int ClockRow = 16;
 inline constexpr int ClockColumn = 37;
 inline constexpr int ClockWidth = 24;
 
+// "Www Mmm dd hh:mm:ss yyyy" with English names whatever the locale: 24 characters.
+std::string clock_text(const std::tm& local);
+
 // Writes text into the clock's cells in attrib, blank-padded or cut to its 24 cells; the
 // cursor and the current attribute are left as they were.
 void draw_clock(TextScreen& screen, std::uint8_t attrib, std::string_view text);

@@ -1,24 +1,8 @@
-// Clock text with fixed English names, and the monotonic and wall clocks the waits use.
+// The local time, and the monotonic and wall clocks the waits use.
 #include "terminal/terminal_clock.h"
 
-#include <cstdio>
 
 namespace velmor {
-
-std::string clock_text_of(const std::tm& t) {
-  static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const char* day = t.tm_wday >= 0 && t.tm_wday < 7 ? Days[t.tm_wday] : "???";
-  const char* month = t.tm_mon >= 0 && t.tm_mon < 12 ? Months[t.tm_mon] : "???";
-  char text[96];
-  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", day, month, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
-  // The clock area has 24 cells; a year past 9999 must not push it wider.
-  std::string result(text);
-  result.resize(24, ' ');
-  return result;
-}
 
 std::time_t wall_seconds() {
   timespec ts{};
@@ -26,11 +10,11 @@ std::time_t wall_seconds() {
   return ts.tv_sec;
 }
 
-std::string local_clock_text() {
+std::optional<std::tm> local_time_now() {
   const std::time_t now = wall_seconds();
   std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return std::string(24, ' ');
-  return clock_text_of(local);
+  if (localtime_r(&now, &local) == nullptr) return std::nullopt;
+  return local;
 }
 
 std::int64_t monotonic_milliseconds() {

@@ -195,7 +195,7 @@ class TerminalPlatform : public Platform {
   }
 
   std::time_t now_seconds() override { return wall_seconds(); }
-  std::string clock_text() override { return local_clock_text(); }
+  std::optional<std::tm> local_time() override { return local_time_now(); }
   std::int64_t hundredths() override { return monotonic_hundredths(); }
 
   void sleep_until_hundredths(std::int64_t target) override {

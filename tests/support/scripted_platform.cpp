@@ -1,7 +1,6 @@
 // The scripted platform's clock, key script, in-memory files and recorded shell runs.
 #include "support/scripted_platform.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace velmor {
@@ -52,18 +51,11 @@ bool ScriptedPlatform::key_waiting() {
   return false;
 }
 
-std::string ScriptedPlatform::clock_text() {
+std::optional<std::tm> ScriptedPlatform::local_time() {
   // The fake clock runs in UTC so tests read the same text on every machine.
   std::tm parts{};
   gmtime_r(&wall_, &parts);
-  static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  char text[64];
-  std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d", Days[parts.tm_wday],
-                Months[parts.tm_mon], parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                parts.tm_year + 1900);
-  return text;
+  return parts;
 }
 
 void ScriptedPlatform::sleep_until_hundredths(std::int64_t target) {

@@ -51,7 +51,7 @@ class ScriptedPlatform : public Platform {
   KeyCode wait_key() override;
   bool key_waiting() override;
   std::time_t now_seconds() override { return wall_; }
-  std::string clock_text() override;
+  std::optional<std::tm> local_time() override;
   std::int64_t hundredths() override { return hundredths_; }
   void sleep_until_hundredths(std::int64_t target) override;
   void sound(int timer_divisor) override { tones.push_back(timer_divisor); }

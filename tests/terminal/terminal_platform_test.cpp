@@ -2,6 +2,8 @@
 // resizing, a command run, and the terminal given back at the end.
 #include "terminal/terminal_platform.h"
 
+#include "screen/clock.h"
+
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -224,7 +226,8 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
     std::fprintf(out, "pause key %d\n", p.wait_key());
     p.end_shell();
     std::fprintf(out, "shell %d\n", status);
-    std::fprintf(out, "clock %zu\n", p.clock_text().size());
+    const auto now = p.local_time();
+    std::fprintf(out, "clock %zu\n", now ? clock_text(*now).size() : std::size_t{0});
   });
   ASSERT_EQ(session.next_report(), "open");
   const std::string first = session.screen_output();
