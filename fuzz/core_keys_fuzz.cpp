@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else platform.type(code);
   }
   while (platform.keys_left() > 0) {
-    const velmor::KeyCode key = velmor::read_key(*calc);
-    velmor::handle_key(*calc, key);
+    const velmor::KeyCode key = velmor::handle_input(*calc, velmor::read_input(*calc));
     check_invariants(*calc, fixed);
     if (key == velmor::keys::Escape) break;
   }

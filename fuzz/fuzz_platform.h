@@ -11,9 +11,9 @@ namespace velmor::fuzzing {
 // When the bytes run out every wait gets Escape, which closes any dialog and ends the run.
 class FuzzPlatform : public ScriptedPlatform {
  public:
-  std::optional<KeyCode> wait_key_or_tick() override {
-    if (keys_left() == 0) return keys::Escape;
-    return ScriptedPlatform::wait_key_or_tick();
+  std::optional<InputEvent> wait_input_or_tick() override {
+    if (keys_left() == 0) return InputEvent::of_key(keys::Escape);
+    return ScriptedPlatform::wait_input_or_tick();
   }
   // Nothing is recorded, so a long run keeps no history of its own.
   void sound(int) override {}

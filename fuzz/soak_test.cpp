@@ -29,8 +29,8 @@ int main() {
       });
     }
     while (platform.keys_left() > 0) {
-      const velmor::KeyCode key = velmor::read_key(*calc);
-      if (key != velmor::keys::Escape) velmor::handle_key(*calc, key);
+      const velmor::InputEvent input = velmor::read_input(*calc);
+      if (!input.is_key(velmor::keys::Escape)) velmor::handle_input(*calc, input);
     }
     const std::size_t live = __sanitizer_get_current_allocated_bytes();
     if (done == 0) after_first_batch = live;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "screen/clock.h"
 #include "state/calculator.h"
@@ -14,10 +15,10 @@ void draw_clock(Calculator& calc) {
   draw_clock(calc.screen, calc.main_attrib(), now ? clock_text(*now) : std::string());
 }
 
-KeyCode read_key(Calculator& calc) {
+InputEvent read_input(Calculator& calc) {
   for (;;) {
     if (calc.run.dialog_depth == 0 && calc.settings.want_clock != 0) draw_clock(calc);
-    if (auto key = calc.platform.wait_key_or_tick()) return *key;
+    if (auto input = calc.platform.wait_input_or_tick()) return std::move(*input);
   }
 }
 

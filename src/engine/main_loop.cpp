@@ -180,8 +180,7 @@ void show_x(Calculator& calc) {
   }
 }
 
-void paste_number(Calculator& calc) {
-  const std::string text = calc.platform.take_paste();
+void paste_number(Calculator& calc, const std::string& text) {
   const auto typed = keys_for_pasted_number(text, calc.settings.number_format);
   if (!typed) {
     calc.platform.sound(RefusalTone);
@@ -228,15 +227,22 @@ void handle_key(Calculator& calc, KeyCode key) {
   show_x(calc);
 }
 
-KeyCode handle_input(Calculator& calc, KeyCode code) {
-  if (code == keys::Paste) {
-    paste_number(calc);
-    return 0;
+KeyCode handle_input(Calculator& calc, const InputEvent& input) {
+  KeyCode code = 0;
+  switch (input.kind) {
+    case InputEvent::Kind::Paste:
+      paste_number(calc, input.text);
+      return 0;
+    case InputEvent::Kind::Wheel:
+      return 0;
+    case InputEvent::Kind::Click:
+      code = key_at(input.cell.row, input.cell.column);
+      break;
+    case InputEvent::Kind::Key:
+      code = input.key;
+      break;
   }
-  if (code == keys::MouseClick) {
-    const ScreenPosition at = calc.platform.last_click();
-    code = key_at(at.row, at.column);
-  }
+  // 0 is a click where no key is; the decoder's own codes for other input are no keys either.
   if (code == 0 || keys::is_event(code)) return 0;
   handle_key(calc, code);
   return code;
@@ -253,7 +259,7 @@ int run_calculator(Platform& platform, std::string* save_warning) {
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
 
   auto calc = start_calculator(platform);
-  while (handle_input(*calc, read_key(*calc)) != keys::Escape) {
+  while (handle_input(*calc, read_input(*calc)) != keys::Escape) {
   }
 
   std::string warning = shut_down(*calc);

@@ -45,7 +45,7 @@ void run_command(Operation& op) {
     platform.write_line("Exit status " + decimal(status));
   }
   platform.write_line("Press a key...");
-  platform.wait_key();
+  platform.wait_input();
   platform.end_shell();
 
   screen.hide_cursor();

@@ -5,15 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/input_event.h"
 #include "platform/key_code.h"
 #include "platform/text_screen.h"
 
 namespace velmor {
-
-struct ScreenPosition {
-  int row = 0;
-  int column = 0;
-};
 
 // The timer divisors of the tones the calculator sounds.
 inline constexpr int RefusalTone = 1000;  // a key or a paste that cannot be taken
@@ -31,14 +27,14 @@ class Platform {
   // Shows the screen model on the device. Does not block on input; may write to the terminal.
   virtual void present() = 0;
 
-  // Presents, then blocks until a key is decoded or the wall clock's second changes.
-  // Returns the key, or nullopt for a new second. Never spins.
-  virtual std::optional<KeyCode> wait_key_or_tick() = 0;
+  // Presents, then blocks until an input is decoded or the wall clock's second changes.
+  // Returns the input (the caller owns it), or nullopt for a new second. Never spins.
+  virtual std::optional<InputEvent> wait_input_or_tick() = 0;
 
-  // Presents, then blocks until a key is decoded. The clock is not involved.
-  virtual KeyCode wait_key() = 0;
+  // Presents, then blocks until an input is decoded. The clock is not involved.
+  virtual InputEvent wait_input() = 0;
 
-  // True when a decoded key is queued; does not consume it and does not block.
+  // True when a decoded input is queued; does not consume it and does not block.
   virtual bool key_waiting() = 0;
 
   // Wall-clock time in whole seconds. Does not block.
@@ -69,11 +65,6 @@ class Platform {
   // Takes the terminal back into full-screen mode and repaints the whole model.
   virtual void end_shell() = 0;
 
-  // Where the last keys::MouseClick happened, in screen cells (a press and a release on the
-  // same cell). Does not block.
-  virtual ScreenPosition last_click() const { return {}; }
-  // The text of the last keys::Paste, taken once; the caller owns it. Does not block.
-  virtual std::string take_paste() { return {}; }
   // Puts text on the terminal's clipboard. Does not block; may write to the terminal.
   virtual void copy_to_clipboard(const std::string&) {}
 

@@ -19,6 +19,6 @@ DialogWait::~DialogWait() {
   if (counting_ == CountedAsWindow) --view_.dialog_depth;
 }
 
-KeyCode DialogWait::next_key() { return view_.platform.wait_key(); }
+InputEvent DialogWait::next_input() { return view_.platform.wait_input(); }
 
 }  // namespace velmor

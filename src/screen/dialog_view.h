@@ -34,7 +34,7 @@ class DialogWait {
   DialogWait& operator=(const DialogWait&) = delete;
 
   // Presents the screen and blocks until a key or another input arrives.
-  KeyCode next_key();
+  InputEvent next_input();
 
  private:
   const DialogView& view_;

@@ -41,16 +41,14 @@ int choose_from_menu(const DialogView& view, const std::vector<std::string>& ent
   bool cancelled = false;
   bool highlighted = false;  // the bar is first drawn after the first key
   while (!done) {
-    switch (wait.next_key()) {
-      case keys::Enter: done = true; break;
-      case keys::Escape: done = cancelled = true; break;
-      case keys::Up:
-      case keys::WheelUp: s = std::max(s - 1, 1); break;
-      case keys::Down:
-      case keys::WheelDown: s = std::min(s + 1, n); break;
-      case keys::MouseClick: {
+    const InputEvent input = wait.next_input();
+    switch (input.kind) {
+      case InputEvent::Kind::Wheel:
+        s = input.wheel < 0 ? std::max(s - 1, 1) : std::min(s + 1, n);
+        break;
+      case InputEvent::Kind::Click: {
         // A click highlights an entry; a click on the highlighted entry accepts it.
-        const ScreenPosition at = view.platform.last_click();
+        const ScreenPosition at = input.cell;
         const int i = at.row - BoxTop;
         if (i >= 1 && i <= n && at.column > BoxLeft && at.column < BoxRight) {
           if (highlighted && i == s) done = true;
@@ -58,11 +56,21 @@ int choose_from_menu(const DialogView& view, const std::vector<std::string>& ent
         }
         break;
       }
-      case keys::Home:
-      case keys::PageUp: s = 1; break;
-      case keys::End:
-      case keys::PageDown: s = n; break;
-      default: break;
+      case InputEvent::Kind::Paste:
+        break;
+      case InputEvent::Kind::Key:
+        switch (input.key) {
+          case keys::Enter: done = true; break;
+          case keys::Escape: done = cancelled = true; break;
+          case keys::Up: s = std::max(s - 1, 1); break;
+          case keys::Down: s = std::min(s + 1, n); break;
+          case keys::Home:
+          case keys::PageUp: s = 1; break;
+          case keys::End:
+          case keys::PageDown: s = n; break;
+          default: break;
+        }
+        break;
     }
     screen.set_attrib(view.menu_attrib);
     write_clipped(screen, BoxTop + h, EntryColumn, entry(h), InsideRight);

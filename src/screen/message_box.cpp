@@ -39,10 +39,10 @@ void show_message(const DialogView& view, std::string_view text, int kind) {
   screen.set_attrib(view.menu_attrib);
 
   // Any key or a click closes the box; a wheel turn or a paste is not a key.
-  KeyCode key = 0;
+  InputEvent input;
   do {
-    key = wait.next_key();
-  } while (key == keys::Paste || key == keys::WheelUp || key == keys::WheelDown);
+    input = wait.next_input();
+  } while (input.kind == InputEvent::Kind::Paste || input.kind == InputEvent::Kind::Wheel);
 
   screen.set_attrib(view.main_attrib);
   screen.restore(Box, covered);

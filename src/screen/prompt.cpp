@@ -32,7 +32,8 @@ std::string prompt_line(const DialogView& view, std::string_view prompt) {
   screen.move_cursor(EchoRow, InsideLeft);
   screen.show_cursor();
   for (;;) {
-    const KeyCode key = wait.next_key();
+    const InputEvent input = wait.next_input();
+    const KeyCode key = input.is_key() ? input.key : KeyCode{0};  // a click or a wheel: nothing
     if (key == keys::Enter) break;
     if (key == keys::Escape) {
       line.clear();
@@ -44,9 +45,9 @@ std::string prompt_line(const DialogView& view, std::string_view prompt) {
         screen.write_cell(EchoRow, InsideLeft + static_cast<int>(line.size()), 0x20,
                           view.menu_attrib);
       }
-    } else if (key == keys::Paste) {
+    } else if (input.kind == InputEvent::Kind::Paste) {
       // Pasted text goes into the line as text, never as keys; control characters are dropped.
-      for (char c : view.platform.take_paste()) {
+      for (char c : input.text) {
         const auto ch = static_cast<unsigned char>(c);
         if (!takes(static_cast<KeyCode>(ch))) continue;
         if (line.size() >= LongestAnswer) {

@@ -147,7 +147,15 @@ class TerminalPlatform : public Platform {
     display_.present(screen_);
   }
 
-  std::optional<KeyCode> wait_key_or_tick() override {
+  std::optional<InputEvent> wait_input_or_tick() override {
+    const std::optional<KeyCode> key = wait_key_or_tick();
+    if (!key) return std::nullopt;
+    return as_input(*key);
+  }
+
+  InputEvent wait_input() override { return as_input(wait_key()); }
+
+  std::optional<KeyCode> wait_key_or_tick() {
     const std::time_t started = wall_seconds();
     for (;;) {
       present();
@@ -168,7 +176,7 @@ class TerminalPlatform : public Platform {
     }
   }
 
-  KeyCode wait_key() override {
+  KeyCode wait_key() {
     if (in_shell_) keys_without_echo();
     for (;;) {
       present();
@@ -217,8 +225,6 @@ class TerminalPlatform : public Platform {
       beep();
   }
 
-  ScreenPosition last_click() const override { return last_click_; }
-  std::string take_paste() override { return std::exchange(paste_, {}); }
 
   void copy_to_clipboard(const std::string& text) override {
     if (!modes_.clipboard) return;
@@ -304,6 +310,17 @@ class TerminalPlatform : public Platform {
     keyboard_protocol_ = true;
     write_bytes(KeyboardProtocolOn);
     set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
+  }
+
+  // The decoder's code as the seam hands it over: a click with its cell, a paste with its text.
+  InputEvent as_input(KeyCode code) {
+    switch (code) {
+      case keys::MouseClick: return InputEvent::click(last_click_);
+      case keys::Paste: return InputEvent::paste(std::exchange(paste_, {}));
+      case keys::WheelUp: return InputEvent::wheel_turn(-1);
+      case keys::WheelDown: return InputEvent::wheel_turn(1);
+      default: return InputEvent::of_key(code);
+    }
   }
 
   // The next decoded key or event the calculator can use: a click is kept only when it falls

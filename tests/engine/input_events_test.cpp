@@ -9,13 +9,13 @@ using InputEventsTest = CalcTest;
 TEST_F(InputEventsTest, ClickOnALabelRunsItsKey) {
   type("30");
   platform.click(8, 8);  // "sin "
-  handle_input(*calc, platform.wait_key());
+  handle_input(*calc, platform.wait_input());
   EXPECT_NEAR(X().re, 0.5, 1e-15);
   EXPECT_EQ(screen_text(17, 46, 15), "Sine           ");
   platform.click(2, 2);  // blank Q key: nothing happens
-  EXPECT_EQ(handle_input(*calc, platform.wait_key()), 0);
+  EXPECT_EQ(handle_input(*calc, platform.wait_input()), 0);
   platform.click(17, 2);  // the ESC small key
-  EXPECT_EQ(handle_input(*calc, platform.wait_key()), keys::Escape);
+  EXPECT_EQ(handle_input(*calc, platform.wait_input()), keys::Escape);
 }
 
 TEST_F(InputEventsTest, PastedTextClassification) {
@@ -39,7 +39,7 @@ TEST_F(InputEventsTest, PastedTextClassification) {
     calc->settings.number_format = static_cast<std::int16_t>(c.number_format);
     const std::size_t tones = platform.tones.size();
     platform.paste(c.text);
-    handle_input(*calc, platform.wait_key());
+    handle_input(*calc, platform.wait_input());
     EXPECT_EQ(platform.tones.size() == tones, c.taken) << c.text;
     EXPECT_EQ(calc->entry.new_number, !c.taken) << c.text;
     press(keys::Enter);
@@ -53,7 +53,7 @@ TEST_F(InputEventsTest, PastedTextClassification) {
 
 TEST_F(InputEventsTest, PasteNeverRunsKeys) {
   platform.paste("D");
-  handle_input(*calc, platform.wait_key());
+  handle_input(*calc, platform.wait_input());
   EXPECT_TRUE(platform.commands_run.empty());
   EXPECT_EQ(platform.keys_left(), 0u);  // no prompt was opened
 }
@@ -90,10 +90,10 @@ TEST_F(InputEventsTest, MenuTakesClicksAndTheWheel) {
   press('F');
   EXPECT_EQ(calc->settings.number_format, 3);
   EXPECT_EQ(calc->settings.signif, 2);
-  platform.type(keys::WheelDown);
-  platform.type(keys::WheelDown);
-  platform.type(keys::WheelDown);
-  platform.type(keys::WheelUp);
+  platform.wheel(1);
+  platform.wheel(1);
+  platform.wheel(1);
+  platform.wheel(-1);
   platform.type(keys::Enter);
   answer("1");
   press('F');
@@ -102,7 +102,7 @@ TEST_F(InputEventsTest, MenuTakesClicksAndTheWheel) {
 }
 
 TEST_F(InputEventsTest, ClickClosesAMessageBoxButTheWheelDoesNot) {
-  platform.type(keys::WheelDown);
+  platform.wheel(1);
   platform.click(0, 0);
   press('Y');
   EXPECT_EQ(platform.keys_left(), 0u);

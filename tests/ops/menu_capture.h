@@ -22,13 +22,13 @@ class MenuCapturePlatform : public ScriptedPlatform {
   // One entry per wait: the 25 rows as they stood, each 80 characters.
   std::vector<std::vector<std::string>> snapshots;
 
-  std::optional<KeyCode> wait_key_or_tick() override {
+  std::optional<InputEvent> wait_input_or_tick() override {
     snapshot();
-    return ScriptedPlatform::wait_key_or_tick();
+    return ScriptedPlatform::wait_input_or_tick();
   }
-  KeyCode wait_key() override {
+  InputEvent wait_input() override {
     snapshot();
-    return ScriptedPlatform::wait_key();
+    return ScriptedPlatform::wait_input();
   }
 
   // Text of the last snapshot from (row, column), count cells long.

@@ -224,7 +224,7 @@ TEST_F(DialogTest, MenuDoesNotDrawTheClock) {
   EXPECT_EQ(bytes(calc.screen, 16, 37, 24), clock_before);
   // The same reader draws it once no box is open.
   platform.type('q');
-  read_key(calc);
+  read_input(calc);
   EXPECT_NE(bytes(calc.screen, 16, 37, 24), clock_before);
 }
 

@@ -55,14 +55,14 @@ inline std::vector<std::string> changed_cells(const std::vector<Cell>& before,
   return out;
 }
 
-// Runs on_wait before each key or tick is handed out (wait_key goes through here too), so a
+// Runs on_wait before each key or tick is handed out (wait_input goes through here too), so a
 // test can see what a window shows while it waits.
 class PeekingPlatform : public ScriptedPlatform {
  public:
   std::function<void()> on_wait;
-  std::optional<KeyCode> wait_key_or_tick() override {
+  std::optional<InputEvent> wait_input_or_tick() override {
     if (on_wait) on_wait();
-    return ScriptedPlatform::wait_key_or_tick();
+    return ScriptedPlatform::wait_input_or_tick();
   }
 };
 

@@ -12,36 +12,32 @@ void ScriptedPlatform::type_text(const std::string& text) {
 }
 
 void ScriptedPlatform::click(int row, int column) {
-  script_.push_back(Event{false, keys::MouseClick, ScreenPosition{row, column}});
+  script_.push_back(Event{false, InputEvent::click(ScreenPosition{row, column})});
 }
 
 void ScriptedPlatform::paste(const std::string& text) {
-  script_.push_back(Event{false, keys::Paste, {}, text});
+  script_.push_back(Event{false, InputEvent::paste(text)});
 }
-
-std::string ScriptedPlatform::take_paste() { return std::exchange(paste_, {}); }
 
 void ScriptedPlatform::advance_one_second() {
   ++wall_;
   hundredths_ += 100;
 }
 
-std::optional<KeyCode> ScriptedPlatform::wait_key_or_tick() {
+std::optional<InputEvent> ScriptedPlatform::wait_input_or_tick() {
   if (script_.empty()) throw ScriptExhausted();
-  const Event e = script_.front();
+  Event e = std::move(script_.front());
   script_.pop_front();
   if (e.tick) {
     advance_one_second();
     return std::nullopt;
   }
-  if (e.key == keys::MouseClick) last_click_ = e.where;
-  if (e.key == keys::Paste) paste_ = e.text;
-  return e.key;
+  return std::move(e.input);
 }
 
-KeyCode ScriptedPlatform::wait_key() {
+InputEvent ScriptedPlatform::wait_input() {
   for (;;) {
-    if (auto key = wait_key_or_tick()) return *key;
+    if (auto input = wait_input_or_tick()) return std::move(*input);
   }
 }
 

@@ -21,12 +21,13 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform();
 
   // Script building: keys are consumed in order; a tick makes the clock's second change.
-  void type(KeyCode key) { script_.push_back(Event{false, key}); }
+  void type(KeyCode key) { script_.push_back(Event{false, InputEvent::of_key(key)}); }
   void type_text(const std::string& text);
-  void tick() { script_.push_back(Event{true, 0}); }
-  // A click (press and release) on a screen cell, and a bracketed paste.
+  void tick() { script_.push_back(Event{true, {}}); }
+  // A click (press and release) on a screen cell, a bracketed paste, a wheel turn (-1 up).
   void click(int row, int column);
   void paste(const std::string& text);
+  void wheel(int turn) { script_.push_back(Event{false, InputEvent::wheel_turn(turn)}); }
   std::size_t keys_left() const { return script_.size(); }
 
   // The fake clock: wall time in seconds and the hundredths counter.
@@ -47,8 +48,8 @@ class ScriptedPlatform : public Platform {
 
   TextScreen& screen() override { return screen_; }
   void present() override { ++presents; }
-  std::optional<KeyCode> wait_key_or_tick() override;
-  KeyCode wait_key() override;
+  std::optional<InputEvent> wait_input_or_tick() override;
+  InputEvent wait_input() override;
   bool key_waiting() override;
   std::time_t now_seconds() override { return wall_; }
   std::optional<std::tm> local_time() override;
@@ -59,8 +60,6 @@ class ScriptedPlatform : public Platform {
   int run_shell(const std::string& command_line) override;
   void write_line(const std::string& text) override { lines_written.push_back(text); }
   void end_shell() override {}
-  ScreenPosition last_click() const override { return last_click_; }
-  std::string take_paste() override;
   void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;
@@ -68,15 +67,11 @@ class ScriptedPlatform : public Platform {
  private:
   struct Event {
     bool tick;
-    KeyCode key;
-    ScreenPosition where{};
-    std::string text{};
+    InputEvent input;
   };
   void advance_one_second();
 
   TextScreen screen_;
-  ScreenPosition last_click_{};
-  std::string paste_;
   std::deque<Event> script_;
   std::time_t wall_ = 1767225600;  // Thu Jan  1 00:00:00 2026 UTC
   std::int64_t hundredths_ = 0;

@@ -207,23 +207,25 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   PlatformSession session([](Platform& p, FILE* out) {
     p.screen().write_string_at(0, 0, "hello there");
     p.screen().hide_cursor();
-    for (int i = 0; i < 3; ++i) std::fprintf(out, "key %d\n", p.wait_key());
-    const KeyCode click = p.wait_key();
-    std::fprintf(out, "key %d at %d %d\n", click, p.last_click().row, p.last_click().column);
-    const KeyCode paste = p.wait_key();
-    std::fprintf(out, "key %d text %s\n", paste, p.take_paste().c_str());
+    for (int i = 0; i < 3; ++i) std::fprintf(out, "key %d\n", p.wait_input().key);
+    const InputEvent click = p.wait_input();
+    std::fprintf(out, "%s at %d %d\n", click.kind == InputEvent::Kind::Click ? "click" : "other",
+                 click.cell.row, click.cell.column);
+    const InputEvent paste = p.wait_input();
+    std::fprintf(out, "%s text %s\n", paste.kind == InputEvent::Kind::Paste ? "paste" : "other",
+                 paste.text.c_str());
     p.copy_to_clipboard("2.5");
     std::fprintf(out, "copied\n");
-    std::fprintf(out, "tick %d\n", p.wait_key_or_tick().has_value() ? 0 : 1);
+    std::fprintf(out, "tick %d\n", p.wait_input_or_tick().has_value() ? 0 : 1);
     std::fprintf(out, "sleeping\n");
     p.sleep_until_hundredths(p.hundredths() + 50);
     std::fprintf(out, "waiting %d\n", p.key_waiting() ? 1 : 0);
-    std::fprintf(out, "key %d\n", p.wait_key());
+    std::fprintf(out, "key %d\n", p.wait_input().key);
     p.begin_shell();
     const int status = p.run_shell("echo from the command; exit 5");
     p.write_line("Press a key...");
     std::fprintf(out, "paused\n");
-    std::fprintf(out, "pause key %d\n", p.wait_key());
+    std::fprintf(out, "pause key %d\n", p.wait_input().key);
     p.end_shell();
     std::fprintf(out, "shell %d\n", status);
     const auto now = p.local_time();
@@ -255,10 +257,10 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   session.resize(27, 84);  // the screen now starts at terminal row 1, column 2
   session.screen_output();
   session.type("\x1b[<0;1;1M\x1b[<0;1;1m\x1b[<0;13;7M\x1b[<0;13;7m");
-  EXPECT_EQ(session.next_report(), "key -2 at 5 10");
+  EXPECT_EQ(session.next_report(), "click at 5 10");
   session.resize(25, 80);
   session.type("\x1b[200~12Dq\x1b[201~");
-  EXPECT_EQ(session.next_report(), "key -3 text 12Dq");
+  EXPECT_EQ(session.next_report(), "paste text 12Dq");
   EXPECT_EQ(session.next_report(), "copied");
   EXPECT_TRUE(contains(session.screen_output(), "\x1b]52;c;Mi41\a"));
 

@@ -1,0 +1,37 @@
+// InputEvent: one input as the seam hands it over: a key, a click on a cell, a paste, a wheel turn.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/key_code.h"
+
+namespace velmor {
+
+// A cell of the 25 x 80 screen, from 0.
+struct ScreenPosition {
+  int row = 0;
+  int column = 0;
+};
+
+struct InputEvent {
+  enum class Kind : std::uint8_t { Key, Click, Paste, Wheel };
+
+  Kind kind = Kind::Key;
+  KeyCode key = 0;        // Key: the key's code
+  ScreenPosition cell{};  // Click: the cell pressed and released
+  std::string text{};     // Paste: the pasted text as screen codes
+  int wheel = 0;          // Wheel: -1 for a turn up, +1 for a turn down
+
+  static InputEvent of_key(KeyCode code) { return InputEvent{Kind::Key, code}; }
+  static InputEvent click(ScreenPosition at) { return InputEvent{Kind::Click, 0, at}; }
+  static InputEvent paste(std::string pasted) {
+    return InputEvent{Kind::Paste, 0, {}, std::move(pasted)};
+  }
+  static InputEvent wheel_turn(int turn) { return InputEvent{Kind::Wheel, 0, {}, {}, turn}; }
+
+  bool is_key() const { return kind == Kind::Key; }
+  bool is_key(KeyCode code) const { return kind == Kind::Key && key == code; }
+};
+
+}  // namespace velmor
