@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "state/calculator.h"
 #include "engine/dispatch.h"
 #include "engine/main_loop.h"
+#include "numtext/fit_number_text.h"
 #include "numtext/format_number.h"
 #include "numtext/parse_number.h"
-#include "numtext/fit_number_text.h"
-#include "support/scripted_platform.h"
 #include "screen/layout.h"
 #include "screen/screen_view.h"
+#include "state/calculator.h"
+#include "support/scripted_platform.h"
 
 namespace velmor {
 namespace {

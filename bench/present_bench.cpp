@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "state/calculator.h"
 #include "engine/main_loop.h"
-#include "terminal/terminal_platform.h"
-#include "screen/stack_window.h"
 #include "screen/screen_view.h"
+#include "screen/stack_window.h"
+#include "state/calculator.h"
+#include "terminal/terminal_platform.h"
 
 namespace velmor {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "numtext/fit_number_text.h"
 #include "numtext/format_number.h"
 #include "numtext/parse_number.h"
-#include "numtext/fit_number_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

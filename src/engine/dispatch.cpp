@@ -1,17 +1,17 @@
 // commit_and_dispatch and run_operation: the same frame around every key that is not typing.
 #include "engine/dispatch.h"
 
+#include "engine/key_reader.h"
 #include "engine/operation_table.h"
 #include "engine/stack_moves.h"
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
-#include "state/shown_number.h"
-#include "engine/key_reader.h"
+#include "screen/big_number.h"
+#include "screen/message_box.h"
+#include "screen/mode_and_description.h"
 #include "screen/screen_view.h"
 #include "screen/stack_window.h"
-#include "screen/big_number.h"
-#include "screen/mode_and_description.h"
-#include "screen/message_box.h"
+#include "state/shown_number.h"
 
 namespace velmor {
 

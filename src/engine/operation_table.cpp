@@ -2,18 +2,18 @@
 // operation.
 #include "engine/operation_table.h"
 
-#include "ops/stack_ops.h"
 #include "ops/arithmetic.h"
 #include "ops/combinatorics.h"
 #include "ops/conversions.h"
-#include "ops/powers.h"
-#include "ops/statistics.h"
-#include "ops/trigonometry.h"
 #include "ops/dialog_keys.h"
-#include "ops/random_numbers.h"
 #include "ops/hyperbolic.h"
-#include "ops/time_conversions.h"
 #include "ops/number_format_menu.h"
+#include "ops/powers.h"
+#include "ops/random_numbers.h"
+#include "ops/stack_ops.h"
+#include "ops/statistics.h"
+#include "ops/time_conversions.h"
+#include "ops/trigonometry.h"
 
 namespace velmor {
 

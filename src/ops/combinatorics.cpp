@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "state/error_codes.h"
 #include "screen/dialogs.h"
+#include "state/error_codes.h"
 
 namespace velmor {
 

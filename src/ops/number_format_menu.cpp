@@ -1,10 +1,10 @@
 // The number format key: a menu of the seven formats, then the places for the decimal ones.
 #include <algorithm>
 
-#include "state/calculator.h"
 #include "numtext/number_format.h"
 #include "ops/number_format_menu.h"
 #include "screen/dialogs.h"
+#include "state/calculator.h"
 
 namespace velmor {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "numtext/number_format.h"
-#include "state/shown_number.h"
-#include "state/error_codes.h"
 #include "screen/dialogs.h"
+#include "state/error_codes.h"
+#include "state/shown_number.h"
 
 namespace velmor {
 

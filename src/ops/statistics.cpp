@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "state/shown_number.h"
-#include "state/error_codes.h"
 #include "screen/dialogs.h"
+#include "state/error_codes.h"
+#include "state/shown_number.h"
 
 namespace velmor {
 

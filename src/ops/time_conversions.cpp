@@ -5,8 +5,8 @@
 
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
-#include "state/shown_number.h"
 #include "screen/dialogs.h"
+#include "state/shown_number.h"
 
 namespace velmor {
 

@@ -6,8 +6,8 @@
 
 #include "ops/angle_formulas.h"
 #include "ops/complex_math.h"
-#include "state/error_codes.h"
 #include "ops/hyperbolic.h"
+#include "state/error_codes.h"
 
 namespace velmor {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "numtext/number_format.h"
 #include "numtext/fit_number_text.h"
+#include "numtext/number_format.h"
 #include "screen/big_font.h"
 
 namespace velmor {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "screen/screen_text.h"
 #include "screen/message_box.h"
+#include "screen/screen_text.h"
 
 namespace velmor {
 

@@ -1,8 +1,8 @@
 // The message box: one line of text under a title until a key is pressed; the error box.
 #include "screen/message_box.h"
 
-#include "state/error_codes.h"
 #include "screen/screen_text.h"
+#include "state/error_codes.h"
 
 namespace velmor {
 

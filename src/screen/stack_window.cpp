@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "numtext/format_number.h"
 #include "numtext/fit_number_text.h"
+#include "numtext/format_number.h"
 #include "screen/screen_text.h"
 
 namespace velmor {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/platform.h"
 #include "state/complex.h"
 #include "state/error_codes.h"
 #include "state/settings.h"
 #include "state/stack_set.h"
-#include "platform/platform.h"
 
 namespace velmor {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "state/calculator.h"
 #include "engine/key_reader.h"
+#include "state/calculator.h"
 #include "support/scripted_platform.h"
 
 namespace velmor {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/main_loop.h"
-#include "support/scripted_platform.h"
 #include "settings/settings_file.h"
+#include "support/scripted_platform.h"
 
 namespace velmor {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "numtext/number_format.h"
 #include "numtext/format_number.h"
+#include "numtext/number_format.h"
 
 namespace velmor {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "numtext/number_format.h"
 #include "numtext/format_number.h"
+#include "numtext/number_format.h"
 #include "numtext/parse_number.h"
 
 namespace velmor {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ops/combinatorics.h"
-#include "state/error_codes.h"
 #include "ops/random_numbers.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "engine/operation_table.h"
 #include "ops/conversions.h"
-#include "state/error_codes.h"
-#include "ops/trigonometry.h"
 #include "ops/time_conversions.h"
+#include "ops/trigonometry.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

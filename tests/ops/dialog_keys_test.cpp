@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/dispatch.h"
-#include "state/error_codes.h"
 #include "ops/dialog_keys.h"
 #include "screen/layout.h"
 #include "screen/screen_probe.h"
+#include "screen/screen_view.h"
+#include "state/error_codes.h"
 #include "support/calc_fixture.h"
 #include "support/operation_fixture.h"
-#include "screen/screen_view.h"
 
 namespace velmor::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "state/error_codes.h"
-#include "ops/trigonometry.h"
 #include "ops/hyperbolic.h"
+#include "ops/trigonometry.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

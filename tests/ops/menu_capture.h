@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "state/calculator.h"
 #include "engine/main_loop.h"
 #include "ops/operation.h"
-#include "support/scripted_platform.h"
+#include "state/calculator.h"
 #include "support/operation_fixture.h"
+#include "support/scripted_platform.h"
 
 namespace velmor::testing {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "state/error_codes.h"
 #include "ops/powers.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ops/stack_ops.h"
-#include "screen/screen_probe.h"
-#include "support/operation_fixture.h"
 #include "screen/big_number.h"
+#include "screen/screen_probe.h"
 #include "screen/screen_view.h"
+#include "support/operation_fixture.h"
 
 namespace velmor::testing {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/main_loop.h"
-#include "state/error_codes.h"
 #include "ops/menu_capture.h"
 #include "ops/statistics.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/operation_table.h"
 #include "ops/complex_math.h"
-#include "state/error_codes.h"
-#include "ops/trigonometry.h"
 #include "ops/hyperbolic.h"
+#include "ops/trigonometry.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

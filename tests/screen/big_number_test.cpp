@@ -1,10 +1,10 @@
 // X in block digits: placement, the point and thousands marks, the exponent, the overflow text.
 #include <gtest/gtest.h>
 
-#include "screen_probe.h"
-#include "support/calc_fixture.h"
 #include "screen/big_number.h"
 #include "screen/screen_view.h"
+#include "screen_probe.h"
+#include "support/calc_fixture.h"
 
 namespace velmor::testing {
 namespace {

@@ -4,13 +4,13 @@
 #include <climits>
 
 #include "engine/key_reader.h"
+#include "screen/dialog_view.h"
 #include "screen/layout.h"
-#include "screen_probe.h"
 #include "screen/menu.h"
 #include "screen/message_box.h"
 #include "screen/prompt.h"
 #include "screen/screen_view.h"
-#include "screen/dialog_view.h"
+#include "screen_probe.h"
 
 namespace velmor::testing {
 namespace {

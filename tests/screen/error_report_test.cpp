@@ -1,12 +1,12 @@
 // Error messages for every code, the position form, and the error box that shows them.
 #include <gtest/gtest.h>
 
-#include "state/error_codes.h"
+#include "screen/dialog_view.h"
 #include "screen/layout.h"
-#include "screen_probe.h"
 #include "screen/message_box.h"
 #include "screen/screen_view.h"
-#include "screen/dialog_view.h"
+#include "screen_probe.h"
+#include "state/error_codes.h"
 
 namespace velmor::testing {
 namespace {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "screen/layout.h"
-#include "screen_probe.h"
-#include "support/calc_fixture.h"
 #include "screen/mode_and_description.h"
 #include "screen/screen_view.h"
+#include "screen_probe.h"
+#include "support/calc_fixture.h"
 
 namespace velmor::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "state/calculator.h"
 #include "platform/cp437.h"
+#include "state/calculator.h"
 #include "support/scripted_platform.h"
 
 namespace velmor::testing {

@@ -6,11 +6,11 @@
 
 #include "engine/stack_moves.h"
 #include "screen/layout.h"
-#include "screen_probe.h"
-#include "support/calc_fixture.h"
-#include "screen/stack_window.h"
 #include "screen/mode_and_description.h"
 #include "screen/screen_view.h"
+#include "screen/stack_window.h"
+#include "screen_probe.h"
+#include "support/calc_fixture.h"
 
 namespace velmor::testing {
 namespace {

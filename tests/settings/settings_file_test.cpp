@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/main_loop.h"
+#include "settings/settings_file.h"
 #include "state/settings.h"
 #include "support/scripted_platform.h"
-#include "settings/settings_file.h"
 
 namespace velmor {
 namespace {

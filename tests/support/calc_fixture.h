@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "state/calculator.h"
 #include "engine/main_loop.h"
 #include "ops/operation.h"
+#include "state/calculator.h"
 #include "support/scripted_platform.h"
 
 namespace velmor::testing {

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "state/calculator.h"
 #include "engine/dispatch.h"
 #include "ops/operation.h"
+#include "state/calculator.h"
 #include "support/calc_fixture.h"
 
 namespace velmor::testing {

@@ -1,0 +1,18 @@
+// Number entry: typing, rubbing out and signing the number on the entry line.
+#pragma once
+#include "platform/key_code.h"
+
+namespace velmor {
+
+struct Calculator;
+struct EntryLine;
+
+// A character of a number in the current format; the first one starts a new number (lifting
+// the stack unless X is to be replaced) and remembers the state before it for undo.
+void type_entry_character(Calculator& calc, KeyCode key);
+// Backspace while typing: the last character of the mantissa or the exponent goes.
+void backspace_entry(EntryLine& e);
+// y or l while typing: the sign of the mantissa, or of the exponent once it is being typed.
+void toggle_entry_sign(EntryLine& e);
+
+}  // namespace velmor
