@@ -6,28 +6,27 @@
 #include "engine/key_reader.h"
 #include "engine/main_loop.h"
 #include "fuzz_platform.h"
+#include "screen/screen_areas.h"
 
 namespace {
 
 using velmor::Calculator;
 using velmor::Rect;
 
-// Everything drawn once at start never changes: the frames, the title, the key map, the small
-// keys and the separators (windows give back what they covered). Left out are the areas that
-// change: the stack window and its header, the angle mode, the clock, the description, the
-// block digits and their marks in the bottom border.
-constexpr Rect FixedAreas[] = {
-    {0, 0, 15, 61},  {16, 0, 16, 36}, {17, 0, 17, 7},   {17, 12, 17, 45}, {18, 0, 18, 61},
-    {19, 0, 24, 0},  {19, 61, 24, 62}, {1, 62, 23, 62}, {0, 62, 0, 62},   {0, 70, 0, 70},
-    {0, 75, 0, 79},  {1, 79, 24, 79}, {24, 63, 24, 78},
-};
+bool changes(int row, int column) {
+  for (const Rect& a : velmor::ChangingAreas)
+    if (row >= a.top && row <= a.bottom && column >= a.left && column <= a.right) return true;
+  return false;
+}
 
-std::vector<std::uint8_t> fixed_cells(const Calculator& calc) {
-  std::vector<std::uint8_t> cells;
-  for (const Rect& area : FixedAreas) {
-    const auto part = calc.screen.save(area);
-    cells.insert(cells.end(), part.begin(), part.end());
-  }
+// Everything drawn once at start never changes: the frames, the title, the key map, the small
+// keys and the separators (windows give back what they covered). Left out are the screen's
+// changing areas.
+std::vector<velmor::Cell> fixed_cells(const Calculator& calc) {
+  std::vector<velmor::Cell> cells;
+  for (int r = 0; r < velmor::ScreenRows; ++r)
+    for (int c = 0; c < velmor::ScreenColumns; ++c)
+      if (!changes(r, c)) cells.push_back(calc.screen.at(r, c));
   return cells;
 }
 
@@ -38,7 +37,7 @@ void check(bool ok, const char* what) {
   }
 }
 
-void check_invariants(const Calculator& calc, const std::vector<std::uint8_t>& fixed) {
+void check_invariants(const Calculator& calc, const std::vector<velmor::Cell>& fixed) {
   const velmor::StackSet& s = calc.stacks;
   for (int k = 0; k < velmor::StackCount; ++k)
     check(s.top_of(k) >= 0 && s.top_of(k) <= s.stack_max(), "top within 0..stack_max");
@@ -63,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
 
   auto calc = velmor::start_calculator(platform);
-  const std::vector<std::uint8_t> fixed = fixed_cells(*calc);
+  const std::vector<velmor::Cell> fixed = fixed_cells(*calc);
   // Every event goes into the script up front: dialogs opened by a key read their keys from it.
   for (const auto& [tick, code] : events) {
     if (tick) platform.tick();

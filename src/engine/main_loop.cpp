@@ -25,8 +25,6 @@ namespace velmor {
 
 namespace {
 
-constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
-
 void dispatch_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
   UndoHistory& history = *calc.history;

@@ -11,7 +11,6 @@ namespace velmor {
 
 namespace {
 
-constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
 constexpr int ShellNotStarted = -1;
 
 std::string decimal(int value) {

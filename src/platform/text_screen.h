@@ -20,6 +20,8 @@ struct Rect {
   int top, left, bottom, right;  // inclusive
 };
 
+inline constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
+
 // Every drawing of the program goes through this model; a backend presents it.
 // No operation fails; anything that would fall outside the 25 x 80 cells is clipped.
 class TextScreen {

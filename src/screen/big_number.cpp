@@ -6,16 +6,17 @@
 #include "numtext/fit_number_text.h"
 #include "numtext/number_format.h"
 #include "screen/big_font.h"
+#include "screen/screen_areas.h"
 
 namespace velmor {
 
 namespace {
 
-constexpr int AreaTop = 19;
-constexpr int AreaBottom = 23;
-constexpr int AreaLeft = 1;
-constexpr int AreaRight = 60;
-constexpr int MarkRow = 24;  // the left frame's bottom border
+constexpr int AreaTop = BigDigits.top;
+constexpr int AreaBottom = BigDigits.bottom;
+constexpr int AreaLeft = BigDigits.left;
+constexpr int AreaRight = BigDigits.right;
+constexpr int MarkRow = BigDigitMarks.top;  // the left frame's bottom border
 constexpr int GlyphPitch = GlyphWidth + 1;
 constexpr int ExponentColumn = 37;
 constexpr int MantissaRightWithExponent = 36;

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "platform/text_screen.h"
+#include "screen/screen_areas.h"
 
 namespace velmor {
 
-inline constexpr int ClockRow = 16;
-inline constexpr int ClockColumn = 37;
-inline constexpr int ClockWidth = 24;
+inline constexpr int ClockRow = ClockLine.top;
+inline constexpr int ClockColumn = ClockLine.left;
+inline constexpr int ClockWidth = ClockLine.right - ClockLine.left + 1;
 
 // "Www Mmm dd hh:mm:ss yyyy" with English names whatever the locale: 24 characters.
 std::string clock_text(const std::tm& local);

@@ -4,19 +4,20 @@
 #include <algorithm>
 
 #include "screen/message_box.h"
+#include "screen/screen_areas.h"
 #include "screen/screen_text.h"
 
 namespace velmor {
 
 namespace {
 
-constexpr int BoxTop = 3;
-constexpr int BoxLeft = 20;
-constexpr int BoxRight = 50;
+constexpr int BoxTop = MenuBoxWidest.top;
+constexpr int BoxLeft = MenuBoxWidest.left;
+constexpr int BoxRight = MenuBoxWidest.right;
 constexpr int InsideRight = BoxRight - 1;
 constexpr int EntryColumn = 21;
 constexpr int TitleColumn = 25;
-constexpr int MostEntries = ScreenRows - 1 - (BoxTop + 1);  // the bottom border stays on row 24
+constexpr int MostEntries = MenuBoxWidest.bottom - (BoxTop + 1);  // room for the bottom border
 
 }  // namespace
 

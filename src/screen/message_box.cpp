@@ -1,6 +1,7 @@
 // The message box: one line of text under a title until a key is pressed; the error box.
 #include "screen/message_box.h"
 
+#include "screen/screen_areas.h"
 #include "screen/screen_text.h"
 #include "state/error_codes.h"
 
@@ -8,7 +9,7 @@ namespace velmor {
 
 namespace {
 
-constexpr Rect Box{9, 18, 16, 60};
+constexpr Rect Box = MessageBoxArea;
 constexpr int InsideLeft = Box.left + 1;
 constexpr int InsideRight = Box.right - 1;
 constexpr std::size_t LongestWhole = 40;

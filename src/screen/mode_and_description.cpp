@@ -1,15 +1,16 @@
 // The angle mode in the "Mode" small key and the description line of the last operation.
 #include "screen/mode_and_description.h"
 
+#include "screen/screen_areas.h"
 #include "screen/screen_text.h"
 
 namespace velmor {
 
 namespace {
 
-constexpr int DescriptionRow = 17;
-constexpr int DescriptionColumn = 46;
-constexpr int DescriptionLast = 60;  // the left frame's border follows
+constexpr int DescriptionRow = DescriptionLine.top;
+constexpr int DescriptionColumn = DescriptionLine.left;
+constexpr int DescriptionLast = DescriptionLine.right;  // the left frame's border follows
 
 }  // namespace
 

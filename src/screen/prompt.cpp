@@ -3,13 +3,14 @@
 
 #include <limits>
 
+#include "screen/screen_areas.h"
 #include "screen/screen_text.h"
 
 namespace velmor {
 
 namespace {
 
-constexpr Rect Box{10, 18, 15, 60};
+constexpr Rect Box = PromptBox;
 constexpr int InsideLeft = Box.left + 1;
 constexpr int InsideRight = Box.right - 1;
 constexpr int EchoRow = 13;

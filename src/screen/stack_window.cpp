@@ -6,19 +6,20 @@
 
 #include "numtext/fit_number_text.h"
 #include "numtext/format_number.h"
+#include "screen/screen_areas.h"
 #include "screen/screen_text.h"
 
 namespace velmor {
 
 namespace {
 
-constexpr int WindowTop = 1;
-constexpr int WindowBottom = 23;  // X's row
-constexpr int WindowLeft = 63;
-constexpr int WindowRight = 78;   // the complex mark's column
+constexpr Rect Window = StackWindow;
+constexpr int WindowTop = Window.top;
+constexpr int WindowBottom = Window.bottom;  // X's row
+constexpr int WindowLeft = Window.left;
+constexpr int WindowRight = Window.right;    // the complex mark's column
 constexpr int FieldWidth = WindowRight - WindowLeft + 1;
 constexpr int LastShownPosition = WindowBottom - WindowTop;  // 22
-constexpr Rect Window{WindowTop, WindowLeft, WindowBottom, WindowRight};
 
 int row_of(int position) { return WindowBottom - position; }
 
@@ -46,9 +47,11 @@ bool draw_stack_window(const ScreenView& view, int stack_index) {
   bool refused = false;
   const int stack = stack_index & 3;
   screen.set_attrib(view.main_attrib());
-  write_clipped(screen, 0, WindowLeft, "Stack ", WindowRight);
-  write_clipped(screen, 0, 69, std::string(1, stack_letter(stack_index)), WindowRight);
-  write_clipped(screen, 0, 71, view.imaginary_mode ? "IMAG" : "REAL", WindowRight);
+  write_clipped(screen, StackName.top, StackName.left, "Stack ", WindowRight);
+  write_clipped(screen, StackName.top, StackName.right, std::string(1, stack_letter(stack_index)),
+                WindowRight);
+  write_clipped(screen, StackPart.top, StackPart.left, view.imaginary_mode ? "IMAG" : "REAL",
+                WindowRight);
   screen.fill(Window, view.background_cell);
 
   const int top = view.stacks.top_of(stack);
