@@ -119,7 +119,7 @@ void paste_number(Calculator& calc, const std::string& text) {
 std::unique_ptr<Calculator> start_calculator(Platform& platform) {
   const Settings loaded = read_settings_file(platform);
   auto calc = std::make_unique<Calculator>(platform, loaded);
-  seed_random(*calc, static_cast<std::int64_t>(platform.now_seconds()));
+  seed_random(calc->random_state, static_cast<std::int64_t>(platform.now_seconds()));
   TextScreen& screen = calc->screen;
   screen.hide_cursor();
   calc->mode_indicator = draw_screen(screen_view(*calc));

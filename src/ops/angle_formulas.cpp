@@ -25,12 +25,12 @@ Complex scaled(int mode, Complex z, double degrees_factor, double grads_factor) 
 
 }  // namespace
 
-Complex scale_argument(const Calculator& calc, Complex z) {
-  return scaled(calc.settings.deg_mode, z, DegreesToRadians, GradsToRadians);
+Complex scale_argument(std::int16_t deg_mode, Complex z) {
+  return scaled(deg_mode, z, DegreesToRadians, GradsToRadians);
 }
 
-Complex scale_result(const Calculator& calc, Complex z) {
-  return scaled(calc.settings.deg_mode, z, RadiansToDegrees, RadiansToGrads);
+Complex scale_result(std::int16_t deg_mode, Complex z) {
+  return scaled(deg_mode, z, RadiansToDegrees, RadiansToGrads);
 }
 
 Complex circular_sine(const Complex& z) {

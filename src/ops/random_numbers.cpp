@@ -15,8 +15,8 @@ int next_random(std::uint32_t& state) {
   return static_cast<int>((state >> 16) & 0x7FFFu);
 }
 
-void seed_random(Calculator& calc, std::int64_t seconds) {
-  calc.random_state = static_cast<std::uint32_t>(seconds & 0xFFFF);
+void seed_random(std::uint32_t& state, std::int64_t seconds) {
+  state = static_cast<std::uint32_t>(seconds & 0xFFFF);
 }
 
 void random_number(Operation& op) {

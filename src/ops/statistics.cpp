@@ -16,13 +16,14 @@ constexpr int YStack = 1;
 
 }  // namespace
 
-StatisticsSummary summarise_stacks(const Calculator& calc) {
+StatisticsSummary summarise_stacks(const StackSet& stacks, bool imaginary_mode) {
+  const auto active = [imaginary_mode](const Complex& v) { return imaginary_mode ? v.im : v.re; };
   StatisticsSummary s;
-  const int count = calc.stacks.top_of(XStack) + 1;
+  const int count = stacks.top_of(XStack) + 1;
   // Entries of stack Y above its own top hold zeros, so a shorter Y pairs with zeros.
   for (int i = 0; i < count; ++i) {
-    const double x = calc.active(calc.stacks.entry_of(XStack, i));
-    const double y = calc.active(calc.stacks.entry_of(YStack, i));
+    const double x = active(stacks.entry_of(XStack, i));
+    const double y = active(stacks.entry_of(YStack, i));
     s.sum_x += x;
     s.sum_y += y;
     s.sum_xx += x * x;
@@ -92,7 +93,8 @@ void show_statistics(Calculator& calc) {
     return;
   }
   std::vector<std::string> entries{"Statistics Results"};
-  const std::vector<std::string> lines = statistics_lines(calc, summarise_stacks(calc));
+  const StatisticsSummary summary = summarise_stacks(calc.stacks, calc.run.imaginary_mode);
+  const std::vector<std::string> lines = statistics_lines(calc, summary);
   entries.insert(entries.end(), lines.begin(), lines.end());
   choose_from_menu(dialog_view(calc), entries);
 }

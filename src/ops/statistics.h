@@ -31,7 +31,7 @@ struct StatisticsSummary {
 
 // Pairs entry i of stack X with entry i of stack Y, for every entry of stack X, taking the
 // parts the current mode shows. Needs at least one entry on stack X.
-StatisticsSummary summarise_stacks(const Calculator& calc);
+StatisticsSummary summarise_stacks(const StackSet& stacks, bool imaginary_mode);
 
 // The 18 labelled lines, each value in the current number format with signif places.
 std::vector<std::string> statistics_lines(Calculator& calc, const StatisticsSummary& s);

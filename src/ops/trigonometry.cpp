@@ -38,7 +38,7 @@ void forward_function(Operation& op, Formula circular, Formula hyperbolic,
   switch (op.calc.run.hyperbolic_prefix) {
     case 1: op.x = hyperbolic(op.x); break;
     case -1: op.x = inverse_hyperbolic(op.x); break;
-    default: op.x = circular(scale_argument(op.calc, op.x)); break;
+    default: op.x = circular(scale_argument(op.calc.settings.deg_mode, op.x)); break;
   }
   op.calc.run.hyperbolic_prefix = 0;
 }
@@ -83,7 +83,7 @@ Complex complex_arc_cosine(const Complex& z) {
 void inverse_function(Operation& op, double (*real_inverse)(double), Formula complex_inverse) {
   const Complex radians = takes_real_shortcut(op) ? Complex{real_inverse(op.x.re), op.x.im}
                                                   : complex_inverse(op.x);
-  op.x = scale_result(op.calc, radians);
+  op.x = scale_result(op.calc.settings.deg_mode, radians);
   op.calc.run.hyperbolic_prefix = 0;
 }
 

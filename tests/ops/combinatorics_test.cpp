@@ -147,7 +147,7 @@ TEST_F(CombinatoricsTest, RandomFollowsTheGeneratorAndClearsTheImaginaryPart) {
 TEST_F(CombinatoricsTest, SeedTakesTheLowSixteenBitsOfTheTime) {
   const std::int64_t times[] = {0, 0x12345678, 1767225600, 0xFFFF, 0x10000};
   for (std::int64_t t : times) {
-    seed_random(*calc, t);
+    seed_random(calc->random_state, t);
     EXPECT_EQ(calc->random_state, static_cast<std::uint32_t>(t % 65536)) << t;
   }
 }

@@ -90,13 +90,13 @@ TEST_F(StatisticsTest, FiguresOfSmallDataSets) {
   for (const auto& c : cases) {
     fill(0, c.x);
     fill(1, c.y);
-    expect_figures(summarise_stacks(*calc), c.want, c.name);
+    expect_figures(summarise_stacks(calc->stacks, calc->run.imaginary_mode), c.want, c.name);
   }
 }
 
 TEST_F(StatisticsTest, FiguresOfAPerfectLine) {
   fill_line_data();
-  const StatisticsSummary s = summarise_stacks(*calc);
+  const StatisticsSummary s = summarise_stacks(calc->stacks, calc->run.imaginary_mode);
   expect_figures(s, {5, 15, 30, 55, 220, 110, 3, 6, 1.5811388300841898, 3.1622776601683795,
                      s.sem_x, s.sem_y, 1, 50, 200, 100, 2, 0},
                  "1..5 against 2..10");
@@ -107,7 +107,7 @@ TEST_F(StatisticsTest, FiguresOfAPerfectLine) {
 
 TEST_F(StatisticsTest, DataAlwaysComeFromStacksXAndYInTheShownPart) {
   fill_line_data();
-  const std::vector<double> want = figures(summarise_stacks(*calc));
+  const std::vector<double> want = figures(summarise_stacks(calc->stacks, calc->run.imaginary_mode));
   const struct {
     const char* name;
     int current;
@@ -119,7 +119,7 @@ TEST_F(StatisticsTest, DataAlwaysComeFromStacksXAndYInTheShownPart) {
     fill(2, {50, 60});
     calc->run.imaginary_mode = c.imaginary;
     calc->stacks.set_current(c.current);
-    expect_figures(summarise_stacks(*calc), want, c.name);
+    expect_figures(summarise_stacks(calc->stacks, calc->run.imaginary_mode), want, c.name);
   }
 }
 
@@ -133,14 +133,14 @@ TEST_F(StatisticsTest, LinesCarryTheirLabels) {
       "Coef.corr r=1.0000",        "n\xE4x\xFD-(\xE4x)\xFD =50.0000",
       "n\xE4y\xFD-(\xE4y)\xFD =200.0000",                      "n\xE4xy-\xE4x\xE4y  =100.0000",
       "Slope      =2.0000",        "Intercept  =0"};
-  EXPECT_EQ(statistics_lines(*calc, summarise_stacks(*calc)), want);
+  EXPECT_EQ(statistics_lines(*calc, summarise_stacks(calc->stacks, calc->run.imaginary_mode)), want);
 }
 
 TEST_F(StatisticsTest, WindowShowsTheLinesAndChangesNothing) {
   fill_line_data();
   calc->stacks.set_current(2);
   const std::vector<Complex> before = all_entries();
-  const std::vector<std::string> lines = statistics_lines(*calc, summarise_stacks(*calc));
+  const std::vector<std::string> lines = statistics_lines(*calc, summarise_stacks(calc->stacks, calc->run.imaginary_mode));
 
   EXPECT_EQ(run(), "Statistics     ");
   EXPECT_EQ(calc->run.error_code, NoError);
