@@ -225,7 +225,6 @@ class TerminalPlatform : public Platform {
       beep();
   }
 
-
   void copy_to_clipboard(const std::string& text) override {
     if (!modes_.clipboard) return;
     const char* form = tigetstr("Ms");
