@@ -76,7 +76,8 @@ class Platform {
   // At most max_bytes are taken: a larger file is read only up to that size.
   virtual std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) = 0;
   // Replaces a file of the current directory whole (temporary file, then rename), so a failure
-  // never leaves a half-written file. Returns an empty string, or the reason it failed.
+  // never leaves a half-written file; keeps what is not a regular file, what the user may not
+  // write and what read_file could not read. Returns an empty string, or the reason it failed.
   virtual std::string write_file(const std::string& name, const std::string& contents) = 0;
 };
 

@@ -20,6 +20,7 @@
 #endif
 #include <curses.h>
 
+#include "platform/printable_text.h"
 #include "platform/terminal_clipboard.h"
 #include "platform/terminal_clock.h"
 #include "platform/terminal_display.h"
@@ -393,7 +394,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   SCREEN* curses_screen = newterm(nullptr, stdout, stdin);
   if (curses_screen == nullptr) {
     disarm_terminal_restore();
-    *error = std::string("cannot use the terminal type '") + term + "'";
+    *error = "cannot use the terminal type '" + printable_text(term) + "'";
     return nullptr;
   }
   if (capability("cup").empty()) {
@@ -402,7 +403,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
     delscreen(curses_screen);
     tcsetattr(InputFd, TCSANOW, &saved);
     disarm_terminal_restore();
-    *error = std::string("the terminal type '") + term + "' cannot place the cursor";
+    *error = "the terminal type '" + printable_text(term) + "' cannot place the cursor";
     return nullptr;
   }
   TerminalModes modes = terminal_modes();
