@@ -59,15 +59,18 @@ bool foreign_link_in_shared_folder(const std::string& link_path, const struct st
 }
 
 // Follows the chain of symbolic links from path, one hop at a time so that each link is
-// checked where it lies. Sets *target to the name at the end (which may not exist yet);
-// returns an empty string, or the reason the chain is not followed.
+// checked where it lies. Sets *target to the name at the end, or to path itself when that is
+// missing (a new file) or the chain ends nowhere; returns an empty string, or the reason the
+// chain is not followed.
 std::string follow_links(const std::string& path, std::string* target) {
   std::string name = path;
   for (int hops = 0;; ++hops) {
     struct stat st {};
     if (lstat(name.c_str(), &st) != 0) {
       if (errno != ENOENT) return reason(errno);
-      break;  // a new file, or the missing target of a dangling link: it is created
+      // A dangling link is replaced itself: a file is never created where a link points.
+      name = path;
+      break;
     }
     if (!S_ISLNK(st.st_mode)) break;
     if (hops == MaxLinkHops) return reason(ELOOP);
@@ -147,14 +150,15 @@ std::string replace_file(const std::string& path, const std::string& contents) {
 
   mode_t mode = default_mode();
   struct stat old {};
-  if (lstat(target.c_str(), &old) == 0) {
+  const bool exists = lstat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return reason(errno);
+  // follow_links ends on a link only when it is dangling: that is replaced like a missing file.
+  if (exists && !S_ISLNK(old.st_mode)) {
     if (S_ISDIR(old.st_mode)) return reason(EISDIR);
     if (!S_ISREG(old.st_mode)) return "it is not a regular file";
     if (unread_names.count(path) != 0) return "it could not be read at start, so its contents would be lost";
     if (!may_write(target, old)) return "the file is write-protected";
     mode = static_cast<mode_t>(old.st_mode & 07777);
-  } else if (errno != ENOENT) {
-    return reason(errno);
   }
 
   const std::size_t slash = target.rfind('/');

@@ -13,7 +13,8 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 
 // Writes a temporary file beside the target, syncs it and renames it over the target, so the
 // old file stays whole on any failure. Keeps the old file's permission bits; a new file gets
-// 0644 less the umask. A symbolic link is written through to its target and stays a link.
+// 0644 less the umask. A symbolic link is written through to its target and stays a link; a
+// dangling link is replaced by the file itself.
 // Refuses, without touching anything: a target that is not a regular file (a device, a FIFO,
 // a directory), another user's link in a sticky folder that everyone may write (unless the
 // folder's owner made it), a file the user may not write (root is held to the mode bits too),

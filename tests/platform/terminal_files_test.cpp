@@ -215,7 +215,7 @@ struct FileKind {
   const char* kind;
   std::function<void(const fs::path&)> prepare;
   std::string refusal;  // the reason it is kept; empty when it is replaced
-  const char* written;  // where the new text lands when it is replaced
+  const char* written;  // where the new text lands when it is replaced (VELMOR.INI: in its place)
 };
 
 // Replaces VELMOR.INI of each kind and checks the outcome: the new text where it belongs and
@@ -230,8 +230,6 @@ void check_kinds(const fs::path& dir, const std::vector<FileKind>& kinds) {
     if (testing::Test::HasFatalFailure()) return;
     const std::string name = (own / "VELMOR.INI").string();
     const auto before = picture_of(own);
-    struct stat was {};
-    const bool existed = lstat(name.c_str(), &was) == 0;
 
     const std::string reason = replace_file(name, "new");
     EXPECT_EQ(reason, k.refusal);
@@ -240,8 +238,10 @@ void check_kinds(const fs::path& dir, const std::vector<FileKind>& kinds) {
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
       struct stat now {};
       ASSERT_EQ(lstat(name.c_str(), &now), 0);
-      if (existed) {
-        EXPECT_EQ(now.st_mode & S_IFMT, was.st_mode & S_IFMT) << "the name changed its kind";
+      if (std::string(k.written) == "VELMOR.INI") {
+        EXPECT_TRUE(S_ISREG(now.st_mode)) << "not replaced by a regular file";
+      } else {
+        EXPECT_TRUE(S_ISLNK(now.st_mode)) << "the link itself was replaced";
       }
       for (const auto& [entry, seen] : picture_of(own))
         EXPECT_EQ(entry.find("/."), std::string::npos) << "a temporary was left: " << entry;
@@ -295,7 +295,14 @@ TEST_F(TerminalFiles, OnlyRegularFilesTheUserMayWriteAreReplaced) {
          link("sub", d / "VELMOR.INI");
        },
        "Is a directory", ""},
-      {"a dangling link", [&](const fs::path& d) { link("nowhere.ini", d / "VELMOR.INI"); }, "", "nowhere.ini"},
+      // Never a file made where a link points: the link itself is replaced, as before.
+      {"a dangling link", [&](const fs::path& d) { link("nowhere.ini", d / "VELMOR.INI"); }, "", "VELMOR.INI"},
+      {"a link to a dangling link",
+       [&](const fs::path& d) {
+         link("middle", d / "VELMOR.INI");
+         link("nowhere.ini", d / "middle");
+       },
+       "", "VELMOR.INI"},
       {"a loop of links",
        [&](const fs::path& d) {
          link("other", d / "VELMOR.INI");
