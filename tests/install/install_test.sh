@@ -69,6 +69,37 @@ first_line=$(printf '%s\n' "$out" | head -n 1)
 [ "$first_line" = "usage: velmor [--help | --version]" ] ||
   fail "velmor --help began with '$first_line' instead of the usage line"
 
+# The first of --help and --version wins; anything else beside them is still a usage error.
+out=$("$bin" --version --help </dev/null 2>"$stage/err")
+status=$?
+[ "$status" -eq 0 ] && [ "$out" = "velmor 1.0" ] ||
+  fail "velmor --version --help printed '$out' with status $status instead of the version line"
+out=$("$bin" --help --version </dev/null 2>"$stage/err")
+status=$?
+first_line=$(printf '%s\n' "$out" | head -n 1)
+[ "$status" -eq 0 ] && [ "$first_line" = "usage: velmor [--help | --version]" ] ||
+  fail "velmor --help --version began with '$first_line' with status $status instead of the usage line"
+"$bin" --version --bogus >/dev/null 2>"$stage/err" </dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "velmor --version --bogus exited with $status instead of 2"
+
+# Output that cannot be written is an error: status 1 and one line on standard error saying so.
+for option in --help --version; do
+  for target in full closed; do
+    if [ "$target" = full ]; then
+      [ -w /dev/full ] || continue
+      "$bin" "$option" >/dev/full 2>"$stage/err" </dev/null
+    else
+      "$bin" "$option" >&- 2>"$stage/err" </dev/null
+    fi
+    status=$?
+    [ "$status" -eq 1 ] || fail "velmor $option with standard output $target exited with $status instead of 1"
+    lines=$(wc -l <"$stage/err")
+    [ "$lines" -eq 1 ] && grep -q "^velmor: cannot write to standard output: " "$stage/err" ||
+      fail "velmor $option with standard output $target said '$(cat "$stage/err")' on standard error"
+  done
+done
+
 # An unknown argument is a usage error: status 2, a message on standard error, nothing on output.
 out=$("$bin" --bogus </dev/null 2>"$stage/err")
 status=$?
