@@ -9,6 +9,19 @@
 #include "platform/printable_text.h"
 #include "platform/terminal_platform.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMOR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMOR_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef VELMOR_ADDRESS_SANITIZER
+// When newterm refuses a terminal type the terminal library keeps the block it set up for the
+// screen; that one block is the library's, not a leak of the program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+#endif
+
 namespace {
 
 constexpr const char* Usage = "usage: velmor [--help | --version]";
