@@ -110,11 +110,12 @@ class Reader {
   std::string problem_;
 };
 
-// "label N" with N in low..high, or "label" alone when there is no number to check.
+// Word `at` of the line as a whole number from low to high.
 bool labelled_int(const Words& w, std::size_t at, int low, int high, int& value) {
   return w.count > at && read_int(w.word[at], value) && value >= low && value <= high;
 }
 
+// Words `at` and `at` + 1 as the real and imaginary parts, and nothing after them.
 bool labelled_pair(const Words& w, std::size_t at, Complex& value) {
   return w.count == at + 2 && read_double(w.word[at], value.re) &&
          read_double(w.word[at + 1], value.im);
