@@ -14,12 +14,12 @@ using velmor::Rect;
 
 // Everything drawn once at start never changes: the frames, the title, the key map, the small
 // keys and the separators (windows give back what they covered). Left out are the areas that
-// change: the stack window and its header, the angle mode, the clock, the description, the
-// block digits and their marks in the bottom border.
+// change: the stack window and its header (with the integer format's mark), the angle mode,
+// the clock, the description, the block digits and their marks in the bottom border.
 constexpr Rect FixedAreas[] = {
     {0, 0, 15, 61},  {16, 0, 16, 36}, {17, 0, 17, 7},   {17, 12, 17, 45}, {18, 0, 18, 61},
     {19, 0, 24, 0},  {19, 61, 24, 62}, {1, 62, 23, 62}, {0, 62, 0, 62},   {0, 70, 0, 70},
-    {0, 75, 0, 79},  {1, 79, 24, 79}, {24, 63, 24, 78},
+    {0, 75, 0, 75},  {0, 79, 0, 79}, {1, 79, 24, 79}, {24, 63, 24, 78},
 };
 
 std::vector<std::uint8_t> fixed_cells(const Calculator& calc) {

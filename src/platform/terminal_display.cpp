@@ -2,6 +2,7 @@
 #include "platform/terminal_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
@@ -15,9 +16,9 @@ namespace velmor {
 std::string size_notice(int columns, int rows) {
   const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
   const std::string wordings[] = {
-      "Velmor needs a terminal of at least 80 x 25; this one is " + size,
-      "Velmor needs at least 80 x 25; this is " + size,
-      "Needs 80 x 25, not " + size,
+      "Velmor needs a terminal of at least 80 x 24; this one is " + size,
+      "Velmor needs at least 80 x 24; this is " + size,
+      "Needs 80 x 24, not " + size,
   };
   for (const std::string& text : wordings)
     if (static_cast<int>(text.size()) <= columns) return text;
@@ -32,7 +33,8 @@ constexpr std::uint8_t UsualAttrib = 0x0F;
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(int rows, int columns) : rows_(0), columns_(0) {
-  if (has_colors() && start_color() == OK) {
+  // With NO_COLOR set, colours are never started: the screen is drawn as on a monochrome one.
+  if (colours_wanted(has_colors(), std::getenv("NO_COLOR")) && start_color() == OK) {
     colours_ = COLORS;
     // curses ends every update in pair 0 and starts the next from it, so the usual colours
     // are made pair 0: a frame in them carries no colour changes. curses still sets them
@@ -52,6 +54,8 @@ void TerminalDisplay::resize(int rows, int columns) {
   if (rows != rows_ || columns != columns_) resizeterm(rows, columns);
   rows_ = rows;
   columns_ = columns;
+  // A terminal one row short shows all but the model's last row, the bottom frame line.
+  shown_rows_ = rows >= ScreenRows ? ScreenRows : ScreenRows - 1;
   top_ = rows >= ScreenRows ? (rows - ScreenRows) / 2 : 0;
   left_ = columns >= ScreenColumns ? (columns - ScreenColumns) / 2 : 0;
   invalidate();
@@ -67,10 +71,10 @@ void TerminalDisplay::invalidate() {
 
 std::optional<std::pair<int, int>> TerminalDisplay::screen_cell(int terminal_row,
                                                                 int terminal_column) const {
-  if (rows_ < ScreenRows || columns_ < ScreenColumns) return std::nullopt;  // the notice shows
+  if (too_small()) return std::nullopt;  // the notice shows
   const int row = terminal_row - top_;
   const int column = terminal_column - left_;
-  if (row < 0 || row >= ScreenRows || column < 0 || column >= ScreenColumns) return std::nullopt;
+  if (row < 0 || row >= shown_rows_ || column < 0 || column >= ScreenColumns) return std::nullopt;
   return std::pair{row, column};
 }
 
@@ -121,7 +125,8 @@ void TerminalDisplay::show_cursor(const TextScreen& screen) {
   const int wanted = screen.cursor_visible() ? 1 : 0;
   if (wanted == 1) {
     leaveok(stdscr, FALSE);
-    wmove(stdscr, top_ + screen.cursor_row(), left_ + screen.cursor_column());
+    wmove(stdscr, top_ + std::min(screen.cursor_row(), shown_rows_ - 1),
+          left_ + screen.cursor_column());
   } else {
     leaveok(stdscr, TRUE);
   }
@@ -147,12 +152,12 @@ void TerminalDisplay::show_notice() {
 }
 
 void TerminalDisplay::present(const TextScreen& screen) {
-  if (rows_ < ScreenRows || columns_ < ScreenColumns) {
+  if (too_small()) {
     show_notice();
     return;
   }
   if (!whole_ && screen.generation() == shown_generation_) return;
-  for (int row = 0; row < ScreenRows; ++row)
+  for (int row = 0; row < shown_rows_; ++row)
     for (int column = 0; column < ScreenColumns; ++column) {
       const Cell& cell = screen.at(row, column);
       Cell& shown = shown_[static_cast<std::size_t>(row * ScreenColumns + column)];

@@ -34,12 +34,14 @@ class TerminalDisplay {
   void draw_cell(int row, int column, Cell cell);
   void show_cursor(const TextScreen& screen);
   void show_notice();
+  bool too_small() const { return rows_ < ScreenRows - 1 || columns_ < ScreenColumns; }
   // The colour pair for these colours, made when first needed; NoPair when none is left.
   short pair_for(short foreground, short background);
   static constexpr short NoPair = -1;
 
   int rows_;
   int columns_;
+  int shown_rows_ = ScreenRows;  // all 25, or 24 on a terminal of exactly 24 rows
   int top_ = 0;
   int left_ = 0;
   bool whole_ = true;

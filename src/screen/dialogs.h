@@ -1,5 +1,6 @@
 // Windows over the main screen: message box, prompt, menu; each gives back the cells it covered.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@ void show_message(Calculator& calc, std::string_view text, int kind);
 std::string prompt_line(Calculator& calc, std::string_view prompt);
 // entries[0] is the title, entries[1..n] the choices; returns 1..n (Escape gives 1).
 int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries);
+// The same menu, for callers that keep things as they were when it is left with Escape.
+std::optional<int> choose_or_cancel(Calculator& calc, const std::vector<std::string>& entries);
 // The error box for a non-zero code; nothing for 0.
 void report_error(Calculator& calc, int code);
 

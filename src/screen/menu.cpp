@@ -1,5 +1,6 @@
 // The menu: a framed list chosen from with the cursor keys; Escape gives the first entry.
 #include <algorithm>
+#include <optional>
 
 #include "core/calculator.h"
 #include "core/key_reader.h"
@@ -22,6 +23,10 @@ constexpr std::uint8_t HighlightAttrib = 0x70;
 }  // namespace
 
 int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) {
+  return choose_or_cancel(calc, entries).value_or(1);
+}
+
+std::optional<int> choose_or_cancel(Calculator& calc, const std::vector<std::string>& entries) {
   if (entries.size() < 2) return 1;
   const int n = std::min(static_cast<int>(entries.size()) - 1, MostEntries);
   TextScreen& screen = calc.screen;
@@ -76,7 +81,8 @@ int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries) 
   screen.restore(box, covered);
   screen.set_attrib(calc.main_attrib());
   --calc.run.dialog_depth;
-  return cancelled ? 1 : s;
+  if (cancelled) return std::nullopt;
+  return s;
 }
 
 }  // namespace velmor

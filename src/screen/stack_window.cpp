@@ -1,8 +1,10 @@
 // The stack window in the right frame: header, one line per position, scrolling, typed X.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/calculator.h"
+#include "core/number_format.h"
 #include "numtext/number_text.h"
 #include "screen/displays.h"
 #include "screen/screen_text.h"
@@ -25,6 +27,20 @@ void clear_row(Calculator& calc, int row) {
   calc.screen.fill(Rect{row, WindowLeft, row, WindowRight}, calc.background_cell);
 }
 
+// Where the integer formats are named in the top border, after REAL or IMAG and one border cell.
+constexpr int FormatMarkColumn = 76;
+constexpr std::string_view NoFormatMark = "\xC4\xC4\xC4";  // the border line itself
+
+// HEX, OCT or BIN while an integer format is active, so that 10 is never ambiguous.
+std::string_view format_mark(int number_format) {
+  switch (effective_format(number_format)) {
+    case Hexadecimal: return "HEX";
+    case Octal: return "OCT";
+    case Binary: return "BIN";
+    default: return NoFormatMark;
+  }
+}
+
 char stack_letter(int stack_index) {
   return stack_index >= 0 && stack_index <= 2 ? static_cast<char>('X' + stack_index) : 'W';
 }
@@ -38,6 +54,7 @@ void draw_stack_window(Calculator& calc, int stack_index) {
   write_clipped(screen, 0, WindowLeft, "Stack ", WindowRight);
   write_clipped(screen, 0, 69, std::string(1, stack_letter(stack_index)), WindowRight);
   write_clipped(screen, 0, 71, calc.run.imaginary_mode ? "IMAG" : "REAL", WindowRight);
+  write_clipped(screen, 0, FormatMarkColumn, format_mark(calc.settings.number_format), WindowRight);
   screen.fill(Window, calc.background_cell);
 
   const int top = calc.stacks.top_of(stack);

@@ -238,7 +238,7 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_FALSE(session.canonical());
 
   session.resize(20, 60);
-  EXPECT_TRUE(contains(session.screen_output(), "Velmor needs at least 80 x 25; this is 60x20"));
+  EXPECT_TRUE(contains(session.screen_output(), "Velmor needs at least 80 x 24; this is 60x20"));
   session.resize(25, 80);
   EXPECT_TRUE(contains(session.screen_output(), "hello there"));
 

@@ -4,6 +4,7 @@
 #include "ops/error_codes.h"
 #include "screen/dialog_keys.h"
 #include "screen/dialogs.h"
+#include "screen/displays.h"
 #include "screen/layout.h"
 #include "screen_probe.h"
 #include "support/calc_fixture.h"
@@ -116,9 +117,8 @@ TEST_F(NumberFormatKeyTest, MenuChoiceAndPlacesAreStored) {
   const Case cases[] = {
       {{Down, Down, Enter}, "25", 3, 20},
       {{Enter}, "-3", 1, 0},
-      {{Down, Enter}, "", 2, 0},
       {{Down, Down, Down, Enter}, "12abc", 4, 12},
-      {{Escape}, "7", 1, 7},
+      {{Enter}, "abc", 1, 0},  // an answer that is not a number gives 0 places
       {{Down, Down, Down, Down, Enter}, nullptr, 5, 4},
       {{End, Up, Enter}, nullptr, 6, 4},
       {{PageDown, Enter}, nullptr, 7, 4},
@@ -133,6 +133,45 @@ TEST_F(NumberFormatKeyTest, MenuChoiceAndPlacesAreStored) {
     EXPECT_EQ(calc->settings.signif, c.signif) << c.format << " " << (c.places ? c.places : "-");
     EXPECT_EQ(platform.keys_left(), 0u);
     EXPECT_EQ(screen_text(17, 46, 15), "Number format  ");
+  }
+}
+
+// Leaving with Escape, or answering nothing, changes no setting it was not asked to change.
+TEST_F(NumberFormatKeyTest, EscapeAndAnEmptyAnswerKeepTheFormatAndThePlaces) {
+  using namespace keys;
+  struct Case {
+    const char* name;
+    int format_before;
+    std::vector<KeyCode> keys;  // for the menu, then for the places prompt if one opens
+    int format, signif;
+  };
+  const Case cases[] = {
+      {"Escape in the menu", 3, {Escape}, 3, 6},
+      {"Escape after moving in the menu", 5, {Down, Down, Escape}, 5, 6},
+      {"Escape at the places prompt", 3, {Enter, '1', '2', Escape}, 1, 6},
+      {"Escape at once at the prompt", 5, {Down, Down, Enter, Escape}, 3, 6},
+      {"empty answer", 3, {Down, Enter, Enter}, 2, 6},
+      {"blanks only", 5, {Enter, ' ', ' ', Enter}, 1, 6},
+      {"zero is an answer", 3, {Enter, '0', Enter}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calc->settings.number_format = static_cast<std::int16_t>(c.format_before);
+    calc->settings.signif = 6;
+    draw_stack_window(*calc, calc->stacks.current());
+    press('q');  // a key without an operation: X is drawn in block digits as after any key
+    const std::vector<Cell> before = snapshot(calc->screen);
+    for (KeyCode k : c.keys) queue(k);
+    press('F');
+    EXPECT_EQ(platform.keys_left(), 0u);
+    EXPECT_EQ(calc->settings.number_format, c.format);
+    EXPECT_EQ(calc->settings.signif, c.signif);
+    EXPECT_EQ(screen_text(17, 46, 15), "Number format  ");
+    if (c.format == c.format_before && c.signif == 6) {
+      // Nothing changed, so nothing but the description is drawn differently.
+      for (const std::string& cell : changed_cells(before, snapshot(calc->screen)))
+        EXPECT_EQ(cell.substr(0, 4), "(17,") << cell;
+    }
   }
 }
 
