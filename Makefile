@@ -15,10 +15,11 @@ FUZZ_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVELMOR_WE
 CTEST_OPTIONS := --output-on-failure -j 8
 
 # configure DIR, OPTIONS: its output is kept in DIR/configure.log and shown only when it fails,
-# so that CMake's own words say what is missing.
+# so that CMake's own words say what is missing. A folder configured before keeps its generator.
 define configure
 	@mkdir -p $(1)
-	@cmake -S . -B $(1) -G Ninja $(2) >$(1)/configure.log 2>&1 || { cat $(1)/configure.log >&2; exit 1; }
+	@cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) $(2) >$(1)/configure.log 2>&1 || \
+	  { cat $(1)/configure.log >&2; exit 1; }
 endef
 
 .PHONY: all deps-program deps-test build run dev-build test asan bench fuzz fuzz-build clean
@@ -86,7 +87,7 @@ PREFIX ?= /usr/local
 # Builds first when nothing has been built yet, so a plain `make install` works too; the program
 # is installed stripped of its symbols.
 install:
-	@[ -f $(BUILD)/build.ninja ] || $(MAKE) --no-print-directory build
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) --no-print-directory build
 	@cmake --build $(BUILD) --target velmor
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
