@@ -94,7 +94,8 @@ if ! LC_ALL=C groff -ww -z -man "$page" 2>"$stage/lint" || [ -s "$stage/lint" ];
 fi
 LC_ALL=C groff -man -Tascii -P-cbou "$page" >"$stage/page.txt" 2>/dev/null ||
   fail "groff cannot render the man page"
-for section in NAME SYNOPSIS DESCRIPTION KEYS "NUMBER ENTRY" FILES "EXIT STATUS" ENVIRONMENT; do
+for section in NAME SYNOPSIS DESCRIPTION KEYS "NUMBER ENTRY" FILES "EXIT STATUS" ENVIRONMENT \
+    COPYRIGHT "SEE ALSO"; do
   grep -qx "$section" "$stage/page.txt" || fail "the rendered man page has no $section section"
 done
 
