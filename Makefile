@@ -77,7 +77,7 @@ asan: deps-test
 	@cd $(ASAN_BUILD) && ctest $(CTEST_OPTIONS) --timeout 900
 
 clean:
-	rm -rf $(BUILD) $(DEV_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(DEV_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-ci-program
 
 # Where `make install` puts the program; DESTDIR, when set, is put in front of it.
 PREFIX ?= /usr/local
