@@ -22,7 +22,7 @@ define configure
 	  { cat $(1)/configure.log >&2; exit 1; }
 endef
 
-.PHONY: all deps-program deps-test build run dev-build test asan bench fuzz fuzz-build clean
+.PHONY: all deps-program deps-test deps-fuzz build run dev-build test asan bench fuzz fuzz-build clean
 
 all: build
 
@@ -30,7 +30,10 @@ deps-program:
 	@bash scripts/install-deps.sh program
 
 deps-test:
-	@bash scripts/install-deps.sh program test fuzz
+	@bash scripts/install-deps.sh program test
+
+deps-fuzz:
+	@bash scripts/install-deps.sh program fuzz
 
 build: deps-program
 	$(call configure,$(BUILD),$(PROGRAM_OPTIONS))
@@ -55,7 +58,7 @@ bench: dev-build
 	@$(DEV_BUILD)/velmor_perf
 
 # CXX is read only when the folder is first configured; it picks the compiler for good.
-fuzz-build: deps-test
+fuzz-build: deps-fuzz
 	$(call configure,$(FUZZ_BUILD),$(FUZZ_OPTIONS))
 	@cmake --build $(FUZZ_BUILD)
 fuzz-build: export CXX := clang++
