@@ -53,7 +53,7 @@ checked=$(grep -oE '^__pkg_config_checked_[A-Za-z0-9_]+' "$stage/off/CMakeCache.
 if configure on ON; then
   fail "with the tests on, the configuration succeeded although the test libraries were hidden"
 fi
-grep -qE "No package 'gtest' found|Package 'gtest'.* not found" "$stage/on.log" || {
+grep -q 'need the pkg-config modules gtest gtest_main vterm benchmark,' "$stage/on.log" || {
   cat "$stage/on.log" >&2
   fail "with the tests on, the configuration did not fail on the hidden GoogleTest"
 }
