@@ -1,10 +1,12 @@
 // velmor: the program entry; arguments, the terminal, and the exit status.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/main_loop.h"
 #include "platform/terminal_platform.h"
+#include "platform/terminal_restore.h"
 
 namespace {
 
@@ -45,5 +47,12 @@ int main(int argc, char** argv) {
   platform.reset();  // the terminal is given back before anything is printed
   if (!save_warning.empty())
     std::fprintf(stderr, "velmor: settings not saved to VELMOR.INI: %s\n", save_warning.c_str());
+  // Ended by SIGTERM or SIGHUP (after saving, as Escape does): the caller sees that signal.
+  if (const int sig = velmor::ending_signal(); sig != 0) {
+    velmor::cancel_ending_deadline();
+    std::fflush(nullptr);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
   return status;
 }
