@@ -109,9 +109,10 @@ TerminalSize terminal_size() {
   return TerminalSize{LINES, COLS};
 }
 
-// Writes bytes to the terminal, giving up on one that takes nothing for a second.
+// Writes bytes to the terminal, giving up on one that takes nothing for a second (a tenth
+// of one once the program has been asked to end).
 void write_bytes_with_deadline(const std::string& bytes) {
-  write_with_deadline(OutputFd, bytes.data(), bytes.size(), 1000);
+  write_with_deadline(OutputFd, bytes.data(), bytes.size(), ending_signal() != 0 ? 100 : 1000);
 }
 
 // Lets curses leave the full screen (endwin) with its output going nowhere: the terminal is
@@ -317,8 +318,10 @@ class TerminalPlatform : public Platform {
     silent_endwin();
     write_bytes_with_deadline(modes_off() + modes_.restore_tail);
     tcsetattr(InputFd, TCSANOW, &saved_);
-    // Given back: a signal from now on has nothing more to restore.
+    // Given back: a signal from now on has nothing more to restore, and writing the files
+    // has nothing to do with the terminal, so the deadline after SIGTERM is called off.
     set_terminal_restore_bytes({});
+    cancel_ending_deadline();
     in_shell_ = false;
   }
 

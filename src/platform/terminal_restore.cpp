@@ -20,9 +20,9 @@ namespace velmor {
 namespace {
 
 // How long the restore waits for a terminal that reads nothing.
-constexpr int RestoreDeadlineMs = 150;
+constexpr int RestoreDeadlineMs = 100;
 // From an ending signal to the forced end, when the normal exit does not get there first.
-constexpr int EndingDeadlineMs = 800;
+constexpr int EndingDeadlineMs = 600;
 
 enum class Handling { None, Fatal, Ending, Stop, Continue };
 

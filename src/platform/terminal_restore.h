@@ -31,11 +31,12 @@ void restore_terminal_now();
 bool write_with_deadline(int fd, const char* bytes, std::size_t length, int deadline_ms);
 
 // SIGTERM or SIGHUP once one has come (or note_ending was called), else 0. From then on the
-// program has about a second to end normally before the restore ends it anyway.
+// program has a little over half a second to give the terminal back (and call the deadline
+// off) before the restore ends it anyway: a terminal that reads nothing cannot hold it up.
 int ending_signal();
 // The terminal hung up without a signal: ends the program as SIGHUP would.
 void note_ending(int sig);
-// The program has ended normally: the deadline set by an ending signal is called off.
+// The terminal has been given back: the deadline set by an ending signal is called off.
 void cancel_ending_deadline();
 
 // True once for each SIGTSTP (a request to stop) and each SIGCONT (the program went on after

@@ -70,9 +70,19 @@ int run_command_line(const char* shell_path, const std::string& line,
     while (got < 0 && errno == EINTR);
     int wait_status = 0;
     pid_t waited;
+    bool passed_on = false;
     for (;;) {
       waited = waitpid(child, &wait_status, job_control ? WUNTRACED : 0);
-      if (waited < 0 && errno == EINTR) continue;
+      if (waited < 0 && errno == EINTR) {
+        // Asked to end (SIGTERM, SIGHUP): the command is ended the same way, as a shell ends
+        // its jobs when it is hung up, so that the calculator can leave in time.
+        if (ending_signal() != 0 && !passed_on) {
+          passed_on = true;
+          kill(job_control ? -child : child, ending_signal());
+          kill(job_control ? -child : child, SIGCONT);
+        }
+        continue;
+      }
       if (waited != child || !WIFSTOPPED(wait_status)) break;
       // The command stopped (Ctrl-Z): stop with it, as the user's shell expects of its job,
       // and when continued, continue it in the modes it had.

@@ -64,5 +64,19 @@ TEST_F(CommandScreenTest, EnterAloneRunsTheEmptyLineAndPauses) {
   ASSERT_TRUE(quit());
 }
 
+TEST_F(CommandScreenTest, APastedLineReachesTheShellInUtf8) {
+  launch();
+  ASSERT_TRUE(wait_for_main_screen());
+  term->type("D");
+  ASSERT_TRUE(term->wait_for_text_anywhere("Enter DOS command:"));
+  term->type("\x1b[200~printf %s ¢é\x1b[201~");
+  ASSERT_TRUE(term->wait_for_text_anywhere("printf %s ¢é"));
+  term->type(keys::Enter);
+  EXPECT_TRUE(term->wait_for_text(0, 0, "¢éPress a key..."));
+  term->type(" ");
+  ASSERT_TRUE(wait_for_main_screen());
+  ASSERT_TRUE(quit());
+}
+
 }  // namespace
 }  // namespace velmor

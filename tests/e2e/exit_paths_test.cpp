@@ -117,6 +117,30 @@ TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) 
   }
 }
 
+TEST_F(ExitPathsTest, TerminationWhileACommandRunsEndsTheCommandAndSaves) {
+  TempFolder own;
+  auto session = started_with_five(options(), own);
+  ASSERT_TRUE(session);
+  session->type("D");
+  ASSERT_TRUE(session->wait_for_text_anywhere("Enter DOS command:"));
+  session->type("exec sleep 60" + keys::Enter);
+  const std::string children = "/proc/" + std::to_string(session->pid()) + "/task/" +
+                               std::to_string(session->pid()) + "/children";
+  pid_t command = -1;
+  ASSERT_TRUE(session->wait_until([&] {
+    std::ifstream in(children);
+    return static_cast<bool>(in >> command);
+  }));
+
+  session->send_signal(SIGTERM);
+  const auto status = session->wait_for_exit(Millis{2000});
+  ASSERT_TRUE(status.has_value()) << "still running:\n" << session->dump_screen();
+  EXPECT_TRUE(ended_by_signal(*status, SIGTERM));
+  EXPECT_TRUE(terminal_restored(*session));
+  EXPECT_TRUE(own.read("VELMOR.INI").has_value());
+  EXPECT_TRUE(session->wait_until([&] { return ::kill(command, 0) != 0; })) << "the command lives on";
+}
+
 // What the process is blocked in: the number of its system call, from the kernel's view.
 std::optional<long> system_call_of(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
