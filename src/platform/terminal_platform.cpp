@@ -258,6 +258,7 @@ class TerminalPlatform : public Platform {
     // the user's screen is never touched; it gets the terminal modes as they were found.
     display_.present(screen_);
     write_bytes(modes_off());
+    set_terminal_restore_bytes(modes_.restore_tail);  // the modes are off already: once is all
     tcsetattr(InputFd, TCSANOW, &saved_);
     cooked_ = true;
     in_shell_ = true;
@@ -303,6 +304,7 @@ class TerminalPlatform : public Platform {
     // keeps the cursor position saved at start, which the exit goes back to.
     if (smcup_bytes_.find("\033[?1049h") != std::string::npos) write_bytes("\033[?1047h");
     write_bytes(modes_on());
+    set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
     cooked_ = false;
     in_shell_ = false;
     take_resize();
@@ -316,7 +318,8 @@ class TerminalPlatform : public Platform {
     released_ = true;
     if (in_shell_) std::fflush(stdout);
     silent_endwin();
-    write_bytes_with_deadline(modes_off() + modes_.restore_tail);
+    // During a command the modes are off already; the keyboard push is taken off only once.
+    write_bytes_with_deadline(in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
     tcsetattr(InputFd, TCSANOW, &saved_);
     // Given back: a signal from now on has nothing more to restore, and writing the files
     // has nothing to do with the terminal, so the deadline after SIGTERM is called off.
