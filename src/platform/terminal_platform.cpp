@@ -254,9 +254,10 @@ class TerminalPlatform : public Platform {
 
   void begin_shell() override {
     if (in_shell_ || released_) return;
-    // The command runs on the calculator's own screen, shown cleared with the cursor on, so
-    // the user's screen is never touched; it gets the terminal modes as they were found.
-    display_.present(screen_);
+    // The command runs on the calculator's own screen, the whole terminal cleared in the
+    // colours of the cleared model with the cursor at the top left, so the user's screen is
+    // never touched; it gets the terminal modes as they were found.
+    display_.show_blank(screen_.at(0, 0));
     write_bytes(modes_off());
     set_terminal_restore_bytes(modes_.restore_tail);  // the modes are off already: once is all
     tcsetattr(InputFd, TCSANOW, &saved_);
@@ -278,8 +279,7 @@ class TerminalPlatform : public Platform {
     terminal.on_continue = [this] {
       // A fresh command screen; the command goes on where it was.
       write_bytes_with_deadline(smcup_bytes_);
-      display_.invalidate();
-      display_.present(screen_);
+      display_.show_blank(screen_.at(0, 0));
     };
     const int status = run_command_line("/bin/sh", command_line, terminal);
     // What was typed while the command ran was meant for it, not for the pause after it.

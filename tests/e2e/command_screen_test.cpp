@@ -39,18 +39,26 @@ Press a key...|
   EXPECT_EQ(term->cursor_position(), (std::pair<int, int>{0, 14}));
 }
 
-TEST_F(CommandScreenTest, TheCommandScreenIsClearedInTheMainColours) {
+TEST_F(CommandScreenTest, TheWholeTerminalIsClearedInTheMainColoursForTheCommand) {
   const std::string settings = "main_attrib 30\n";  // yellow on blue
-  launch(25, 80, &settings);
-  ASSERT_TRUE(wait_for_main_screen());
-  ASSERT_TRUE(run_with_d(*term, "echo ran"));
-  for (const auto& [row, col] : {std::pair{0, 40}, std::pair{12, 0}, std::pair{12, 40}, std::pair{24, 79}}) {
-    EXPECT_EQ(term->cell(row, col).glyph, " ") << row << ", " << col;
-    EXPECT_TRUE(shows_attribute(*term, row, col, 30));
+  folder.write("VELMOR.INI", settings);
+  for (const auto& [rows, cols] : {std::pair{25, 80}, std::pair{30, 100}}) {
+    SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+    TerminalSession session(options(rows, cols));
+    ASSERT_TRUE(session.started()) << session.start_error();
+    ASSERT_TRUE(session.wait_for_text_anywhere("Velmor 1.0"));
+    ASSERT_TRUE(run_with_d(session, "echo ran"));
+    // The output starts at the terminal's top left, whatever its size.
+    EXPECT_TRUE(session.expect_screen("ran|\nPress a key...|", 0, 0));
+    for (const auto& [row, col] : {std::pair{0, cols / 2}, std::pair{rows / 2, 0}, std::pair{rows / 2, cols / 2},
+                                   std::pair{rows - 1, cols - 1}}) {
+      EXPECT_EQ(session.cell(row, col).glyph, " ") << row << ", " << col;
+      EXPECT_TRUE(shows_attribute(session, row, col, 30));
+    }
+    session.type(" ");
+    ASSERT_TRUE(session.wait_for_text_anywhere("Velmor 1.0"));
+    ASSERT_TRUE(quit_with_escape(session));
   }
-  term->type(" ");
-  ASSERT_TRUE(wait_for_main_screen());
-  ASSERT_TRUE(quit());
 }
 
 TEST_F(CommandScreenTest, EnterAloneRunsTheEmptyLineAndPauses) {
