@@ -112,6 +112,7 @@ std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib) {
   if (look.coloured) {
     pair = pair_for(look.foreground, look.background);
     if (pair == NoPair) {
+      // Out of colour pairs: a light background can still stand out.
       pair = 0;
       if (look.background == COLOR_WHITE || look.background > 8) attrs |= A_REVERSE;
     }
@@ -120,19 +121,9 @@ std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib) {
 }
 
 void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
-  const CellLook look = look_of(cell.attrib, colours_);
-  attr_t attrs = A_NORMAL;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.reverse) attrs |= A_REVERSE;
-  short pair = 0;
-  if (look.coloured) {
-    pair = pair_for(look.foreground, look.background);
-    if (pair == NoPair) {
-      // Out of colour pairs: a light background can still stand out.
-      pair = 0;
-      if (look.background == COLOR_WHITE || look.background > 8) attrs |= A_REVERSE;
-    }
-  }
+  const std::pair<unsigned long, short> style = style_of(cell.attrib);
+  attr_t attrs = static_cast<attr_t>(style.first);
+  const short pair = style.second;
   const GlyphChoice& glyph = glyphs_[cell.ch];
   wchar_t text[2] = {L' ', L'\0'};
   switch (glyph.kind) {

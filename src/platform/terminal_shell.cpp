@@ -2,6 +2,7 @@
 #include "platform/terminal_shell.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -25,6 +26,8 @@ void give_terminal_to(int fd, pid_t group) {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
+void on_child(int) {}  // only to wake the wait
+
 }  // namespace
 
 int run_command_line(const char* shell_path, const std::string& line,
@@ -40,9 +43,22 @@ int run_command_line(const char* shell_path, const std::string& line,
   struct sigaction old_int{}, old_quit{};
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
+  // The wait below sleeps until the command changes state or the program is asked to end;
+  // those signals are held until then, so none can come between a look and the sleep.
+  struct sigaction note_child{}, old_child{};
+  note_child.sa_handler = on_child;
+  sigemptyset(&note_child.sa_mask);
+  sigaction(SIGCHLD, &note_child, &old_child);
+  sigset_t held, unheld;
+  sigemptyset(&held);
+  for (int sig : {SIGCHLD, SIGTERM, SIGHUP}) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &unheld);
+  sigset_t waiting = unheld;
+  for (int sig : {SIGCHLD, SIGTERM, SIGHUP}) sigdelset(&waiting, sig);
 
   const pid_t child = fork();
   if (child == 0) {
+    sigprocmask(SIG_SETMASK, &unheld, nullptr);
     if (job_control) {
       // Both sides set the group and the terminal's foreground, whichever runs first.
       setpgid(0, 0);
@@ -72,17 +88,19 @@ int run_command_line(const char* shell_path, const std::string& line,
     pid_t waited;
     bool passed_on = false;
     for (;;) {
-      waited = waitpid(child, &wait_status, job_control ? WUNTRACED : 0);
-      if (waited < 0 && errno == EINTR) {
-        // Asked to end (SIGTERM, SIGHUP): the command is ended the same way, as a shell ends
-        // its jobs when it is hung up, so that the calculator can leave in time.
-        if (ending_signal() != 0 && !passed_on) {
-          passed_on = true;
-          kill(job_control ? -child : child, ending_signal());
-          kill(job_control ? -child : child, SIGCONT);
-        }
+      // Asked to end (SIGTERM, SIGHUP): the command is ended the same way, as a shell ends
+      // its jobs when it is hung up, so that the calculator can leave in time.
+      if (ending_signal() != 0 && !passed_on) {
+        passed_on = true;
+        kill(job_control ? -child : child, ending_signal());
+        kill(job_control ? -child : child, SIGCONT);
+      }
+      waited = waitpid(child, &wait_status, WNOHANG | (job_control ? WUNTRACED : 0));
+      if (waited == 0) {
+        ppoll(nullptr, 0, nullptr, &waiting);  // returns once a held signal has been handled
         continue;
       }
+      if (waited < 0 && errno == EINTR) continue;
       if (waited != child || !WIFSTOPPED(wait_status)) break;
       // The command stopped (Ctrl-Z): stop with it, as the user's shell expects of its job,
       // and when continued, continue it in the modes it had.
@@ -105,6 +123,8 @@ int run_command_line(const char* shell_path, const std::string& line,
       status = 128 + WTERMSIG(wait_status);
   }
   close(report[0]);
+  sigprocmask(SIG_SETMASK, &unheld, nullptr);
+  sigaction(SIGCHLD, &old_child, nullptr);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   return status;
