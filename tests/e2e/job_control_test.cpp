@@ -1,6 +1,7 @@
 // Job control from the user's shell: the calculator stopped and continued, and a command run
 // with D stopped, continued and ended with Ctrl-C or Ctrl-D as a shell's own job would be.
 #include <signal.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@ namespace {
 class JobControlTest : public CalculatorTest {
  protected:
   void SetUp() override {
+    if (::access("/usr/bin/bash", X_OK) != 0) GTEST_SKIP() << "no interactive shell to run jobs from";
     TerminalOptions o = options();
     o.argv = {"/usr/bin/bash", "--norc", "--noprofile", "-i"};
     o.extra_env = {"PS1=$ ", "PROMPT_COMMAND=", "HISTFILE=/dev/null"};
