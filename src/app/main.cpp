@@ -1,6 +1,7 @@
 // velmor: the program entry; arguments, the terminal, and the exit status.
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "core/main_loop.h"
 #include "platform/printable_text.h"
 #include "platform/terminal_platform.h"
+#include "platform/terminal_restore.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMOR_ADDRESS_SANITIZER 1
@@ -79,5 +81,12 @@ int main(int argc, char** argv) {
   if (!save_warning.empty())
     std::fprintf(stderr, "velmor: settings not saved to VELMOR.INI: %s\n",
                  velmor::printable_text(save_warning).c_str());
+  // Ended by SIGTERM or SIGHUP (after saving, as Escape does): the caller sees that signal.
+  if (const int sig = velmor::ending_signal(); sig != 0) {
+    velmor::cancel_ending_deadline();
+    std::fflush(nullptr);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
   return status;
 }

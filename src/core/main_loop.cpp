@@ -249,11 +249,14 @@ int run_calculator(Platform& platform, std::string* save_warning) {
   while (handle_input(*calc, read_key(*calc)) != keys::Escape) {
   }
 
-  std::string warning = shut_down(*calc);
+  // The one way out, for Escape and for an asked-for end alike: the terminal is given back
+  // first, so that nothing that goes wrong while the files are written can keep it.
   screen.restore(WholeScreen, saved);
   screen.move_cursor(cursor_row, cursor_column);
   screen.set_cursor_level(cursor_level);
   platform.present();
+  platform.release_terminal();
+  std::string warning = shut_down(*calc);
   if (save_warning != nullptr) *save_warning = std::move(warning);
   return 0;
 }

@@ -64,6 +64,11 @@ class Platform {
   // Takes the terminal back into full-screen mode and repaints the whole model.
   virtual void end_shell() = 0;
 
+  // Gives the terminal back as it was found (modes off, the user's own screen, the cursor
+  // where it was); nothing is shown after it. Blocks for at most a second on a terminal that
+  // reads nothing. Files can still be written afterwards.
+  virtual void release_terminal() {}
+
   // Where the last keys::MouseClick happened, in screen cells (a press and a release on the
   // same cell). Does not block.
   virtual ScreenPosition last_click() const { return {}; }

@@ -86,8 +86,29 @@ short TerminalDisplay::pair_for(short foreground, short background) {
   return pair == 0 ? NoPair : pair;
 }
 
-void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
-  const CellLook look = look_of(cell.attrib, colours_);
+void TerminalDisplay::show_blank(Cell blank) {
+  const std::pair<unsigned long, short> style = style_of(blank.attrib);
+  wchar_t text[2] = {L' ', L'\0'};
+  cchar_t shown;
+  setcchar(&shown, text, static_cast<attr_t>(style.first), style.second, nullptr);
+  cchar_t usual;
+  setcchar(&usual, text, A_NORMAL, 0, nullptr);
+  wbkgrndset(stdscr, &shown);
+  werase(stdscr);
+  wbkgrndset(stdscr, &usual);
+  clearok(curscr, TRUE);
+  leaveok(stdscr, FALSE);
+  wmove(stdscr, 0, 0);
+  curs_set(1);
+  cursor_state_ = 1;
+  wnoutrefresh(stdscr);
+  doupdate();
+  whole_ = true;  // what was shown is gone: the next present draws everything
+  notice_shown_ = false;
+}
+
+std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib) {
+  const CellLook look = look_of(attrib, colours_);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
@@ -100,6 +121,13 @@ void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
       if (look.background == COLOR_WHITE || look.background > 8) attrs |= A_REVERSE;
     }
   }
+  return {attrs, pair};
+}
+
+void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
+  const std::pair<unsigned long, short> style = style_of(cell.attrib);
+  attr_t attrs = static_cast<attr_t>(style.first);
+  const short pair = style.second;
   const GlyphChoice& glyph = glyphs_[cell.ch];
   wchar_t text[2] = {L' ', L'\0'};
   switch (glyph.kind) {

@@ -27,6 +27,9 @@ class TerminalDisplay {
   void resize(int rows, int columns);
   // The terminal's contents are unknown (a command ran): the next present draws everything.
   void invalidate();
+  // The whole terminal blank in the colours of the cell, the cursor shown at its top left:
+  // the screen a command starts on. The next present draws everything.
+  void show_blank(Cell blank);
   // The calculator's screen cell (row, column) at a terminal cell, if it shows there.
   std::optional<std::pair<int, int>> screen_cell(int terminal_row, int terminal_column) const;
 
@@ -37,6 +40,8 @@ class TerminalDisplay {
   bool too_small() const { return rows_ < ScreenRows - 1 || columns_ < ScreenColumns; }
   // The colour pair for these colours, made when first needed; NoPair when none is left.
   short pair_for(short foreground, short background);
+  // The curses attributes and colour pair that show a PC attribute.
+  std::pair<unsigned long, short> style_of(std::uint8_t attrib);
   static constexpr short NoPair = -1;
 
   int rows_;

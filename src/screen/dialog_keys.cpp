@@ -1,9 +1,11 @@
 // The command line key and the About box.
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "core/calculator.h"
 #include "ops/error_codes.h"
+#include "platform/command_line_text.h"
 #include "screen/dialog_keys.h"
 #include "screen/dialogs.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
 constexpr int ShellNotStarted = -1;
+constexpr int RefusalTone = 1000;
 
 std::string decimal(int value) {
   char digits[16];
@@ -25,8 +28,15 @@ std::string decimal(int value) {
 void run_command(Operation& op) {
   op.describe("DOS command:   ");
   Calculator& calc = op.calc;
-  const std::string line = prompt_line(calc, "Enter DOS command:");
-  if (line.empty()) return;
+  const std::optional<std::string> typed = prompt_answer(calc, "Enter DOS command:");
+  if (!typed) return;  // Escape: nothing runs
+  // The shell reads the line in the user's character set; a character it cannot have there
+  // would reach it as some other byte, so the line is refused instead.
+  const std::optional<std::string> line = command_line_bytes(*typed);
+  if (!line) {
+    calc.platform.sound(RefusalTone);
+    return;
+  }
 
   TextScreen& screen = calc.screen;
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
@@ -37,7 +47,7 @@ void run_command(Operation& op) {
 
   Platform& platform = calc.platform;
   platform.begin_shell();
-  const int status = platform.run_shell(line);
+  const int status = platform.run_shell(*line);
   // Only a shell that could not be started is a failure; a command's own non-zero exit is
   // its business, so it is shown and not reported as an error.
   if (status == ShellNotStarted) {

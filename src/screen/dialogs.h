@@ -16,6 +16,8 @@ inline constexpr int ErrorKind = 1;    // title "Error"
 void show_message(Calculator& calc, std::string_view text, int kind);
 // Asks for one line of at most 39 characters; returns it without the line end.
 std::string prompt_line(Calculator& calc, std::string_view prompt);
+// The same prompt; nullopt when it was cancelled with Escape.
+std::optional<std::string> prompt_answer(Calculator& calc, std::string_view prompt);
 // entries[0] is the title, entries[1..n] the choices; returns 1..n (Escape gives 1).
 int choose_from_menu(Calculator& calc, const std::vector<std::string>& entries);
 // The same menu, for callers that keep things as they were when it is left with Escape.

@@ -1,5 +1,6 @@
 // The prompt: one line typed into a box, with echo, Backspace and a visible cursor.
 #include <limits>
+#include <optional>
 
 #include "core/calculator.h"
 #include "screen/dialogs.h"
@@ -21,6 +22,10 @@ bool takes(KeyCode key) { return (key >= 32 && key <= 126) || (key >= 128 && key
 }  // namespace
 
 std::string prompt_line(Calculator& calc, std::string_view prompt) {
+  return prompt_answer(calc, prompt).value_or(std::string());
+}
+
+std::optional<std::string> prompt_answer(Calculator& calc, std::string_view prompt) {
   TextScreen& screen = calc.screen;
   screen.set_attrib(calc.menu_attrib());
   const std::vector<std::uint8_t> covered = screen.save(Box);
@@ -28,16 +33,17 @@ std::string prompt_line(Calculator& calc, std::string_view prompt) {
   screen.frame(Box, calc.menu_attrib());
   write_clipped(screen, 11, InsideLeft, prompt, InsideRight);
 
+  std::optional<std::string> answer;
   std::string line;
   screen.move_cursor(EchoRow, InsideLeft);
   screen.show_cursor();
   for (;;) {
     const KeyCode key = calc.platform.wait_key();
-    if (key == keys::Enter) break;
-    if (key == keys::Escape) {
-      line.clear();
+    if (key == keys::Enter) {
+      answer = line;
       break;
     }
+    if (key == keys::Escape) break;
     if (key == keys::Backspace) {
       if (!line.empty()) {
         line.pop_back();
@@ -73,7 +79,7 @@ std::string prompt_line(Calculator& calc, std::string_view prompt) {
   screen.hide_cursor();
   screen.restore(Box, covered);
   screen.set_attrib(calc.main_attrib());
-  return line;
+  return answer;
 }
 
 long leading_integer(std::string_view text) {

@@ -539,6 +539,26 @@ std::optional<ExitStatus> TerminalSession::wait_for_exit(Millis deadline) {
   return exit_status_;
 }
 
+std::optional<ExitStatus> TerminalSession::wait_for_exit_unread(Millis deadline) {
+  const auto end = Clock::now() + deadline;
+  for (;;) {
+    reap(false);
+    if (exit_status_ || Clock::now() >= end) return exit_status_;
+    ::poll(nullptr, 0, 5);
+  }
+}
+
+void TerminalSession::hang_up() {
+  if (master_fd_ >= 0) ::close(master_fd_);
+  master_fd_ = -1;
+}
+
+std::pair<int, int> TerminalSession::cursor_position() const {
+  VTermPos at{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &at);
+  return {at.row, at.col};
+}
+
 termios TerminalSession::current_termios() const {
   termios now{};
   if (slave_fd_ >= 0) ::tcgetattr(slave_fd_, &now);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,9 @@ class TerminalSession {
                                              const std::vector<CellRect>& masked = {},
                                              Millis deadline = DefaultDeadline);
 
+  // Where the emulator's cursor is, (row, column) from 0.
+  std::pair<int, int> cursor_position() const;
+
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   bool alt_screen() const { return alt_screen_; }
@@ -131,6 +135,10 @@ class TerminalSession {
 
   // Waits for the child to end; nullopt when it is still running at the deadline.
   std::optional<ExitStatus> wait_for_exit(Millis deadline = DefaultDeadline);
+  // The same without reading what the program writes: a terminal that has stopped reading.
+  std::optional<ExitStatus> wait_for_exit_unread(Millis deadline);
+  // Closes the terminal's side, as a terminal window that is closed does.
+  void hang_up();
 
   // The pty's line settings as set before the start, and as they are now (also after exit:
   // the parent keeps the terminal side open for this).

@@ -1,6 +1,8 @@
 // The command key, the About box and the number format key.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "ops/error_codes.h"
 #include "screen/dialog_keys.h"
 #include "screen/dialogs.h"
@@ -32,7 +34,7 @@ class DialogKeyTest : public ::testing::Test {
   bool replace_x = false;
 };
 
-TEST_F(DialogKeyTest, CommandRunsTheTypedLineAndGivesTheScreenBack) {
+TEST_F(DialogKeyTest, CommandRunsTheTypedLineEvenAnEmptyOneAndGivesTheScreenBack) {
   struct Case {
     const char* typed;
     int status;
@@ -40,7 +42,7 @@ TEST_F(DialogKeyTest, CommandRunsTheTypedLineAndGivesTheScreenBack) {
     int error;
   };
   const Case cases[] = {
-      {"", 0, {}, {}, 0},
+      {"", 0, {""}, {"Press a key..."}, 0},  // Enter alone runs the empty line like any other
       {"ls -l", 0, {"ls -l"}, {"Press a key..."}, 0},
       {"false", 3, {"false"}, {"Exit status 3", "Press a key..."}, 0},
       {"exit 255", 255, {"exit 255"}, {"Exit status 255", "Press a key..."}, 0},
@@ -85,6 +87,48 @@ TEST_F(DialogKeyTest, CommandRunsTheTypedLineAndGivesTheScreenBack) {
       }
     }
   }
+}
+
+TEST_F(DialogKeyTest, CommandLineGoesToTheShellInTheLocaleCharacterSetOrIsRefused) {
+  // CP437 0x9B and 0x82 are the cent sign and e acute.
+  const std::string typed = "printf %s \x9B\x82";
+  const std::string kept = std::setlocale(LC_CTYPE, nullptr);
+  struct Case {
+    const char* locale;
+    std::vector<std::string> ran;  // empty: refused
+  };
+  const Case cases[] = {
+      {"C.UTF-8", {"printf %s \xC2\xA2\xC3\xA9"}},
+      {"C", {}},  // ASCII only: no encoding for either
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, c.locale), nullptr) << c.locale;
+    platform.commands_run.clear();
+    platform.tones.clear();
+    platform.shell_sessions = 0;
+    platform.type_text(typed);
+    platform.type(keys::Enter);
+    if (!c.ran.empty()) platform.type('k');
+    const std::vector<Cell> before = snapshot(calc.screen);
+    run(run_command);
+    EXPECT_EQ(platform.commands_run, c.ran) << c.locale;
+    EXPECT_EQ(platform.shell_sessions, c.ran.empty() ? 0 : 1) << c.locale;
+    EXPECT_EQ(platform.tones, c.ran.empty() ? std::vector<int>{1000} : std::vector<int>{}) << c.locale;
+    EXPECT_EQ(platform.keys_left(), 0u) << c.locale;
+    EXPECT_EQ(changed_cells(before, snapshot(calc.screen)), std::vector<std::string>{}) << c.locale;
+  }
+  std::setlocale(LC_CTYPE, kept.c_str());
+}
+
+TEST_F(DialogKeyTest, EscapeAtTheCommandPromptRunsNothing) {
+  platform.type_text("ls");
+  platform.type(keys::Escape);
+  const std::vector<Cell> before = snapshot(calc.screen);
+  run(run_command);
+  EXPECT_EQ(platform.commands_run, std::vector<std::string>{});
+  EXPECT_EQ(platform.shell_sessions, 0);
+  EXPECT_EQ(platform.keys_left(), 0u);
+  EXPECT_EQ(changed_cells(before, snapshot(calc.screen)), std::vector<std::string>{});
 }
 
 TEST_F(DialogKeyTest, AboutShowsTheTitleAndCreditWhole) {
