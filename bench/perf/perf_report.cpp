@@ -146,7 +146,7 @@ int report(const Options& options, const std::string& command, const StartCompar
   const Summary writes = summarise(start.writes);
   const Summary floor_bytes = summarise(starts.floor.bytes);
   const Summary floor_writes = summarise(starts.floor.writes);
-  std::printf("\n  first frame: %.0f bytes (median of %zu starts); write calls made by then: %.0f (max %.0f)\n"
+  std::printf("\n  first frame: %.0f bytes (median of %zu starts); write calls on any descriptor by then: %.0f (max %.0f)\n"
               "  floor program's frame: %.0f bytes; write calls: %.0f (max %.0f)\n",
               first_bytes.median, first_bytes.count, writes.median, writes.max, floor_bytes.median,
               floor_writes.median, floor_writes.max);

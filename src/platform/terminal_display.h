@@ -16,9 +16,10 @@ namespace velmor {
 std::string size_notice(int columns, int rows);
 
 // Needs a curses screen set up (newterm) before it is made, for the colours and glyphs.
+// output_fd is the descriptor curses writes to.
 class TerminalDisplay {
  public:
-  TerminalDisplay(int rows, int columns);
+  TerminalDisplay(int rows, int columns, int output_fd);
 
   // Sends the cells that changed since the last call, and the cursor. Writes nothing when
   // nothing changed.
@@ -34,10 +35,13 @@ class TerminalDisplay {
   void draw_cell(int row, int column, Cell cell);
   void show_cursor(const TextScreen& screen);
   void show_notice();
+  // doupdate, in one write when the update may be larger than curses' own buffer.
+  void send(bool large);
   // The colour pair for these colours, made when first needed; NoPair when none is left.
   short pair_for(short foreground, short background);
   static constexpr short NoPair = -1;
 
+  int output_fd_;
   int rows_;
   int columns_;
   int top_ = 0;

@@ -119,7 +119,7 @@ class TerminalPlatform : public Platform {
         modes_(std::move(modes)),
         resize_(std::move(resize)),
         input_(InputFd, resize_->fd(), terminal_type),
-        display_(terminal_size().rows, terminal_size().columns),
+        display_(terminal_size().rows, terminal_size().columns, OutputFd),
         clear_bytes_(capability("clear")),
         show_cursor_bytes_(capability("cnorm")) {
     if (clear_bytes_.empty()) clear_bytes_ = "\033[H\033[2J";
