@@ -85,8 +85,9 @@ bool floor_frame_complete(const TerminalSession& term) {
 }
 
 // One start: from the child's stamp before execve to the last byte of the complete first frame.
-void time_one_start(const std::string& binary, const std::function<bool(const TerminalSession&)>& complete,
-                    StartFigures& figures) {
+// Returns the time, or 0 when the start failed.
+double time_one_start(const std::string& binary, const std::function<bool(const TerminalSession&)>& complete,
+                      StartFigures& figures) {
   TempFolder folder;
   // Start well inside a second, so the first clock tick cannot be taken for part of the frame.
   keep_clear_of_tick(milliseconds{150}, milliseconds{20});
@@ -99,7 +100,7 @@ void time_one_start(const std::string& binary, const std::function<bool(const Te
   if (!term.started() || term.exec_stamp() == PerfClock::time_point{}) {
     ++figures.failed;
     figures.failure = binary + ": " + (term.started() ? "no exec stamp" : term.start_error());
-    return;
+    return 0;
   }
   const auto exec = term.exec_stamp();
   const Frame frame = await_frame(term, exec, milliseconds{20}, milliseconds{3000}, [&] { return complete(term); });
@@ -107,30 +108,33 @@ void time_one_start(const std::string& binary, const std::function<bool(const Te
   if (!frame.seen) {
     ++figures.failed;
     figures.failure = binary + ": no complete first frame:\n" + term.dump_screen();
-    return;
+    return 0;
   }
   figures.ms.push_back(millis(frame.last_byte - exec));
   figures.first_byte_ms.push_back(millis(frame.first_byte - exec));
   figures.pipe_late_ms.push_back(millis(woke - exec));
   figures.bytes.push_back(static_cast<double>(frame.bytes));
   if (usage.valid && usage.write_calls >= 0) figures.writes.push_back(static_cast<double>(usage.write_calls));
+  return figures.ms.back();
 }
 
 }  // namespace
 
 StartComparison measure_start(const Options& options) {
   StartComparison figures;
-  const auto velmor = [&] { time_one_start(options.binary, first_frame_complete, figures.velmor); };
-  const auto floor = [&] { time_one_start(options.floor_binary, floor_frame_complete, figures.floor); };
+  const auto velmor = [&] { return time_one_start(options.binary, first_frame_complete, figures.velmor); };
+  const auto floor = [&] { return time_one_start(options.floor_binary, floor_frame_complete, figures.floor); };
   for (int run = 0; run < options.start_runs; ++run) {
     // Alternate which goes first, so neither always finds the caches the other left.
+    double velmor_ms = 0, floor_ms = 0;
     if (run % 2 == 0) {
-      velmor();
-      floor();
+      velmor_ms = velmor();
+      floor_ms = floor();
     } else {
-      floor();
-      velmor();
+      floor_ms = floor();
+      velmor_ms = velmor();
     }
+    if (velmor_ms > 0 && floor_ms > 0) figures.pair_ratios.push_back(velmor_ms / floor_ms);
   }
   return figures;
 }

@@ -34,6 +34,7 @@ struct StartFigures {
 struct StartComparison {
   StartFigures velmor;
   StartFigures floor;
+  std::vector<double> pair_ratios;  // the calculator's time over the floor's, start by start
 };
 
 // Peak memory with the largest stacks: stack_max 1022, 1000 entries typed onto stack X, then

@@ -114,6 +114,12 @@ int report(const Options& options, const std::string& command, const StartCompar
   const double start_ratio = fl.count > 0 && fl.median > 0 ? st.median / fl.median : 0;
   std::printf("  %-34s %9.3f %9s %9s %9s %5s %-3s %-26s %s\n", "  ratio of the medians", start_ratio, "", "", "",
               "", "", "<= 1.15", verdict(count(fl.count > 0 && start_ratio <= StartRatioTarget)));
+  // Under load the medians wander; the least times and the ratios of starts made side by side
+  // wander less.
+  const Summary pr = summarise(starts.pair_ratios);
+  std::printf("  %-34s %9.3f %9s %9.3f %9.3f %5zu     (ratio of the least times: %.3f)\n",
+              "  ratio, start by start", pr.median, "", pr.min, pr.max, pr.count,
+              fl.min > 0 ? st.min / fl.min : 0.0);
   const Summary sf = summarise(start.first_byte_ms);
   const Summary ff = summarise(starts.floor.first_byte_ms);
   print_summary_row("exec to first byte", sf, "ms", "", true, false);
