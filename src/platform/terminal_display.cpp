@@ -10,6 +10,7 @@
 #include <curses.h>
 
 #include "platform/terminal_colours.h"
+#include "platform/terminal_output.h"
 
 namespace velmor {
 
@@ -30,9 +31,16 @@ namespace {
 // The calculator's usual attribute, bright white on black: most cells, and most changed ones.
 constexpr std::uint8_t UsualAttrib = 0x0F;
 
+// More changed cells than this may not fit curses' output buffer (80 x 25 gives 2322 bytes).
+constexpr int LargeUpdateCells = 150;
+// The most bytes an update can take: a colour switch, a glyph and a move for every cell of the
+// calculator's screen, and a blank with its colours for every cell of the terminal.
+constexpr std::size_t MostBytesPerCell = 48;
+
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int rows, int columns) : rows_(0), columns_(0) {
+TerminalDisplay::TerminalDisplay(int rows, int columns, int output_fd)
+    : output_fd_(output_fd), rows_(0), columns_(0) {
   // With NO_COLOR set, colours are never started: the screen is drawn as on a monochrome one.
   if (colours_wanted(has_colors(), std::getenv("NO_COLOR")) && start_color() == OK) {
     colours_ = COLORS;
@@ -174,7 +182,7 @@ void TerminalDisplay::show_notice() {
     cursor_state_ = 0;
   }
   wnoutrefresh(stdscr);
-  doupdate();
+  send(true);
   notice_shown_ = true;
   whole_ = true;  // the full screen comes back whole once the terminal is large enough
 }
@@ -185,6 +193,7 @@ void TerminalDisplay::present(const TextScreen& screen) {
     return;
   }
   if (!whole_ && screen.generation() == shown_generation_) return;
+  int changed = 0;
   for (int row = 0; row < shown_rows_; ++row)
     for (int column = 0; column < ScreenColumns; ++column) {
       const Cell& cell = screen.at(row, column);
@@ -192,13 +201,23 @@ void TerminalDisplay::present(const TextScreen& screen) {
       if (whole_ || cell != shown) {
         draw_cell(row, column, cell);
         shown = cell;
+        ++changed;
       }
     }
   show_cursor(screen);
   wnoutrefresh(stdscr);
-  doupdate();
+  send(whole_ || changed > LargeUpdateCells);
   whole_ = false;
   shown_generation_ = screen.generation();
+}
+
+void TerminalDisplay::send(bool large) {
+  if (!large) {
+    doupdate();
+    return;
+  }
+  const auto terminal_cells = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+  update_in_one_write(output_fd_, ScreenRows * ScreenColumns * MostBytesPerCell + terminal_cells * 2);
 }
 
 }  // namespace velmor

@@ -16,9 +16,10 @@ namespace velmor {
 std::string size_notice(int columns, int rows);
 
 // Needs a curses screen set up (newterm) before it is made, for the colours and glyphs.
+// output_fd is the descriptor curses writes to.
 class TerminalDisplay {
  public:
-  TerminalDisplay(int rows, int columns);
+  TerminalDisplay(int rows, int columns, int output_fd);
 
   // Sends the cells that changed since the last call, and the cursor. Writes nothing when
   // nothing changed.
@@ -38,12 +39,15 @@ class TerminalDisplay {
   void show_cursor(const TextScreen& screen);
   void show_notice();
   bool too_small() const { return rows_ < ScreenRows - 1 || columns_ < ScreenColumns; }
+  // doupdate, in one write when the update may be larger than curses' own buffer.
+  void send(bool large);
   // The colour pair for these colours, made when first needed; NoPair when none is left.
   short pair_for(short foreground, short background);
   // The curses attributes and colour pair that show a PC attribute.
   std::pair<unsigned long, short> style_of(std::uint8_t attrib);
   static constexpr short NoPair = -1;
 
+  int output_fd_;
   int rows_;
   int columns_;
   int shown_rows_ = ScreenRows;  // all 25, or 24 on a terminal of exactly 24 rows

@@ -141,7 +141,7 @@ class TerminalPlatform : public Platform {
         modes_(std::move(modes)),
         resize_(std::move(resize)),
         input_(InputFd, resize_->fd(), terminal_type),
-        display_(terminal_size().rows, terminal_size().columns),
+        display_(terminal_size().rows, terminal_size().columns, OutputFd),
         smcup_bytes_(capability("smcup")) {
     write_bytes(modes_.on);
     write_bytes(KeyboardProtocolQuery);

@@ -83,6 +83,9 @@ class TerminalSession {
   bool started() const { return pid_ > 0; }
   const std::string& start_error() const { return start_error_; }
   pid_t pid() const { return pid_; }
+  // When the child called execve, read from the monotonic clock (steady_clock) by the child
+  // itself just before the call; the epoch when it did not get that far.
+  std::chrono::steady_clock::time_point exec_stamp() const { return exec_stamp_; }
 
   // Sends bytes as a terminal would: "\r" Enter, "\x1b" Escape, "\x1br" Alt-r, "\x1b[A" Up.
   void type(const std::string& bytes);
@@ -161,6 +164,7 @@ class TerminalSession {
   int slave_fd_ = -1;
   int stderr_fd_ = -1;
   pid_t pid_ = -1;
+  std::chrono::steady_clock::time_point exec_stamp_{};
   std::optional<ExitStatus> exit_status_;
   std::string start_error_;
   std::string stderr_text_;

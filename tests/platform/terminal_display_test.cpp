@@ -52,6 +52,7 @@ class CursesOnPty {
     for (std::size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &saved_[i], nullptr);
   }
   bool ok() const { return locale_.ok() && screen_ != nullptr; }
+  int output_fd() const { return fileno(out_); }
   std::string sent() { return pty_.drain(50); }
 
  private:
@@ -71,7 +72,7 @@ bool contains(const std::string& haystack, const std::string& needle) {
 TEST(TerminalDisplay, SendsOnlyWhatChangedAndNothingWhenNothingDid) {
   CursesOnPty curses(25, 80, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
-  TerminalDisplay display(25, 80);
+  TerminalDisplay display(25, 80, curses.output_fd());
   TextScreen screen;
   screen.hide_cursor();
   screen.write_string_at(0, 0, "Velmor calculator");
@@ -96,7 +97,7 @@ TEST(TerminalDisplay, SendsOnlyWhatChangedAndNothingWhenNothingDid) {
 TEST(TerminalDisplay, CentresTheScreenInALargerTerminal) {
   CursesOnPty curses(35, 100, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
-  TerminalDisplay display(35, 100);
+  TerminalDisplay display(35, 100, curses.output_fd());
   TextScreen screen;
   screen.hide_cursor();
   screen.write_cell(0, 0, 'T', 0x07);
@@ -111,7 +112,7 @@ TEST(TerminalDisplay, CentresTheScreenInALargerTerminal) {
 TEST(TerminalDisplay, ASmallTerminalGetsTheNoticeAndTheScreenComesBackWhole) {
   CursesOnPty curses(20, 60, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
-  TerminalDisplay display(20, 60);
+  TerminalDisplay display(20, 60, curses.output_fd());
   TextScreen screen;
   screen.write_string_at(5, 5, "keep me");
   display.present(screen);
@@ -161,7 +162,7 @@ TEST(TerminalDisplay, TwentyFourRowsShowAllButTheLastRowInPlace) {
 TEST(TerminalDisplay, CursorShownOnlyWhenTheModelShowsIt) {
   CursesOnPty curses(25, 80, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
-  TerminalDisplay display(25, 80);
+  TerminalDisplay display(25, 80, curses.output_fd());
   TextScreen screen;
   screen.move_cursor(10, 20);
   display.present(screen);
@@ -187,7 +188,7 @@ TEST(TerminalDisplay, ColoursOnSixteenAndEightColourTerminals) {
   for (const Case& c : cases) {
     CursesOnPty curses(25, 80, c.term, "C.UTF-8");
     ASSERT_TRUE(curses.ok()) << c.term;
-    TerminalDisplay display(25, 80);
+    TerminalDisplay display(25, 80, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
     screen.write_cell(2, 2, 'Q', 0x1E);
@@ -228,7 +229,7 @@ TEST(TerminalDisplay, TheUsualColoursAreSetOnceAndThenCostNothing) {
   for (const Case& c : cases) {
     CursesOnPty curses(25, 80, c.term, "C.UTF-8");
     ASSERT_TRUE(curses.ok()) << c.term;
-    TerminalDisplay display(25, 80);
+    TerminalDisplay display(25, 80, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
     screen.fill(Rect{0, 0, ScreenRows - 1, ScreenColumns - 1}, Cell{' ', 0x0F});
@@ -313,7 +314,7 @@ TEST(TerminalDisplay, GlyphsAsUtf8OrLineDrawingButNeverControlBytes) {
   for (const Case& c : cases) {
     CursesOnPty curses(25, 80, "xterm", c.locale);
     ASSERT_TRUE(curses.ok()) << c.locale;
-    TerminalDisplay display(25, 80);
+    TerminalDisplay display(25, 80, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
     screen.write_cell(1, 1, 0xC4, 0x07);
