@@ -137,7 +137,7 @@ TEST(TerminalDisplay, TwentyFourRowsShowAllButTheLastRowInPlace) {
     SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
     CursesOnPty curses(c.rows, c.columns, "xterm", "C.UTF-8");
     ASSERT_TRUE(curses.ok());
-    TerminalDisplay display(c.rows, c.columns);
+    TerminalDisplay display(c.rows, c.columns, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
     screen.write_string_at(0, 0, "first row");
@@ -287,7 +287,7 @@ TEST(TerminalDisplay, NoColorDrawsAsOnAMonochromeTerminal) {
     ScopedEnv no_color("NO_COLOR", c.no_color);
     CursesOnPty curses(25, 80, "xterm-256color", "C.UTF-8");
     ASSERT_TRUE(curses.ok());
-    TerminalDisplay display(25, 80);
+    TerminalDisplay display(25, 80, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
     screen.write_cell(2, 2, 'Q', 0x1E);  // yellow on blue: bold, as on a monochrome screen
