@@ -11,8 +11,7 @@
 
 namespace velmor {
 
-TerminalInput::TerminalInput(int input_fd, int wake_fd, const char* terminal_type)
-    : input_fd_(input_fd), wake_fd_(wake_fd), decoder_(terminal_type) {}
+TerminalInput::TerminalInput(int input_fd, int wake_fd) : input_fd_(input_fd), wake_fd_(wake_fd) {}
 
 void TerminalInput::read_once() {
   char buffer[4096];
@@ -39,16 +38,19 @@ void TerminalInput::read_available() {
   }
 }
 
-void TerminalInput::force_overdue_escape() {
+void TerminalInput::force_overdue_hold() {
   if (!decoder_.incomplete() || monotonic_milliseconds() < escape_deadline_) return;
-  // Bytes already waiting did follow the Escape in time, even if unread until now.
+  // Bytes already waiting did follow the held ones in time, even if unread until now.
   read_available();
-  if (decoder_.incomplete() && monotonic_milliseconds() >= escape_deadline_) decoder_.force();
+  if (!decoder_.incomplete() || monotonic_milliseconds() < escape_deadline_) return;
+  decoder_.force();
+  // A stalled paste, say, may hold a new wait; it runs from now.
+  if (decoder_.incomplete()) escape_deadline_ = monotonic_milliseconds() + decoder_.hold_ms();
 }
 
 TerminalInput::Woken TerminalInput::wait(std::int64_t deadline_ms, bool stop_on_key) {
   for (;;) {
-    force_overdue_escape();
+    force_overdue_hold();
     const std::int64_t now = monotonic_milliseconds();
     if (stop_on_key && decoder_.has_key()) return Woken::Key;
     if (closed_) return Woken::Closed;
@@ -76,7 +78,7 @@ TerminalInput::Woken TerminalInput::wait(std::int64_t deadline_ms, bool stop_on_
 
 bool TerminalInput::poll_now() {
   read_available();
-  force_overdue_escape();
+  force_overdue_hold();
   return decoder_.has_key();
 }
 

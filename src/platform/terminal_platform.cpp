@@ -35,6 +35,7 @@ namespace velmor {
 namespace {
 
 constexpr int InputFd = STDIN_FILENO;
+constexpr int RefusalTone = 1000;  // input refused: type-ahead past its bound, a paste refused
 constexpr int OutputFd = STDOUT_FILENO;
 
 // A terminfo string without its padding marks ("$<5>"), which only tputs understands.
@@ -111,14 +112,13 @@ TerminalSize terminal_size() {
 class TerminalPlatform : public Platform {
  public:
   TerminalPlatform(SCREEN* curses_screen, const termios& saved, const termios& raw,
-                   std::unique_ptr<ResizeSignal> resize, const char* terminal_type,
-                   TerminalModes modes)
+                   std::unique_ptr<ResizeSignal> resize, TerminalModes modes)
       : curses_screen_(curses_screen),
         saved_(saved),
         raw_(raw),
         modes_(std::move(modes)),
         resize_(std::move(resize)),
-        input_(InputFd, resize_->fd(), terminal_type),
+        input_(InputFd, resize_->fd()),
         display_(terminal_size().rows, terminal_size().columns),
         clear_bytes_(capability("clear")),
         show_cursor_bytes_(capability("cnorm")) {
@@ -309,6 +309,7 @@ class TerminalPlatform : public Platform {
   // The next decoded key or event the calculator can use: a click is kept only when it falls
   // on the calculator's screen, and its place is turned into screen cells.
   std::optional<KeyCode> take_key() {
+    if (input_.take_refusal()) sound(RefusalTone);
     if (ready_) return std::exchange(ready_, std::nullopt);
     while (auto key = input_.next()) {
       if (*key == keys::Paste) {
@@ -418,7 +419,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   curs_set(0);
 
   try {
-    return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize), term,
+    return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
                                               std::move(modes));
   } catch (const std::exception& e) {
     endwin();

@@ -18,7 +18,7 @@ class TerminalInputTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(pipe(keys_), 0);
     ASSERT_EQ(pipe(wake_), 0);
-    input_ = std::make_unique<TerminalInput>(keys_[0], wake_[0], "xterm");
+    input_ = std::make_unique<TerminalInput>(keys_[0], wake_[0]);
   }
   void TearDown() override {
     input_.reset();
