@@ -540,7 +540,10 @@ void KeyDecoder::finish_control_sequence() {
     keyboard_protocol_reply_ = true;
   } else if ((final_byte == 'M' || final_byte == 'm') && sgr_mouse_numbers(body, numbers)) {
     mouse(numbers[0], numbers[1], numbers[2], final_byte == 'm');
-  } else if (!sequence_unusable_) {
+  } else if (!sequence_unusable_ && std::string_view("ABCDEFHPQRSZ~u").find(final_byte) !=
+                                        std::string_view::npos) {
+    // Only the final bytes keys end with: the library reads others as the start of reports
+    // (CSI M waits for three more bytes) that would take the keys after them.
     push(sequence_);
   }
   sequence_.clear();

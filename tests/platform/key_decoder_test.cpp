@@ -112,6 +112,7 @@ const Case Cases[] = {
     {"overflowing csi parameters are dropped whole",
      "\x1b[66666666666666666665u\x1b[1;99999999A\x1b[99999999~\x1b[27;5;66666666666666666665~z",
      {'z'}},
+    {"csi reports that the library would wait on are dropped", "\x1b[25;1;1M12\x1b[5;5t3", {'1', '2', '3'}},
     {"too many csi parameters are dropped whole", "\x1b[1;1;1;1;1u\x1b[1:2:3;4:5Az", {'z'}},
     {"csi parameters at their bounds still decode", "\x1b[0000097;5u\x1b[0000001;0000005A", {3030, 3141}},
     {"late colour reply ended by st", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\z", {'z'}},
