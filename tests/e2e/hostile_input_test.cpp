@@ -106,6 +106,8 @@ TEST_F(HostileInputTest, AFloodOfTypeAheadIsRefusedAndMemoryStaysSmall) {
   ASSERT_TRUE(wait_for_main_screen());
   ASSERT_TRUE(term->wait_for_quiet());
   const long bells = bells_in(term->output());
+  const long start_kb = peak_resident_kb(term->pid());
+  ASSERT_GT(start_kb, 0);
 
   // Show the other part waits two seconds without reading keys; a megabyte comes meanwhile.
   // q has no operation, so the keys that are kept change nothing when they run.
@@ -114,9 +116,10 @@ TEST_F(HostileInputTest, AFloodOfTypeAheadIsRefusedAndMemoryStaysSmall) {
       << "the excess was not refused with a tone";
   term->type("5");
   EXPECT_TRUE(stack_line_shows(0, " 5"));
-  const long peak_kb = peak_resident_kb(term->pid());
-  ASSERT_GT(peak_kb, 0);
-  EXPECT_LT(peak_kb, 16 * 1024) << "type-ahead took " << peak_kb << " kB";
+  // Measured against the start, so that a sanitizer's own memory does not count. Without the
+  // bound the flood took some fifty megabytes.
+  const long grown_kb = peak_resident_kb(term->pid()) - start_kb;
+  EXPECT_LT(grown_kb, 8 * 1024) << "type-ahead took " << grown_kb << " kB";
   ASSERT_TRUE(quit());
 }
 
