@@ -35,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoder.incomplete() && (chunk & 8)) decoder.force();
   }
   decoder.force();
+  // A key held after a stall may itself start a paste; a second pause stalls that one too.
+  if (decoder.incomplete()) decoder.force();
   drain(decoder);
-  if (decoder.incomplete()) std::abort();  // force takes whatever is held
+  if (decoder.incomplete()) std::abort();  // the pauses took whatever was held
   // Whatever came before, a key typed alone after a pause is read: the decoder is never deaf.
   decoder.force();
   decoder.feed("k");

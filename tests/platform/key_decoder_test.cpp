@@ -352,6 +352,11 @@ TEST(KeyDecoder, PastesAndStringsAcrossStallsOnAFakeClock) {
       {"key alone after a stalled paste", {{0, "\x1b[200~12"}, {3000, "5"}, {3400, "+"}}, {'5', '+'}, {}, true},
       {"escape alone after a stalled paste", {{0, "\x1b[200~1"}, {2000, "\x1b"}}, {27}, {}, true},
       {"arrow alone after a stalled paste", {{0, "\x1b[200~1"}, {2000, "\x1b[A"}}, {1072}, {}, true},
+      {"paste start alone after a stalled paste starts a new one",
+       {{0, "\x1b[200~1"}, {2000, "\x1b[200~"}, {2100, "2\x1b[201~"}},
+       {P},
+       {"2"},
+       true},
       {"key alone after a stalled string", {{0, "\x1b]11;rgb"}, {2000, "z"}}, {'z'}, {}, false},
       {"string longer than any reply ends at a pause", {{0, huge_string}, {100, "z"}}, {'z'}, {}, false},
       // String introducers typed alone are Alt keys.
