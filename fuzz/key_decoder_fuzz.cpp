@@ -9,7 +9,8 @@ namespace {
 void drain(velmor::KeyDecoder& decoder) {
   while (auto key = decoder.next()) {
     if (*key == 0) std::abort();  // no keystroke decodes to code 0
-    if (*key == velmor::keys::Paste && decoder.take_paste().size() > velmor::KeyDecoder::MaxPasteBytes)
+    if (*key == velmor::keys::Paste &&
+        decoder.take_paste().size() > velmor::KeyDecoder::MaxPasteBytes)
       std::abort();
   }
 }

@@ -310,8 +310,8 @@ bool one_key(std::string_view bytes) {
 
 // Whether these bytes, taken as the open paste's or string's text, would end it.
 bool KeyDecoder::ends_open(std::string_view bytes) const {
-  if (mode_ == Mode::Paste) return (paste_tail_ + std::string(bytes)).find(PasteEndMarker) !=
-                                   std::string::npos;
+  if (mode_ == Mode::Paste)
+    return (paste_tail_ + std::string(bytes)).find(PasteEndMarker) != std::string::npos;
   if (string_escape_ && bytes[0] == '\\') return true;
   return bytes.find_first_of("\x07\x9c") != std::string_view::npos ||
          bytes.find("\x1b\\") != std::string_view::npos;
@@ -360,7 +360,8 @@ void KeyDecoder::take(unsigned char b) {
   }
   // An Escape always starts a new key: whatever is held is finished, so two Escapes typed
   // quickly stay two keys. Only right after a string introducer it may be an empty string's ST.
-  if (b == 0x1B && !(sequence_.size() == 2 && string_introducer(static_cast<unsigned char>(sequence_[1])))) {
+  if (b == 0x1B &&
+      !(sequence_.size() == 2 && string_introducer(static_cast<unsigned char>(sequence_[1])))) {
     finish_sequence();
     sequence_ = c;
     return;
@@ -540,8 +541,8 @@ void KeyDecoder::finish_control_sequence() {
     keyboard_protocol_reply_ = true;
   } else if ((final_byte == 'M' || final_byte == 'm') && sgr_mouse_numbers(body, numbers)) {
     mouse(numbers[0], numbers[1], numbers[2], final_byte == 'm');
-  } else if (!sequence_unusable_ && std::string_view("ABCDEFHPQRSZ~u").find(final_byte) !=
-                                        std::string_view::npos) {
+  } else if (!sequence_unusable_ &&
+             std::string_view("ABCDEFHPQRSZ~u").find(final_byte) != std::string_view::npos) {
     // Only the final bytes keys end with: the library reads others as the start of reports
     // (CSI M waits for three more bytes) that would take the keys after them.
     push(sequence_);
@@ -619,8 +620,7 @@ void KeyDecoder::end_paste(bool refused) {
 }
 
 void KeyDecoder::enqueue(Decoded d) {
-  if (queue_.size() >= MaxQueuedKeys ||
-      queued_paste_bytes_ + d.text.size() > MaxQueuedPasteBytes) {
+  if (queue_.size() >= MaxQueuedKeys || queued_paste_bytes_ + d.text.size() > MaxQueuedPasteBytes) {
     refused_ = true;
     return;
   }

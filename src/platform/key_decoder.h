@@ -122,8 +122,8 @@ class KeyDecoder {
   Mode mode_ = Mode::Keys;
   bool stalled_ = false;  // the open paste or string has been quiet for a spell
   std::string pending_;   // a read of one key after a stall, held to see whether more follows
-  std::string report_;  // the three bytes of an old-style mouse report
-  std::string pasted_;  // raw bytes of the paste being received, up to the bound
+  std::string report_;    // the three bytes of an old-style mouse report
+  std::string pasted_;    // raw bytes of the paste being received, up to the bound
   bool paste_overflow_ = false;
   std::string paste_tail_;  // its last bytes, to spot the end marker
   std::size_t string_bytes_ = 0;
