@@ -44,7 +44,7 @@ class TerminalInput {
   int input_fd_;
   int wake_fd_;
   KeyDecoder decoder_;
-  std::int64_t escape_deadline_ = 0;
+  std::int64_t hold_deadline_ = 0;
   bool closed_ = false;
 };
 

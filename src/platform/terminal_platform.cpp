@@ -35,8 +35,8 @@ namespace velmor {
 namespace {
 
 constexpr int InputFd = STDIN_FILENO;
-constexpr int RefusalTone = 1000;  // input refused: type-ahead past its bound, a paste refused
 constexpr int OutputFd = STDOUT_FILENO;
+constexpr int RefusalTone = 1000;  // input refused: type-ahead past its bound, a paste refused
 
 // A terminfo string without its padding marks ("$<5>"), which only tputs understands.
 std::string capability(const char* name) {
