@@ -38,6 +38,7 @@ namespace {
 
 constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
+constexpr int RefusalTone = 1000;  // input refused: type-ahead past its bound, a paste refused
 
 // A terminfo string without its padding marks ("$<5>"), which only tputs understands.
 std::string capability(const char* name) {
@@ -133,14 +134,13 @@ void silent_endwin() {
 class TerminalPlatform : public Platform {
  public:
   TerminalPlatform(SCREEN* curses_screen, const termios& saved, const termios& raw,
-                   std::unique_ptr<ResizeSignal> resize, const char* terminal_type,
-                   TerminalModes modes)
+                   std::unique_ptr<ResizeSignal> resize, TerminalModes modes)
       : curses_screen_(curses_screen),
         saved_(saved),
         raw_(raw),
         modes_(std::move(modes)),
         resize_(std::move(resize)),
-        input_(InputFd, resize_->fd(), terminal_type),
+        input_(InputFd, resize_->fd()),
         display_(terminal_size().rows, terminal_size().columns, OutputFd),
         smcup_bytes_(capability("smcup")) {
     write_bytes(modes_.on);
@@ -404,6 +404,7 @@ class TerminalPlatform : public Platform {
   // The next decoded key or event the calculator can use: a click is kept only when it falls
   // on the calculator's screen, and its place is turned into screen cells.
   std::optional<KeyCode> take_key() {
+    if (input_.take_refusal()) sound(RefusalTone);
     if (ready_) return std::exchange(ready_, std::nullopt);
     while (auto key = input_.next()) {
       if (*key == keys::Paste) {
@@ -509,7 +510,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   curs_set(0);
 
   try {
-    return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize), term,
+    return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
                                               std::move(modes));
   } catch (const std::exception& e) {
     endwin();
