@@ -14,10 +14,10 @@ struct Calculator;
 inline constexpr Rect HelpBox{1, 2, 22, 77};
 inline constexpr int HelpTextColumn = HelpBox.left + 2;
 inline constexpr std::array<std::string_view, 20> HelpLines = {
-    "Each key box has three labels: top  Shift+key, middle  the key alone,",
-    "bottom  Alt+key. Ctrl-A, Ctrl-B, Ctrl-D, Ctrl-F and Ctrl-5 run the",
-    "operations of a, b, d, f and %, also in hexadecimal, where a to f are",
-    "digits. A click on a label runs its key.",
+    "Each key box has three labels: the top one is Shift+key, the middle one",
+    "the key alone, the bottom one Alt+key. Ctrl-A, Ctrl-B, Ctrl-D, Ctrl-F",
+    "and Ctrl-5 run the operations of a, b, d, f and %, also in hexadecimal,",
+    "where a to f are digits. A click on a label runs its key.",
     "",
     "Numbers: type the digits and \".\", then Enter or an operation key.",
     "Exponent: e, then its digits (1.5e3 is 1500). Negative: y or l while",

@@ -105,6 +105,7 @@ TEST_F(HelpWindowTest, EveryLineShowsWholeInsideTheFrame) {
   for (std::size_t i = 0; i < HelpLines.size(); ++i) {
     const int row = HelpBox.top + 1 + static_cast<int>(i);
     const std::string shown = row_of(open, row, HelpTextColumn, HelpTextColumn + 71);
+    EXPECT_LE(HelpLines[i].size(), 72u) << "cut at the frame: " << HelpLines[i];
     std::string expected(HelpLines[i]);
     expected.resize(72, ' ');
     EXPECT_EQ(shown, expected) << "row " << row;
