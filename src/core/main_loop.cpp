@@ -184,7 +184,8 @@ void store_typed_number(Calculator& calc) {
   if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
   calc.active(calc.stacks.entry(0)) = parse_number(e.mantissa, calc.settings.number_format);
   if (history.before_number) {
-    if (!history.snapshot(calc).same_as(*history.before_number)) history.record(*history.before_number);
+    if (!history.snapshot(calc).same_as(*history.before_number))
+      history.record(*history.before_number);
     history.before_number.reset();
   }
   e.exponent.clear();
@@ -198,7 +199,8 @@ void store_typed_number(Calculator& calc) {
 // A pasted number goes into X with the value its text denotes, lifting the stack as a typed
 // number does; it arrives committed, one undo level, and runs no operation.
 void paste_number(Calculator& calc) {
-  const PastedNumber pasted = read_pasted_number(calc.platform.take_paste(), calc.settings.number_format);
+  const PastedNumber pasted =
+      read_pasted_number(calc.platform.take_paste(), calc.settings.number_format);
   if (pasted.verdict != PastedNumber::Number) {
     calc.platform.sound(1000);
     if (pasted.verdict == PastedNumber::TooLong)

@@ -56,7 +56,8 @@ PastedNumber read_integer(std::string_view text, int base) {
     if (value > UINT32_MAX) return {PastedNumber::TooLong, 0};
   }
   // The same 32 bits a typed number holds, so a copied "ffffffff" comes back as -1.
-  return {PastedNumber::Number, static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)))};
+  const auto register_bits = static_cast<std::uint32_t>(value);
+  return {PastedNumber::Number, static_cast<double>(static_cast<std::int32_t>(register_bits))};
 }
 
 }  // namespace

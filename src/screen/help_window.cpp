@@ -25,7 +25,8 @@ void show_help(Calculator& calc) {
   screen.frame(HelpBox, calc.menu_attrib());
   write_clipped(screen, HelpBox.top, TitleColumn, Title, InsideRight);
   int row = HelpBox.top + 1;
-  for (std::string_view line : HelpLines) write_clipped(screen, row++, HelpTextColumn, line, InsideRight - 1);
+  for (std::string_view line : HelpLines)
+    write_clipped(screen, row++, HelpTextColumn, line, InsideRight - 1);
 
   // A wheel turn or a paste is not a key: the window stays.
   KeyCode key = 0;

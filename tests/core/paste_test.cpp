@@ -181,7 +181,8 @@ TEST_F(PasteTest, CopyThenPasteGivesBackEveryFiniteDouble) {
       press(keys::CtrlC);
       const std::string copied = platform.clipboard.back();
       paste(platform, *calc, copied);
-      ASSERT_EQ(bits(X().re), bits(v)) << "format " << format << ": " << text << " copied as " << copied;
+      ASSERT_EQ(bits(X().re), bits(v))
+          << "format " << format << ": " << text << " copied as " << copied;
       ASSERT_EQ(bits(Y().re), bits(v)) << text;
     }
   }
