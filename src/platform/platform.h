@@ -27,6 +27,10 @@ class Platform {
   // Shows the screen model on the device. Does not block on input; may write to the terminal.
   virtual void present() = 0;
 
+  // Clears the device and draws the whole screen model again, whatever another program left
+  // on it. Does not block on input; writes to the terminal.
+  virtual void repaint() = 0;
+
   // Presents, then blocks until a key is decoded or the wall clock's second changes.
   // Returns the key, or nullopt for a new second. Never spins.
   virtual std::optional<KeyCode> wait_key_or_tick() = 0;

@@ -166,6 +166,11 @@ class TerminalPlatform : public Platform {
     display_.present(screen_);
   }
 
+  void repaint() override {
+    display_.invalidate();  // the terminal's cells are unknown: clear it and send every cell
+    present();
+  }
+
   std::optional<KeyCode> wait_key_or_tick() override {
     const std::time_t started = wall_seconds();
     for (;;) {
