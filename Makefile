@@ -1,74 +1,107 @@
 # Velmor: `make run` builds and starts the calculator, `make test` builds and runs every test.
-PRESET ?= release
-BUILD  := build
+# CMake is driven with plain options (no presets), so any CMake from 3.15 on will do; the four
+# configurations match the presets of the same names in CMakePresets.json.
 
-.PHONY: all deps build run test check asan bench fuzz fuzz-build clean
+# The program alone, as a user builds it: make build, run, install, uninstall.
+BUILD ?= build-program
+PROGRAM_OPTIONS := -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+# The developer builds: every test, warnings as errors.
+DEV_BUILD := build
+DEV_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVELMOR_WERROR=ON
+ASAN_BUILD := build-asan
+ASAN_OPTIONS := -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DVELMOR_WERROR=ON -DVELMOR_SANITIZE=ON
+FUZZ_BUILD := build-fuzz
+FUZZ_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVELMOR_WERROR=ON -DVELMOR_FUZZ=ON
+CTEST_OPTIONS := --output-on-failure -j 8
+
+# configure DIR, OPTIONS: its output is kept in DIR/configure.log and shown only when it fails,
+# so that CMake's own words say what is missing. A folder configured before keeps its generator.
+define configure
+	@mkdir -p $(1)
+	@cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) $(2) >$(1)/configure.log 2>&1 || \
+	  { cat $(1)/configure.log >&2; exit 1; }
+endef
+
+.PHONY: all deps-program deps-test deps-fuzz build run dev-build test check asan bench fuzz fuzz-build clean
 
 all: build
 
-deps:
-	@bash scripts/install-deps.sh
+deps-program:
+	@bash scripts/install-deps.sh program
 
-$(BUILD)/build.ninja: deps
-	@cmake --preset $(PRESET) >/dev/null
+deps-test:
+	@bash scripts/install-deps.sh program test
 
-build: deps
-	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build --preset $(PRESET)
+deps-fuzz:
+	@bash scripts/install-deps.sh program fuzz
+
+build: deps-program
+	$(call configure,$(BUILD),$(PROGRAM_OPTIONS))
+	@cmake --build $(BUILD)
 
 run: build
 	@$(BUILD)/velmor
 
-# The unit, end-to-end, install, fuzz-smoke and soak tests; the last two need the clang build.
-test: build fuzz-build
-	@ctest --preset $(PRESET)
+dev-build: deps-test
+	$(call configure,$(DEV_BUILD),$(DEV_OPTIONS))
+	@cmake --build $(DEV_BUILD)
 
-# The quick loop: the unit, end-to-end, layer and install tests, without the fuzz smokes and the
-# soak (seconds once built).
-check: build
-	@ctest --preset $(PRESET) -LE fuzz
+# The unit, end-to-end, install and configure tests, then the fuzz-smoke and soak tests of the
+# clang build.
+test: dev-build fuzz-build
+	@cd $(DEV_BUILD) && ctest $(CTEST_OPTIONS) --timeout 600
+	@cd $(FUZZ_BUILD) && ctest $(CTEST_OPTIONS) --timeout 900
+
+# The quick loop: the unit, end-to-end, layer and install tests of the developer build, without
+# the clang build's fuzz smokes and soak (seconds once built).
+check: dev-build
+	@cd $(DEV_BUILD) && ctest $(CTEST_OPTIONS) --timeout 600
 
 # The benchmarks, then the real program measured end to end in a pseudo-terminal (about 40 s).
-bench: build
-	@$(BUILD)/velmor_bench
-	@$(BUILD)/velmor_perf
+bench: dev-build
+	@$(DEV_BUILD)/velmor_bench
+	@$(DEV_BUILD)/velmor_perf
 
-fuzz-build: deps
-	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz
+# CXX is read only when the folder is first configured; it picks the compiler for good.
+fuzz-build: deps-fuzz
+	$(call configure,$(FUZZ_BUILD),$(FUZZ_OPTIONS))
+	@cmake --build $(FUZZ_BUILD)
+fuzz-build: export CXX := clang++
 
 # Each fuzz target for FUZZ_SECONDS on its corpus (kept in build-fuzz/corpus, grown by the run).
 FUZZ_SECONDS ?= 300
 fuzz: fuzz-build
-	@for t in build-fuzz/fuzz/fuzz_*; do \
-	  name=$${t##*/fuzz_}; mkdir -p build-fuzz/corpus/$$name; \
-	  cp -rn fuzz/corpus/$$name/. build-fuzz/corpus/$$name/ 2>/dev/null || true; \
+	@for t in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
+	  name=$${t##*/fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  cp -rn fuzz/corpus/$$name/. $(FUZZ_BUILD)/corpus/$$name/ 2>/dev/null || true; \
 	  echo "== $$name"; $$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	    -artifact_prefix=build-fuzz/ build-fuzz/corpus/$$name || exit 1; \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$name || exit 1; \
 	done
 
-asan: deps
-	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan
-	@ctest --preset asan
+# Everything but the fuzz targets, under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: deps-test
+	$(call configure,$(ASAN_BUILD),$(ASAN_OPTIONS))
+	@cmake --build $(ASAN_BUILD)
+	@cd $(ASAN_BUILD) && ctest $(CTEST_OPTIONS) --timeout 900
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf $(BUILD) $(DEV_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-ci-program
 
 # Where `make install` puts the program; DESTDIR, when set, is put in front of it.
 PREFIX ?= /usr/local
 
 .PHONY: install uninstall
 
-# Builds first when nothing has been built yet, so a plain `make install` works too.
+# Builds first when nothing has been built yet, so a plain `make install` works too; the program
+# is installed stripped of its symbols.
 install:
-	@[ -f $(BUILD)/build.ninja ] || $(MAKE) --no-print-directory build
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(MAKE) --no-print-directory build
 	@cmake --build $(BUILD) --target velmor
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # Removes exactly the files that the last install wrote, as listed in its manifest. The
-# manifest holds the paths without DESTDIR, so a staged install is removed with the same DESTDIR;
-# its last line has no line end.
+# manifest holds the paths without DESTDIR, so a staged install is removed with the same
+# DESTDIR; its last line has no line end.
 uninstall:
 	@[ -f $(BUILD)/install_manifest.txt ] || { echo "velmor: nothing to uninstall: $(BUILD)/install_manifest.txt not found" >&2; exit 1; }
 	@while IFS= read -r f || [ -n "$$f" ]; do \

@@ -21,7 +21,7 @@ bool changes(int row, int column) {
 
 // Everything drawn once at start never changes: the frames, the title, the key map, the small
 // keys and the separators (windows give back what they covered). Left out are the screen's
-// changing areas.
+// changing areas (the stack header with the integer format's mark among them).
 std::vector<velmor::Cell> fixed_cells(const Calculator& calc) {
   std::vector<velmor::Cell> cells;
   for (int r = 0; r < velmor::ScreenRows; ++r)

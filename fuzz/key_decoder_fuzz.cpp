@@ -1,28 +1,51 @@
-// Fuzzes the key decoder with arbitrary byte streams in arbitrary splits.
+// Fuzzes the key decoder with arbitrary byte streams in arbitrary reads and pauses.
 #include <cstdlib>
 #include <string_view>
 
 #include "terminal/key_decoder.h"
 
+namespace {
+
+void drain(velmor::KeyDecoder& decoder) {
+  while (auto key = decoder.next()) {
+    if (*key == 0) std::abort();  // no keystroke decodes to code 0
+    if (*key == velmor::keys::Paste &&
+        decoder.take_paste().size() > velmor::KeyDecoder::MaxPasteBytes)
+      std::abort();
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  velmor::KeyDecoder decoder(data[0] & 1 ? "xterm-256color" : "vt100");
+  velmor::KeyDecoder decoder;
+  // The first byte says whether keys are taken as they come or left queued, which reaches
+  // the type-ahead bound.
+  const bool taken = (data[0] & 1) != 0;
   std::size_t i = 1;
   while (i < size) {
-    // The next byte says how many bytes the terminal delivers in one read.
+    // The next byte says how many bytes the terminal delivers in one read, and whether a
+    // pause follows it.
     const std::size_t chunk = 1 + data[i] % 16;
     ++i;
     const std::size_t n = std::min(chunk, size - i);
     decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n));
     i += n;
-    while (auto key = decoder.next()) {
-      if (*key == 0) std::abort();  // no keystroke decodes to code 0
-    }
+    if (taken) drain(decoder);
     if (decoder.incomplete() && (chunk & 8)) decoder.force();
   }
   decoder.force();
-  while (decoder.next()) {
-  }
-  if (decoder.incomplete()) std::abort();  // force takes whatever is held
+  // A key held after a stall may itself start a paste; a second pause stalls that one too.
+  if (decoder.incomplete()) decoder.force();
+  drain(decoder);
+  if (decoder.incomplete()) std::abort();  // the pauses took whatever was held
+  // Whatever came before, a key typed alone after a pause is read: the decoder is never deaf.
+  decoder.force();
+  decoder.feed("k");
+  decoder.force();
+  int last = 0;
+  while (auto key = decoder.next()) last = *key;
+  if (last != 'k') std::abort();
   return 0;
 }

@@ -1,9 +1,38 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Velmor needs to build and test, and nothing else.
+# Installs the Debian packages that the named parts of the build need, and nothing else.
+# usage: install-deps.sh GROUP...   (program: the calculator alone; test: the unit, end-to-end
+# and install tests and the benchmarks; fuzz: the clang fuzz build)
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libtermkey-dev libgtest-dev
-          libvterm-dev libbenchmark-dev clang libclang-rt-dev groff-base)
+declare -A debian_packages=(
+  [program]="g++ cmake ninja-build pkg-config libncurses-dev libtermkey-dev"
+  [test]="libgtest-dev libvterm-dev libbenchmark-dev groff-base"
+  [fuzz]="clang libclang-rt-dev"
+)
+# The same needs by pkg-config module, or by tool where a library has no module.
+declare -A portable_needs=(
+  [program]="a C++20 compiler (GCC 11 or later), CMake 3.15 or later, Ninja, pkg-config; modules: ncursesw termkey"
+  [test]="groff; modules: gtest gtest_main vterm benchmark"
+  [fuzz]="clang++ with libFuzzer and its sanitizer runtimes"
+)
+
+[ $# -gt 0 ] || { echo "usage: install-deps.sh program|test|fuzz..." >&2; exit 2; }
+packages=()
+for group in "$@"; do
+  [ -n "${debian_packages[$group]+set}" ] || { echo "velmor: unknown dependency group '$group'" >&2; exit 2; }
+  read -r -a more <<<"${debian_packages[$group]}"
+  packages+=("${more[@]}")
+done
+
+# Without Debian's tools nothing can be checked here: say what the build needs and let CMake
+# report what is missing.
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  echo "velmor: no dpkg-query and apt-get here, so the packages are not checked; the build needs:" >&2
+  for group in "$@"; do
+    echo "velmor:   $group: ${portable_needs[$group]}" >&2
+  done
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

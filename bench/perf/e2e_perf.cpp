@@ -1,5 +1,5 @@
-// velmor_perf: runs the real program in a pseudo-terminal read by libvterm and prints its start,
-// key, output, idle and memory figures against their targets.
+// velmor_perf: runs the real program in a pseudo-terminal read by libvterm and prints its start
+// (beside a trivial curses program), key, output, idle and memory figures against their targets.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,22 +32,23 @@ int main(int argc, char** argv) {
       options.dump = true;
       continue;
     }
-    if (arg == "--binary" && i + 1 < argc) {
-      options.binary = argv[++i];
+    if ((arg == "--binary" || arg == "--floor") && i + 1 < argc) {
+      (arg == "--binary" ? options.binary : options.floor_binary) = argv[++i];
       command += std::string(" ") + argv[i];
       continue;
     }
     if (target == nullptr || i + 1 >= argc || (*target = parse_count(argv[i + 1])) < 0) {
       std::fprintf(stderr,
-                   "usage: velmor_perf [--starts N] [--cycles N] [--idle SECONDS] [--binary PATH] [--dump]\n");
+                   "usage: velmor_perf [--starts N] [--cycles N] [--idle SECONDS] [--binary PATH] [--floor PATH] [--dump]\n");
       return 2;
     }
     command += std::string(" ") + argv[++i];
   }
   const auto began = velmor::PerfClock::now();
-  const velmor::StartFigures start = velmor::measure_start(options);
+  const velmor::StartComparison start = velmor::measure_start(options);
   const velmor::SessionFigures session = velmor::measure_session(options);
+  const velmor::FullStackFigures full_stack = velmor::measure_full_stack(options);
   const std::vector<double> echo_floor = velmor::measure_echo_floor(options.cycles * 2);
   const double total = velmor::millis(velmor::PerfClock::now() - began) / 1000;
-  return velmor::report(options, command, start, session, echo_floor, total);
+  return velmor::report(options, command, start, session, full_stack, echo_floor, total);
 }

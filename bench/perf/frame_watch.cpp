@@ -18,6 +18,7 @@ Frame await_frame(TerminalSession& term, PerfClock::time_point since,
     const std::size_t now_size = term.output().size();
     if (now_size != seen) {
       seen = now_size;
+      if (!frame.seen) frame.first_byte = before_read;
       frame.last_byte = before_read;
       frame.seen = true;
       if (!done) done = complete();
@@ -34,13 +35,14 @@ Frame await_frame(TerminalSession& term, PerfClock::time_point since,
   return frame;
 }
 
-void keep_clear_of_tick(std::chrono::milliseconds room, std::chrono::milliseconds after) {
+PerfClock::duration keep_clear_of_tick(std::chrono::milliseconds room, std::chrono::milliseconds after) {
   using namespace std::chrono;
   for (;;) {
     const auto now = system_clock::now();
-    const auto into_second = duration_cast<milliseconds>(now.time_since_epoch()) % seconds{1};
-    if (into_second >= after && into_second + room <= seconds{1}) return;
-    const auto wait = into_second < after ? after - into_second : seconds{1} - into_second + after;
+    const auto into_second = duration_cast<nanoseconds>(now.time_since_epoch()) % seconds{1};
+    if (into_second >= after && into_second + room <= seconds{1})
+      return duration_cast<PerfClock::duration>(seconds{1} - into_second);
+    const nanoseconds wait = into_second < after ? after - into_second : seconds{1} - into_second + after;
     std::this_thread::sleep_for(wait);
   }
 }

@@ -1,11 +1,15 @@
 // Drives the real program in the pseudo-terminal and collects the figures of each measurement.
 #include "perf/measurements.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "e2e/terminal_harness.h"
+#include "perf/floor/floor_pattern.h"
 
 namespace velmor {
 
@@ -36,12 +40,15 @@ struct Press {
   double ms = 0;  // from the write of the key to the last byte of its frame
 };
 
-// Types one key clear of a clock tick and waits for its finished frame.
+// Types one key clear of a clock tick and waits for its finished frame, but no longer than the
+// tick-free window: a key that draws nothing is missing, not timed to the next tick's output.
 Press press(TerminalSession& term, const std::string& bytes, microseconds quiet) {
-  keep_clear_of_tick(milliseconds{60}, milliseconds{15});
+  const auto window = keep_clear_of_tick(milliseconds{60}, milliseconds{15});
   const auto written = PerfClock::now();
   term.type(bytes);
-  Press result{await_frame(term, written, quiet, milliseconds{1000})};
+  const auto deadline = std::chrono::duration_cast<milliseconds>(window - (PerfClock::now() - written)) -
+                        milliseconds{5};
+  Press result{await_frame(term, written, quiet, std::max(deadline, milliseconds{1}))};
   if (result.frame.seen) result.ms = millis(result.frame.last_byte - written);
   return result;
 }
@@ -52,30 +59,119 @@ bool whole_redraw(const Frame& frame, std::size_t first_frame_bytes) {
 
 }  // namespace
 
-StartFigures measure_start(const Options& options) {
-  StartFigures figures;
-  for (int run = 0; run < options.start_runs; ++run) {
-    TempFolder folder;
-    // Start well inside a second, so the first clock tick cannot be taken for part of the frame.
-    keep_clear_of_tick(milliseconds{150}, milliseconds{20});
-    TerminalSession term(session_options(options, folder));
-    // The constructor returns when the exec has happened (its close-on-exec pipe has closed).
-    const auto exec_done = PerfClock::now();
-    if (!term.started()) {
-      ++figures.failed;
-      figures.failure = term.start_error();
-      continue;
-    }
-    const Frame frame = await_frame(term, exec_done, milliseconds{20}, milliseconds{3000},
-                                    [&] { return first_frame_complete(term); });
-    if (!frame.seen) {
-      ++figures.failed;
-      figures.failure = "no complete first frame:\n" + term.dump_screen();
-      continue;
-    }
-    figures.ms.push_back(millis(frame.last_byte - exec_done));
-    figures.bytes.push_back(static_cast<double>(frame.bytes));
+namespace {
+
+std::string utf8_of(wchar_t glyph) {
+  const auto cp = static_cast<std::uint32_t>(glyph);
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return out;
+}
+
+// The floor program's frame is whole when its first, middle and last cells show.
+bool floor_frame_complete(const TerminalSession& term) {
+  for (const auto& [row, column] : {std::pair{0, 0}, std::pair{12, 40}, std::pair{24, 78}, std::pair{24, 79}})
+    if (term.text(row, column, 1) != utf8_of(floor_glyph(row, column))) return false;
+  return true;
+}
+
+// One start: from the child's stamp before execve to the last byte of the complete first frame.
+// Returns the time, or 0 when the start failed.
+double time_one_start(const std::string& binary, const std::function<bool(const TerminalSession&)>& complete,
+                      StartFigures& figures) {
+  TempFolder folder;
+  // Start well inside a second, so the first clock tick cannot be taken for part of the frame.
+  keep_clear_of_tick(milliseconds{150}, milliseconds{20});
+  TerminalOptions o;
+  o.argv = {binary};
+  o.working_dir = folder.path();
+  TerminalSession term(o);
+  // The constructor returns once the exec pipe has closed, which under load is well after it.
+  const auto woke = PerfClock::now();
+  if (!term.started() || term.exec_stamp() == PerfClock::time_point{}) {
+    ++figures.failed;
+    figures.failure = binary + ": " + (term.started() ? "no exec stamp" : term.start_error());
+    return 0;
+  }
+  const auto exec = term.exec_stamp();
+  const Frame frame = await_frame(term, exec, milliseconds{20}, milliseconds{3000}, [&] { return complete(term); });
+  const ProcessUsage usage = read_process_usage(term.pid());
+  if (!frame.seen) {
+    ++figures.failed;
+    figures.failure = binary + ": no complete first frame:\n" + term.dump_screen();
+    return 0;
+  }
+  figures.ms.push_back(millis(frame.last_byte - exec));
+  figures.first_byte_ms.push_back(millis(frame.first_byte - exec));
+  figures.pipe_late_ms.push_back(millis(woke - exec));
+  figures.bytes.push_back(static_cast<double>(frame.bytes));
+  if (usage.valid && usage.write_calls >= 0) figures.writes.push_back(static_cast<double>(usage.write_calls));
+  return figures.ms.back();
+}
+
+}  // namespace
+
+StartComparison measure_start(const Options& options) {
+  StartComparison figures;
+  const auto velmor = [&] { return time_one_start(options.binary, first_frame_complete, figures.velmor); };
+  const auto floor = [&] { return time_one_start(options.floor_binary, floor_frame_complete, figures.floor); };
+  for (int run = 0; run < options.start_runs; ++run) {
+    // Alternate which goes first, so neither always finds the caches the other left.
+    double velmor_ms = 0, floor_ms = 0;
+    if (run % 2 == 0) {
+      velmor_ms = velmor();
+      floor_ms = floor();
+    } else {
+      floor_ms = floor();
+      velmor_ms = velmor();
+    }
+    if (velmor_ms > 0 && floor_ms > 0) figures.pair_ratios.push_back(velmor_ms / floor_ms);
+  }
+  return figures;
+}
+
+FullStackFigures measure_full_stack(const Options& options) {
+  FullStackFigures figures;
+  TempFolder folder;
+  folder.write("VELMOR.INI", "stack_max 1022\n");
+  TerminalSession term(session_options(options, folder));
+  if (!term.started()) {
+    figures.failure = term.start_error();
+    return figures;
+  }
+  if (!term.wait_until([&] { return first_frame_complete(term); }, milliseconds{3000})) {
+    figures.failure = "no complete first frame:\n" + term.dump_screen();
+    return figures;
+  }
+  // A digit and Enter push one entry each round: the digit starts a number over X, Enter lifts.
+  figures.entries = 1000;
+  for (int i = 0; i < figures.entries; ++i) term.type(std::to_string(i % 9 + 1) + "\r");
+  if (!term.wait_for_text(17, 46, "New number     ", milliseconds{20000}) ||
+      !term.wait_for_quiet(milliseconds{300}, milliseconds{20000})) {
+    figures.failure = "the entries were not all taken:\n" + term.dump_screen();
+    return figures;
+  }
+  figures.after_entries = read_process_usage(term.pid());
+  figures.rotations = 100;
+  for (int i = 0; i < figures.rotations; ++i) term.type("v");
+  if (!term.wait_for_text(17, 46, "Rotate down    ", milliseconds{20000}) ||
+      !term.wait_for_quiet(milliseconds{300}, milliseconds{20000})) {
+    figures.failure = "the rotations were not all taken:\n" + term.dump_screen();
+    return figures;
+  }
+  figures.after_rotations = read_process_usage(term.pid());
+  figures.measured = true;
+  term.type("\x1b");
+  term.wait_for_exit(Millis{3000});
   return figures;
 }
 

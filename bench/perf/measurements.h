@@ -8,8 +8,11 @@ namespace velmor {
 
 double millis(PerfClock::duration d);
 
-// Starts the program options.start_runs times, each in a fresh folder and terminal.
-StartFigures measure_start(const Options& options);
+// Starts the calculator and the floor program options.start_runs times each, alternately, each
+// in a fresh folder and terminal.
+StartComparison measure_start(const Options& options);
+// The calculator with stack_max 1022: 1000 entries typed, then 100 rotations; its memory.
+FullStackFigures measure_full_stack(const Options& options);
 // One run: the output of 1 2 3 Enter 4 +, the timed key cycles, the idle time, then Escape.
 SessionFigures measure_session(const Options& options);
 // The key round trip through a program that only echoes: what the pty and wake-ups cost alone.

@@ -15,15 +15,35 @@ struct Options {
   int cycles = 200;
   int idle_seconds = 10;
   std::string binary = VELMOR_BINARY;
+  std::string floor_binary = VELMOR_FLOOR_BINARY;  // the trivial curses program started beside it
   bool dump = false;  // print the bytes of the sequence's keys and of the clock ticks
 };
 
-// One entry a start: exec to the last byte of the first frame, and that frame's bytes.
+// One entry a start, timed from the child's clock reading just before its execve.
 struct StartFigures {
-  std::vector<double> ms;
-  std::vector<double> bytes;
+  std::vector<double> ms;             // to the last byte of the first complete frame
+  std::vector<double> first_byte_ms;  // to the first byte the program wrote
+  std::vector<double> pipe_late_ms;   // how long after the exec the parent woke on the exec pipe
+  std::vector<double> bytes;          // of the first frame
+  std::vector<double> writes;         // write calls the program had made when the frame was whole
   int failed = 0;
   std::string failure;
+};
+
+// The calculator's starts and the floor program's, interleaved in one run.
+struct StartComparison {
+  StartFigures velmor;
+  StartFigures floor;
+  std::vector<double> pair_ratios;  // the calculator's time over the floor's, start by start
+};
+
+// Peak memory with the largest stacks: stack_max 1022, 1000 entries typed onto stack X, then
+// rotations, each key a level of undo.
+struct FullStackFigures {
+  bool measured = false;
+  std::string failure;
+  int entries = 0, rotations = 0;
+  ProcessUsage after_entries, after_rotations;
 };
 
 // One key of the byte count sequence: what it wrote and what changed on screen.

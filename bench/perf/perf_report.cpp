@@ -23,6 +23,7 @@ constexpr double CursorMoveBytes = 8;  // ESC [ rr ; cc H
 constexpr double IdleCpuTargetPercent = 0.1;
 constexpr double WakeupsTargetPerSecond = 2;
 constexpr double PeakMemoryTargetKb = 5 * 1024;
+constexpr double StartRatioTarget = 1.15;  // of the floor program's start
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
@@ -79,8 +80,10 @@ void dump_output(const SessionFigures& session) {
 
 }  // namespace
 
-int report(const Options& options, const std::string& command, const StartFigures& start,
-           const SessionFigures& session, const std::vector<double>& echo_floor, double total_seconds) {
+int report(const Options& options, const std::string& command, const StartComparison& starts,
+           const SessionFigures& session, const FullStackFigures& full_stack,
+           const std::vector<double>& echo_floor, double total_seconds) {
+  const StartFigures& start = starts.velmor;
   std::printf("Velmor end-to-end performance\n");
   std::printf("  command : %s\n", command.c_str());
   std::printf("  program : %s in an 80x25 pseudo-terminal (TERM=xterm-256color, LANG=C.UTF-8),\n"
@@ -88,6 +91,8 @@ int report(const Options& options, const std::string& command, const StartFigure
               options.binary.c_str());
   std::printf("  machine : %s\n\n", machine_text().c_str());
   if (start.failed > 0) std::printf("  start failed %d times: %s\n", start.failed, start.failure.c_str());
+  if (starts.floor.failed > 0)
+    std::printf("  the floor program failed %d times: %s\n", starts.floor.failed, starts.floor.failure.c_str());
   if (!session.started) {
     std::printf("  the key session did not start: %s\n", session.failure.c_str());
     return 1;
@@ -102,15 +107,34 @@ int report(const Options& options, const std::string& command, const StartFigure
   std::printf("  %-34s %9s %9s %9s %9s %5s %-3s %-26s %s\n", "time", "median", "p99", "min", "max", "n",
               "", "target", "");
   const Summary st = summarise(start.ms);
+  const Summary fl = summarise(starts.floor.ms);
   print_summary_row("exec to last byte of first frame", st, "ms", "median <= 5 ms",
                     count(st.count > 0 && st.median <= StartTargetMs), false);
+  print_summary_row("  the floor program, same run", fl, "ms", "(trivial curses fill)", true, false);
+  const double start_ratio = fl.count > 0 && fl.median > 0 ? st.median / fl.median : 0;
+  std::printf("  %-34s %9.3f %9s %9s %9s %5s %-3s %-26s %s\n", "  ratio of the medians", start_ratio, "", "", "",
+              "", "", "<= 1.15", verdict(count(fl.count > 0 && start_ratio <= StartRatioTarget)));
+  // Under load the medians wander; the least times and the ratios of starts made side by side
+  // wander less.
+  const Summary pr = summarise(starts.pair_ratios);
+  std::printf("  %-34s %9.3f %9s %9.3f %9.3f %5zu     (ratio of the least times: %.3f)\n",
+              "  ratio, start by start", pr.median, "", pr.min, pr.max, pr.count,
+              fl.min > 0 ? st.min / fl.min : 0.0);
+  const Summary sf = summarise(start.first_byte_ms);
+  const Summary ff = summarise(starts.floor.first_byte_ms);
+  print_summary_row("exec to first byte", sf, "ms", "", true, false);
+  print_summary_row("  the floor program", ff, "ms", "", true, false);
+  const Summary late = summarise(start.pipe_late_ms);
+  print_summary_row("exec to the parent's wake on its pipe", late, "ms", "(not the exec: the old clock)", true,
+                    false);
   for (const KeyKind& kind : session.kinds) {
     const Summary s = summarise(kind.ms);
     const std::string what = "key to frame: " + kind.label;
     const bool met = s.count > 0 && kind.missing == 0 && s.median <= KeyMedianTargetMs &&
                      s.p99 <= KeyP99TargetMs;
     print_summary_row(what.c_str(), s, "ms", "median <= 0.5, p99 <= 2 ms", count(met), true);
-    if (kind.missing > 0) std::printf("    (%d presses of this key drew nothing within 1 s)\n", kind.missing);
+    if (kind.missing > 0)
+      std::printf("    (%d presses of this key drew nothing before the next clock tick)\n", kind.missing);
   }
   const Summary floor = summarise(echo_floor);
   std::printf("  %-34s %9.3f %9.3f %9.3f %9.3f %5zu ms  (the pty and wake-ups alone)\n",
@@ -125,7 +149,13 @@ int report(const Options& options, const std::string& command, const StartFigure
                 static_cast<double>(k1.context_switches - k0.context_switches) / session.keys_pressed);
   }
   const Summary first_bytes = summarise(start.bytes);
-  std::printf("\n  first frame: %.0f bytes (median of %zu starts)\n", first_bytes.median, first_bytes.count);
+  const Summary writes = summarise(start.writes);
+  const Summary floor_bytes = summarise(starts.floor.bytes);
+  const Summary floor_writes = summarise(starts.floor.writes);
+  std::printf("\n  first frame: %.0f bytes (median of %zu starts); write calls on any descriptor by then: %.0f (max %.0f)\n"
+              "  floor program's frame: %.0f bytes; write calls: %.0f (max %.0f)\n",
+              first_bytes.median, first_bytes.count, writes.median, writes.max, floor_bytes.median,
+              floor_writes.median, floor_writes.max);
 
   std::printf("\n  output per key of 1 2 3 Enter 4 + on a fresh calculator\n");
   std::printf("  %-8s %7s %8s %5s %11s %7s %9s %s\n", "key", "bytes", "changed", "runs", "cell bytes",
@@ -201,6 +231,18 @@ int report(const Options& options, const std::string& command, const StartFigure
                 static_cast<long long>(session.at_end.anonymous_kb),
                 static_cast<long long>(session.at_end.file_kb),
                 verdict(count(static_cast<double>(session.at_end.peak_resident_kb) <= PeakMemoryTargetKb)));
+  }
+  if (full_stack.measured) {
+    const auto peak = [](const ProcessUsage& u) { return static_cast<long long>(u.peak_resident_kb); };
+    std::printf("  full stacks (stack_max 1022): peak resident set %lld kB after %d entries typed, %lld kB"
+                " after %d rotations more (%lld kB anonymous); target <= 5120 kB  %s\n",
+                peak(full_stack.after_entries), full_stack.entries, peak(full_stack.after_rotations),
+                full_stack.rotations, static_cast<long long>(full_stack.after_rotations.anonymous_kb),
+                verdict(count(static_cast<double>(full_stack.after_rotations.peak_resident_kb) <=
+                              PeakMemoryTargetKb)));
+  } else {
+    std::printf("  full stacks: not measured: %s\n", full_stack.failure.c_str());
+    ++missed;
   }
   std::printf("  Escape ended the program with status 0: %s\n", session.quit_cleanly ? "yes" : "NO");
   if (options.dump) dump_output(session);

@@ -64,6 +64,8 @@ ProcessUsage read_process_usage(pid_t pid) {
   usage.peak_resident_kb = status_field(status, "VmHWM");
   usage.anonymous_kb = status_field(status, "RssAnon");
   usage.file_kb = status_field(status, "RssFile");
+  const std::string io = read_whole(base + "/io");
+  if (!io.empty()) usage.write_calls = status_field(io, "syscw");
   usage.valid = true;
   return usage;
 }

@@ -14,6 +14,7 @@ struct ProcessUsage {
   std::int64_t peak_resident_kb = 0;   // VmHWM
   std::int64_t anonymous_kb = 0;       // RssAnon now: the program's own heap and stack
   std::int64_t file_kb = 0;            // RssFile now: pages of the program and its libraries
+  std::int64_t write_calls = -1;       // syscw from /proc/PID/io: write system calls so far
 };
 
 ProcessUsage read_process_usage(pid_t pid);

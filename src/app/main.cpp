@@ -1,10 +1,28 @@
 // velmor: the program entry; arguments, the terminal, and the exit status.
+#include <cerrno>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/main_loop.h"
+#include "terminal/printable_text.h"
 #include "terminal/terminal_platform.h"
+#include "terminal/terminal_restore.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMOR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMOR_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef VELMOR_ADDRESS_SANITIZER
+// When newterm refuses a terminal type the terminal library keeps the block it set up for the
+// screen; that one block is the library's, not a leak of the program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+#endif
 
 namespace {
 
@@ -19,20 +37,37 @@ void print_help() {
       Usage);
 }
 
+// Standard output once the help or version text is written: 0 when all of it went out, else
+// 1 with the reason on standard error (a full disk, a closed pipe, no standard output at all).
+int finish_output() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  std::fprintf(stderr, "velmor: cannot write to standard output: %s\n", std::strerror(error));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  // Only the character set: it decides which bytes of outside text can be shown as they are.
+  std::setlocale(LC_CTYPE, "");
+  const char* first_option = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0) {
+      std::fprintf(stderr, "velmor: unknown argument '%s'; %s\n",
+                   velmor::printable_text(argv[i]).c_str(), Usage);
+      return 2;
+    }
+    if (first_option == nullptr) first_option = argv[i];
+  }
+  if (first_option != nullptr) {
+    if (std::strcmp(first_option, "--help") == 0) {
       print_help();
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    } else {
       std::printf("velmor %s\n", VELMOR_VERSION);
-      return 0;
     }
-    std::fprintf(stderr, "velmor: unknown argument '%s'; %s\n", argv[1], Usage);
-    return 2;
+    return finish_output();
   }
   std::string error;
   auto platform = velmor::open_terminal_platform(&error);
@@ -44,6 +79,14 @@ int main(int argc, char** argv) {
   const int status = velmor::run_calculator(*platform, &save_warning);
   platform.reset();  // the terminal is given back before anything is printed
   if (!save_warning.empty())
-    std::fprintf(stderr, "velmor: settings not saved to VELMOR.INI: %s\n", save_warning.c_str());
+    std::fprintf(stderr, "velmor: settings not saved to VELMOR.INI: %s\n",
+                 velmor::printable_text(save_warning).c_str());
+  // Ended by SIGTERM or SIGHUP (after saving, as Escape does): the caller sees that signal.
+  if (const int sig = velmor::ending_signal(); sig != 0) {
+    velmor::cancel_ending_deadline();
+    std::fflush(nullptr);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
   return status;
 }

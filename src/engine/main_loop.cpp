@@ -8,11 +8,14 @@
 #include "engine/entry_line.h"
 #include "engine/key_reader.h"
 #include "engine/pasted_text.h"
+#include "engine/stack_moves.h"
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
 #include "ops/random_numbers.h"
 #include "screen/big_number.h"
 #include "screen/click_map.h"
+#include "screen/dialogs.h"
+#include "screen/help_window.h"
 #include "screen/layout.h"
 #include "screen/mode_and_description.h"
 #include "screen/screen_view.h"
@@ -105,13 +108,50 @@ void show_x(Calculator& calc) {
   }
 }
 
+// Stores a number being typed into X as any key after it would, without running an
+// operation: a paste that follows it then comes in as a number of its own.
+void store_typed_number(Calculator& calc) {
+  EntryLine& e = calc.entry;
+  if (e.new_number) return;
+  UndoHistory& history = *calc.history;
+  if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
+  calc.active(calc.stacks.entry(0)) = parse_number(e.mantissa, calc.settings.number_format);
+  if (history.before_number) {
+    if (!history.snapshot(calc).same_as(*history.before_number))
+      history.record(*history.before_number);
+    history.before_number.reset();
+  }
+  e.exponent.clear();
+  e.new_number = true;
+  e.typing = false;
+  e.editing_exponent = false;
+  e.replace_x = false;
+  note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
+}
+
+// A pasted number goes into X with the value its text denotes, lifting the stack as a typed
+// number does; it arrives committed, one undo level, and runs no operation.
 void paste_number(Calculator& calc, const std::string& text) {
-  const auto typed = keys_for_pasted_number(text, calc.settings.number_format);
-  if (!typed) {
+  const PastedNumber pasted = read_pasted_number(text, calc.settings.number_format);
+  if (pasted.verdict != PastedNumber::Number) {
     calc.platform.sound(RefusalTone);
+    if (pasted.verdict == PastedNumber::TooLong)
+      show_message(dialog_view(calc), "Pasted number is longer than 32 bits", ErrorKind);
     return;
   }
-  for (char c : *typed) handle_key(calc, static_cast<KeyCode>(static_cast<unsigned char>(c)));
+  store_typed_number(calc);
+  EntryLine& e = calc.entry;
+  UndoHistory& history = *calc.history;
+  const CalculatorSnapshot before = history.snapshot(calc);
+  if (!e.replace_x) push_value(calc, ZeroValue);
+  e.replace_x = false;
+  calc.active(calc.stacks.entry(0)) = pasted.value;
+  if (!history.snapshot(calc).same_as(before)) history.record(before);
+  // The text X is read back from at the next key: the shortest exact one, so nothing is lost.
+  e.mantissa = clipboard_text(pasted.value, calc.settings.number_format);
+  e.shown_value = pasted.value;
+  note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
+  show_x(calc);
 }
 
 }  // namespace
@@ -131,7 +171,12 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform) {
 
 void handle_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
-  if (key == keys::CtrlZ) {
+  if (key == keys::F1 || key == '?') {
+    // Help changes nothing: no undo level, no last x, the description stays.
+    show_help(dialog_view(calc));
+  } else if (key == keys::CtrlL) {
+    calc.platform.repaint();
+  } else if (key == keys::CtrlZ) {
     undo_key(calc);
   } else if (key == keys::CtrlY) {
     redo_key(calc);
@@ -187,11 +232,14 @@ int run_calculator(Platform& platform, std::string* save_warning) {
   while (handle_input(*calc, read_input(*calc)) != keys::Escape) {
   }
 
-  std::string warning = shut_down(*calc);
+  // The one way out, for Escape and for an asked-for end alike: the terminal is given back
+  // first, so that nothing that goes wrong while the files are written can keep it.
   screen.restore(WholeScreen, saved);
   screen.move_cursor(cursor_row, cursor_column);
   screen.set_cursor_level(cursor_level);
   platform.present();
+  platform.release_terminal();
+  std::string warning = shut_down(*calc);
   if (save_warning != nullptr) *save_warning = std::move(warning);
   return 0;
 }

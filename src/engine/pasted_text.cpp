@@ -1,14 +1,67 @@
-// Text from outside and to the clipboard: a pasted number as keys, X as the shortest text.
+// Text from outside and to the clipboard: a pasted number read exactly, X as the shortest text.
 #include "engine/pasted_text.h"
 
 #include <charconv>
+#include <cstdint>
 
-#include "numtext/number_format.h"
-
-#include "engine/entry_characters.h"
 #include "numtext/format_number.h"
+#include "numtext/number_format.h"
+#include "numtext/parse_number.h"
 
 namespace velmor {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The whole text is one decimal number: sign, digits with at most one point, an exponent
+// with digits; or inf or nan. Grouping marks, blanks inside and "0x" forms are not numbers.
+bool is_decimal_number(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (text.substr(i) == "inf" || text.substr(i) == "nan") return true;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size() && (is_digit(text[i]) || text[i] == '.'); ++i) {
+    if (text[i] == '.') {
+      if (point) return false;
+      point = true;
+    } else {
+      digits = true;
+    }
+  }
+  if (!digits) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t first = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == first) return false;
+  }
+  return i == text.size();
+}
+
+int digit_value(char c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+PastedNumber read_integer(std::string_view text, int base) {
+  std::uint64_t value = 0;
+  for (char c : text) {
+    const int digit = digit_value(c);
+    if (digit < 0 || digit >= base) return {};
+    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+    if (value > UINT32_MAX) return {PastedNumber::TooLong, 0};
+  }
+  // The same 32 bits a typed number holds, so a copied "ffffffff" comes back as -1.
+  const auto register_bits = static_cast<std::uint32_t>(value);
+  return {PastedNumber::Number, static_cast<double>(static_cast<std::int32_t>(register_bits))};
+}
+
+}  // namespace
 
 std::string clipboard_text(double v, int number_format) {
   if (is_integer_format(number_format)) return format_number(v, 0, number_format);
@@ -17,50 +70,19 @@ std::string clipboard_text(double v, int number_format) {
   return std::string(text, result.ptr);
 }
 
-std::optional<std::string> keys_for_pasted_number(std::string_view text, int number_format) {
+PastedNumber read_pasted_number(std::string_view text, int number_format) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  if (text.empty()) return std::nullopt;
-  std::string typed;
-  if (is_integer_format(number_format)) {
-    for (char c : text) {
-      const char d = (c >= 'A' && c <= 'F') ? static_cast<char>(c - 'A' + 'a') : c;
-      if (!is_entry_character(number_format, d)) return std::nullopt;
-      typed.push_back(d);
-    }
-    return typed;
+  if (text.empty()) return {};
+  switch (effective_format(number_format)) {
+    case Hexadecimal: return read_integer(text, 16);
+    case Octal: return read_integer(text, 8);
+    case Binary: return read_integer(text, 2);
+    default: break;
   }
-  if (!is_decimal_format(effective_format(number_format))) return std::nullopt;
-  std::size_t i = 0;
-  bool negative = false;
-  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  bool digits = false, point = false;
-  for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i) {
-    if (text[i] == '.') {
-      if (point) return std::nullopt;
-      point = true;
-    } else {
-      digits = true;
-    }
-    typed.push_back(text[i]);
-  }
-  if (!digits) return std::nullopt;
-  if (negative) typed.push_back('y');
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
-    const std::size_t first = i;
-    std::string exponent;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) exponent.push_back(text[i]);
-    if (i == first) return std::nullopt;
-    typed.push_back('e');
-    if (exponent_negative) typed.push_back('y');
-    typed += exponent;
-  }
-  if (i != text.size()) return std::nullopt;
-  return typed;
+  if (!is_decimal_number(text)) return {};
+  return {PastedNumber::Number, parse_number(text, FixedPoint)};
 }
 
 }  // namespace velmor

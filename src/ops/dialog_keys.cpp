@@ -1,11 +1,13 @@
 // The command line key and the About box.
 #include <charconv>
+#include <optional>
 #include <string>
 
+#include "ops/dialog_keys.h"
+#include "platform/command_line_text.h"
+#include "screen/dialogs.h"
 #include "state/calculator.h"
 #include "state/error_codes.h"
-#include "ops/dialog_keys.h"
-#include "screen/dialogs.h"
 
 namespace velmor {
 
@@ -23,8 +25,15 @@ std::string decimal(int value) {
 
 void run_command(Operation& op) {
   Calculator& calc = op.calc;
-  const std::string line = prompt_line(dialog_view(calc), "Enter DOS command:");
-  if (line.empty()) return;
+  const std::optional<std::string> typed = prompt_answer(dialog_view(calc), "Enter DOS command:");
+  if (!typed) return;  // Escape: nothing runs
+  // The shell reads the line in the user's character set; a character it cannot have there
+  // would reach it as some other byte, so the line is refused instead.
+  const std::optional<std::string> line = command_line_bytes(*typed);
+  if (!line) {
+    calc.platform.sound(RefusalTone);
+    return;
+  }
 
   TextScreen& screen = calc.screen;
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
@@ -35,7 +44,7 @@ void run_command(Operation& op) {
 
   Platform& platform = calc.platform;
   platform.begin_shell();
-  const int status = platform.run_shell(line);
+  const int status = platform.run_shell(*line);
   // Only a shell that could not be started is a failure; a command's own non-zero exit is
   // its business, so it is shown and not reported as an error.
   if (status == ShellNotStarted) {

@@ -1,5 +1,7 @@
 // The number format key: a menu of the seven formats, then the places for the decimal ones.
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "numtext/number_format.h"
 #include "ops/number_format_menu.h"
@@ -19,12 +21,18 @@ void choose_number_format(Operation& op) {
   static const std::vector<std::string> Menu{
       "Number format",        "Fixed point", "Fixed precision", "Scientific notation",
       "Engineering notation", "Hexadecimal", "Octal",           "Binary"};
-  const int choice = choose_from_menu(dialog_view(calc), Menu);
-  if (is_decimal_format(choice)) {
-    const long places = leading_integer(prompt_line(dialog_view(calc), "How many decimal places?"));
-    calc.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
+  // Escape leaves the format and the places as they were.
+  const std::optional<int> choice = choose_or_cancel(dialog_view(calc), Menu);
+  if (!choice) return;
+  if (is_decimal_format(*choice)) {
+    const std::string answer = prompt_line(dialog_view(calc), "How many decimal places?");
+    // Escape or an empty answer keeps the places; any other answer is read as a number.
+    if (answer.find_first_not_of(' ') != std::string::npos) {
+      const long places = leading_integer(answer);
+      calc.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
+    }
   }
-  calc.settings.number_format = static_cast<std::int16_t>(choice);
+  calc.settings.number_format = static_cast<std::int16_t>(*choice);
   op.changed(RepaintStackWindow);
 }
 

@@ -27,6 +27,10 @@ class Platform {
   // Shows the screen model on the device. Does not block on input; may write to the terminal.
   virtual void present() = 0;
 
+  // Clears the device and draws the whole screen model again, whatever another program left
+  // on it. Does not block on input; writes to the terminal.
+  virtual void repaint() = 0;
+
   // Presents, then blocks until an input is decoded or the wall clock's second changes.
   // Returns the input (the caller owns it), or nullopt for a new second. Never spins.
   virtual std::optional<InputEvent> wait_input_or_tick() = 0;
@@ -65,6 +69,11 @@ class Platform {
   // Takes the terminal back into full-screen mode and repaints the whole model.
   virtual void end_shell() = 0;
 
+  // Gives the terminal back as it was found (modes off, the user's own screen, the cursor
+  // where it was); nothing is shown after it. Blocks for at most a second on a terminal that
+  // reads nothing. Files can still be written afterwards.
+  virtual void release_terminal() {}
+
   // Puts text on the terminal's clipboard. Does not block; may write to the terminal.
   virtual void copy_to_clipboard(const std::string&) {}
 
@@ -72,7 +81,8 @@ class Platform {
   // At most max_bytes are taken: a larger file is read only up to that size.
   virtual std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) = 0;
   // Replaces a file of the current directory whole (temporary file, then rename), so a failure
-  // never leaves a half-written file. Returns an empty string, or the reason it failed.
+  // never leaves a half-written file; keeps what is not a regular file, what the user may not
+  // write and what read_file could not read. Returns an empty string, or the reason it failed.
   virtual std::string write_file(const std::string& name, const std::string& contents) = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "screen/menu.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "screen/message_box.h"
 #include "screen/screen_areas.h"
@@ -22,6 +23,10 @@ constexpr int MostEntries = MenuBoxWidest.bottom - (BoxTop + 1);  // room for th
 }  // namespace
 
 int choose_from_menu(const DialogView& view, const std::vector<std::string>& entries) {
+  return choose_or_cancel(view, entries).value_or(1);
+}
+
+std::optional<int> choose_or_cancel(const DialogView& view, const std::vector<std::string>& entries) {
   if (entries.size() < 2) return 1;
   const int n = std::min(static_cast<int>(entries.size()) - 1, MostEntries);
   TextScreen& screen = view.screen;
@@ -83,7 +88,8 @@ int choose_from_menu(const DialogView& view, const std::vector<std::string>& ent
 
   screen.restore(box, covered);
   screen.set_attrib(view.main_attrib);
-  return cancelled ? 1 : s;
+  if (cancelled) return std::nullopt;
+  return s;
 }
 
 }  // namespace velmor

@@ -2,6 +2,7 @@
 #include "screen/prompt.h"
 
 #include <limits>
+#include <optional>
 
 #include "screen/screen_areas.h"
 #include "screen/screen_text.h"
@@ -21,6 +22,10 @@ bool takes(KeyCode key) { return (key >= 32 && key <= 126) || (key >= 128 && key
 }  // namespace
 
 std::string prompt_line(const DialogView& view, std::string_view prompt) {
+  return prompt_answer(view, prompt).value_or(std::string());
+}
+
+std::optional<std::string> prompt_answer(const DialogView& view, std::string_view prompt) {
   TextScreen& screen = view.screen;
   screen.set_attrib(view.menu_attrib);
   const std::vector<std::uint8_t> covered = screen.save(Box);
@@ -29,17 +34,18 @@ std::string prompt_line(const DialogView& view, std::string_view prompt) {
   write_clipped(screen, 11, InsideLeft, prompt, InsideRight);
 
   DialogWait wait(view, DialogWait::NotCounted);
+  std::optional<std::string> answer;
   std::string line;
   screen.move_cursor(EchoRow, InsideLeft);
   screen.show_cursor();
   for (;;) {
     const InputEvent input = wait.next_input();
     const KeyCode key = input.is_key() ? input.key : KeyCode{0};  // a click or a wheel: nothing
-    if (key == keys::Enter) break;
-    if (key == keys::Escape) {
-      line.clear();
+    if (key == keys::Enter) {
+      answer = line;
       break;
     }
+    if (key == keys::Escape) break;
     if (key == keys::Backspace) {
       if (!line.empty()) {
         line.pop_back();
@@ -75,7 +81,7 @@ std::string prompt_line(const DialogView& view, std::string_view prompt) {
   screen.hide_cursor();
   screen.restore(Box, covered);
   screen.set_attrib(view.main_attrib);
-  return line;
+  return answer;
 }
 
 long leading_integer(std::string_view text) {

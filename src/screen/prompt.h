@@ -1,5 +1,6 @@
 // The prompt: one line typed into a box, and the reading of a number from the answer.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,9 +8,10 @@
 
 namespace velmor {
 
-
 // Asks for one line of at most 39 characters; returns it without the line end.
 std::string prompt_line(const DialogView& view, std::string_view prompt);
+// The same prompt; nullopt when it was cancelled with Escape.
+std::optional<std::string> prompt_answer(const DialogView& view, std::string_view prompt);
 
 // The leading decimal integer of an answer: blanks, optional sign, digits; none gives 0.
 long leading_integer(std::string_view text);

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "numtext/fit_number_text.h"
 #include "numtext/format_number.h"
+#include "numtext/number_format.h"
 #include "screen/screen_areas.h"
 #include "screen/screen_text.h"
 
@@ -36,6 +38,18 @@ std::string value_text(const ScreenView& view, const Complex& v, bool& refused) 
   return text;
 }
 
+constexpr std::string_view NoFormatMark = "\xC4\xC4\xC4";  // the border line itself
+
+// HEX, OCT or BIN while an integer format is active, so that 10 is never ambiguous.
+std::string_view format_mark(int number_format) {
+  switch (effective_format(number_format)) {
+    case Hexadecimal: return "HEX";
+    case Octal: return "OCT";
+    case Binary: return "BIN";
+    default: return NoFormatMark;
+  }
+}
+
 char stack_letter(int stack_index) {
   return stack_index >= 0 && stack_index <= 2 ? static_cast<char>('X' + stack_index) : 'W';
 }
@@ -52,6 +66,9 @@ bool draw_stack_window(const ScreenView& view, int stack_index) {
                 WindowRight);
   write_clipped(screen, StackPart.top, StackPart.left, view.imaginary_mode ? "IMAG" : "REAL",
                 WindowRight);
+  // The integer formats are named in the top border, after REAL or IMAG and one border cell.
+  write_clipped(screen, StackFormatMark.top, StackFormatMark.left,
+                format_mark(view.settings.number_format), WindowRight);
   screen.fill(Window, view.background_cell);
 
   const int top = view.stacks.top_of(stack);

@@ -134,6 +134,7 @@ constexpr std::array PcKeys{
     named(TERMKEY_SYM_DEL, 8, 8, 14, 14, 14, 14),
     named(TERMKEY_SYM_TAB, 9, 0, 15, 15, 148, 165),
     named(TERMKEY_SYM_ENTER, 13, 13, 28, 28, 28, 28),
+    named(TERMKEY_SYM_KPENTER, 13, 13, 28, 28, 28, 28),
     extended(TERMKEY_SYM_HOME, 71, 119, 151),
     extended(TERMKEY_SYM_FIND, 71, 119, 151),
     extended(TERMKEY_SYM_UP, 72, 141, 152),
@@ -264,16 +265,71 @@ KeyCode key_code(const Pressed& p) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const char* terminal_type)
+// The empty terminal name finds no terminal description, so the library sets up its control
+// sequence driver alone: the sequences it would add are framed here anyway, and reading the
+// description again (the screen has already read it) is most of the start-up cost.
+KeyDecoder::KeyDecoder()
     : termkey_(termkey_new_abstract(
-          terminal_type != nullptr ? terminal_type : "",
-          TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOTERMIOS)) {
+          "", TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOTERMIOS)) {
   if (termkey_ == nullptr) throw std::runtime_error("cannot set up the key decoder");
 }
 
 KeyDecoder::~KeyDecoder() { termkey_destroy(termkey_); }
 
+namespace {
+
+constexpr std::string_view PasteEndMarker = "\x1b[201~";
+
+// ESC with one of these opens a terminal string: DCS, SOS, OSC, PM, APC.
+bool string_introducer(unsigned char b) {
+  return b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_';
+}
+
+// True when a read holds the bytes of one key and nothing more: one byte, one UTF-8
+// character, Alt with a key, or one whole SS3 or control sequence.
+bool one_key(std::string_view bytes) {
+  if (bytes.size() == 1) return true;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead >= 0xC0) {
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (bytes.size() != length) return false;
+    for (std::size_t i = 1; i < length; ++i)
+      if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
+    return true;
+  }
+  if (lead != 0x1B) return false;
+  if (bytes.size() == 2) return bytes[1] != '\x1b';
+  if (bytes[1] == 'O') return bytes.size() == 3;
+  if (bytes[1] != '[' || bytes.size() > 32) return false;
+  for (std::size_t i = 2; i + 1 < bytes.size(); ++i)
+    if (bytes[i] < 0x20 || bytes[i] > 0x3F) return false;
+  return bytes.back() >= 0x40 && bytes.back() <= 0x7E;
+}
+
+}  // namespace
+
+// Whether these bytes, taken as the open paste's or string's text, would end it.
+bool KeyDecoder::ends_open(std::string_view bytes) const {
+  if (mode_ == Mode::Paste)
+    return (paste_tail_ + std::string(bytes)).find(PasteEndMarker) != std::string::npos;
+  if (string_escape_ && bytes[0] == '\\') return true;
+  return bytes.find_first_of("\x07\x9c") != std::string_view::npos ||
+         bytes.find("\x1b\\") != std::string_view::npos;
+}
+
 void KeyDecoder::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::string joined;
+  if (open() && stalled_) {
+    if (pending_.empty() && one_key(bytes) && !ends_open(bytes)) {
+      pending_ = bytes;  // perhaps a key: force() says so when nothing follows
+      return;
+    }
+    // A burst: the stalled paste or string goes on, with the key held before it.
+    stalled_ = false;
+    joined = std::exchange(pending_, {}) + std::string(bytes);
+    bytes = joined;
+  }
   for (const char c : bytes) take(static_cast<unsigned char>(c));
 }
 
@@ -281,6 +337,10 @@ void KeyDecoder::take(unsigned char b) {
   const char c = static_cast<char>(b);
   if (mode_ == Mode::Paste) {
     take_pasted(c);
+    return;
+  }
+  if (mode_ == Mode::String) {
+    take_string(b);
     return;
   }
   if (mode_ == Mode::X10Mouse) {
@@ -299,14 +359,15 @@ void KeyDecoder::take(unsigned char b) {
     return;
   }
   // An Escape always starts a new key: whatever is held is finished, so two Escapes typed
-  // quickly stay two keys.
-  if (b == 0x1B) {
+  // quickly stay two keys. Only right after a string introducer it may be an empty string's ST.
+  if (b == 0x1B &&
+      !(sequence_.size() == 2 && string_introducer(static_cast<unsigned char>(sequence_[1])))) {
     finish_sequence();
     sequence_ = c;
     return;
   }
   if (sequence_ == "\x1b") {
-    if (b == '[' || b == 'O') {
+    if (b == '[' || b == 'O' || string_introducer(b)) {
       sequence_ += c;
       return;
     }
@@ -316,6 +377,18 @@ void KeyDecoder::take(unsigned char b) {
     with_alt_ = true;
     push(std::string_view(&c, 1));
     with_alt_ = false;
+    return;
+  }
+  if (sequence_.size() == 2 && string_introducer(static_cast<unsigned char>(sequence_[1]))) {
+    // Text right after the introducer: a terminal string, not Alt with a key.
+    sequence_.clear();
+    mode_ = Mode::String;
+    stalled_ = false;
+    string_bytes_ = 0;
+    string_overlong_ = false;
+    string_escape_ = false;
+    string_utf8_left_ = 0;
+    take_string(b);
     return;
   }
   if (sequence_ == "\x1bO") {
@@ -336,12 +409,60 @@ void KeyDecoder::take(unsigned char b) {
     // A private marker (< = > ?) opens replies and mouse reports, never a key.
     const bool private_marker = sequence_.size() == 2 && b >= 0x3C;
     sequence_ += c;
+    if (b >= '0' && b <= '9') {
+      ++parameter_digits_;
+    } else if (b == ';' || b == ':') {
+      parameter_digits_ = 0;
+      ++parameters_;
+    }
     if (b <= 0x2F || private_marker || sequence_.size() > 64) sequence_unusable_ = true;
+    // Mouse reports are read here, not by the library: only what it is handed is bounded.
+    if (parameter_digits_ > MaxParameterDigits || parameters_ > MaxParameters)
+      sequence_unusable_ = true;
+    if (sequence_.size() > 64) sequence_.resize(3);  // dropped whole; no need to keep it
     return;
   }
   // A control character cuts the sequence short: it ends as it stands, then counts itself.
   finish_sequence();
   take(b);
+}
+
+// One byte of a terminal string: nothing of it is kept, it only has to be seen to end.
+void KeyDecoder::take_string(unsigned char b) {
+  if (string_escape_) {
+    string_escape_ = false;
+    end_string();
+    if (b == '\\') return;  // ST
+    // An Escape that starts something else ends the string unfinished.
+    take(0x1B);
+    take(b);
+    return;
+  }
+  const bool utf8_st = b == 0x9C && string_utf8_left_ == 1 && string_utf8_lead_ == 0xC2;
+  if (b == 0x07 || utf8_st || (b == 0x9C && string_utf8_left_ == 0)) {  // BEL, or ST as C1
+    end_string();
+    return;
+  }
+  if (b == 0x1B) {
+    string_escape_ = true;
+    return;
+  }
+  if (b >= 0xC0) {
+    string_utf8_lead_ = b;
+    string_utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+  } else if (b >= 0x80 && string_utf8_left_ > 0) {
+    --string_utf8_left_;
+  } else {
+    string_utf8_left_ = 0;
+  }
+  if (++string_bytes_ > MaxStringBytes) string_overlong_ = true;
+}
+
+void KeyDecoder::end_string() {
+  mode_ = Mode::Keys;
+  stalled_ = false;
+  string_escape_ = false;
+  string_overlong_ = false;
 }
 
 namespace {
@@ -411,18 +532,25 @@ void KeyDecoder::finish_control_sequence() {
     report_.clear();
   } else if (sequence_ == "\x1b[200~") {
     mode_ = Mode::Paste;
+    stalled_ = false;
     pasted_.clear();
     paste_tail_.clear();
+    paste_overflow_ = false;
   } else if (final_byte == 'u' && body.size() >= 2 && body[0] == '?' &&
              body.find_first_not_of("0123456789", 1) == std::string_view::npos) {
     keyboard_protocol_reply_ = true;
   } else if ((final_byte == 'M' || final_byte == 'm') && sgr_mouse_numbers(body, numbers)) {
     mouse(numbers[0], numbers[1], numbers[2], final_byte == 'm');
-  } else if (!sequence_unusable_) {
+  } else if (!sequence_unusable_ &&
+             std::string_view("ABCDEFHPQRSZ~u").find(final_byte) != std::string_view::npos) {
+    // Only the final bytes keys end with: the library reads others as the start of reports
+    // (CSI M waits for three more bytes) that would take the keys after them.
     push(sequence_);
   }
   sequence_.clear();
   sequence_unusable_ = false;
+  parameter_digits_ = 0;
+  parameters_ = 1;
 }
 
 void KeyDecoder::take_x10(unsigned char b) {
@@ -444,7 +572,7 @@ void KeyDecoder::mouse(int button, int column, int row, bool release) {
   if ((button & 32) != 0 || column < 1 || row < 1) return;  // motion, or off the terminal
   const int which = button & ~(4 | 8 | 16);                 // without Shift, Alt and Ctrl
   if (which == 64 || which == 65) {
-    if (!release) queue_.push_back(Decoded{which == 64 ? keys::WheelUp : keys::WheelDown});
+    if (!release) enqueue(Decoded{which == 64 ? keys::WheelUp : keys::WheelDown});
     return;
   }
   if (which != 0) return;  // only the left button clicks
@@ -456,30 +584,48 @@ void KeyDecoder::mouse(int button, int column, int row, bool release) {
   }
   // A click is a press and a release on the same cell.
   if (left_pressed_ && press_row_ == row - 1 && press_column_ == column - 1)
-    queue_.push_back(Decoded{keys::MouseClick, row - 1, column - 1});
+    enqueue(Decoded{keys::MouseClick, row - 1, column - 1});
   left_pressed_ = false;
 }
 
 void KeyDecoder::take_pasted(char c) {
-  static constexpr std::string_view EndMarker = "\x1b[201~";
   paste_tail_ += c;
-  if (paste_tail_.size() > EndMarker.size()) paste_tail_.erase(0, 1);
-  if (pasted_.size() < MaxPasteBytes + EndMarker.size()) pasted_ += c;
-  if (paste_tail_ != EndMarker) return;
-  if (pasted_.size() >= EndMarker.size() &&
-      std::string_view(pasted_).substr(pasted_.size() - EndMarker.size()) == EndMarker)
-    pasted_.resize(pasted_.size() - EndMarker.size());
-  end_paste();
+  if (paste_tail_.size() > PasteEndMarker.size()) paste_tail_.erase(0, 1);
+  if (pasted_.size() < MaxPasteBytes + PasteEndMarker.size())
+    pasted_ += c;
+  else
+    paste_overflow_ = true;
+  if (paste_tail_ != PasteEndMarker) return;
+  if (pasted_.size() >= PasteEndMarker.size() &&
+      std::string_view(pasted_).substr(pasted_.size() - PasteEndMarker.size()) == PasteEndMarker)
+    pasted_.resize(pasted_.size() - PasteEndMarker.size());
+  end_paste(paste_overflow_ || pasted_.size() > MaxPasteBytes);
 }
 
-void KeyDecoder::end_paste() {
-  if (pasted_.size() > MaxPasteBytes) pasted_.resize(MaxPasteBytes);
-  Decoded paste{keys::Paste};
-  paste.text = cp437_text(pasted_);
-  queue_.push_back(std::move(paste));
+// A refused paste gives no event, only the refusal's tone: none of it is taken, as text or keys.
+void KeyDecoder::end_paste(bool refused) {
+  if (refused) {
+    refused_ = true;
+  } else {
+    Decoded paste{keys::Paste};
+    paste.text = cp437_text(pasted_);
+    enqueue(std::move(paste));
+  }
   pasted_.clear();
+  pasted_.shrink_to_fit();  // a paste near the bound should not stay held after it
   paste_tail_.clear();
+  paste_overflow_ = false;
+  stalled_ = false;
   mode_ = Mode::Keys;
+}
+
+void KeyDecoder::enqueue(Decoded d) {
+  if (queue_.size() >= MaxQueuedKeys || queued_paste_bytes_ + d.text.size() > MaxQueuedPasteBytes) {
+    refused_ = true;
+    return;
+  }
+  queued_paste_bytes_ += d.text.size();
+  queue_.push_back(std::move(d));
 }
 
 void KeyDecoder::push(std::string_view bytes) {
@@ -491,11 +637,19 @@ void KeyDecoder::push(std::string_view bytes) {
 
 // Takes the collected bytes as a finished key, as if nothing more had come in time.
 void KeyDecoder::finish_sequence() {
-  if (mode_ == Mode::Paste) end_paste();            // its end marker never came
   if (mode_ == Mode::X10Mouse) mode_ = Mode::Keys;  // a report cut short means nothing
-  if (!sequence_.empty() && !sequence_unusable_) push(sequence_);
+  if (sequence_.size() == 2 && string_introducer(static_cast<unsigned char>(sequence_[1]))) {
+    // Nothing came after the introducer in time: the user typed Alt with that key.
+    with_alt_ = true;
+    push(std::string_view(sequence_).substr(1));
+    with_alt_ = false;
+  } else if (!sequence_.empty() && !sequence_unusable_) {
+    push(sequence_);
+  }
   sequence_.clear();
   sequence_unusable_ = false;
+  parameter_digits_ = 0;
+  parameters_ = 1;
   // Forcing takes one key off the front; what stays behind may be partial again.
   while (incomplete_) {
     TermKeyKey key{};
@@ -504,7 +658,7 @@ void KeyDecoder::finish_sequence() {
       break;
     }
     const Pressed p = identify(key);
-    if (p.key != nullptr) queue_.push_back(Decoded{key_code(p)});
+    if (p.key != nullptr) enqueue(Decoded{key_code(p)});
     drain();
   }
 }
@@ -516,7 +670,7 @@ void KeyDecoder::drain() {
     if (r == TERMKEY_RES_KEY) {
       Pressed p = identify(key);
       p.alt = p.alt || with_alt_;
-      if (p.key != nullptr) queue_.push_back(Decoded{key_code(p)});
+      if (p.key != nullptr) enqueue(Decoded{key_code(p)});
       continue;
     }
     incomplete_ = r == TERMKEY_RES_AGAIN;
@@ -524,7 +678,28 @@ void KeyDecoder::drain() {
   }
 }
 
-void KeyDecoder::force() { finish_sequence(); }
+void KeyDecoder::force() {
+  if (!open()) {
+    finish_sequence();
+    return;
+  }
+  if (!stalled_) {
+    if (mode_ == Mode::String && string_overlong_)
+      end_string();  // no reply is this long: the pause ends it
+    else
+      stalled_ = true;
+    return;
+  }
+  if (pending_.empty()) return;  // stalled, and no key has come since
+  // One key came on its own after the stall and nothing followed it: the user is typing.
+  if (mode_ == Mode::Paste)
+    end_paste(true);
+  else
+    end_string();
+  const std::string key = std::exchange(pending_, {});
+  for (const char c : key) take(static_cast<unsigned char>(c));
+  finish_sequence();  // it has waited its delay already
+}
 
 std::optional<KeyCode> KeyDecoder::next() {
   if (queue_.empty()) return std::nullopt;
@@ -534,7 +709,10 @@ std::optional<KeyCode> KeyDecoder::next() {
     click_row_ = d.row;
     click_column_ = d.column;
   }
-  if (d.code == keys::Paste) paste_text_ = std::move(d.text);
+  if (d.code == keys::Paste) {
+    queued_paste_bytes_ -= d.text.size();
+    paste_text_ = std::move(d.text);
+  }
   return d.code;
 }
 

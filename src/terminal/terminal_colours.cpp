@@ -14,6 +14,11 @@ bool light_background(int background) { return background == 7 || background > 8
 
 }  // namespace
 
+bool colours_wanted(bool terminal_has_colours, const char* no_color) {
+  // An empty NO_COLOR counts as unset, as the convention has it.
+  return terminal_has_colours && (no_color == nullptr || *no_color == '\0');
+}
+
 short curses_colour(int pc_colour) {
   return static_cast<short>(CursesOrder[pc_colour & 7] + ((pc_colour & 8) != 0 ? 8 : 0));
 }

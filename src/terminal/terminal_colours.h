@@ -15,6 +15,10 @@ struct CellLook {
   friend bool operator==(const CellLook&, const CellLook&) = default;
 };
 
+// Whether the screen is drawn in colour: the terminal has colours and the user has not asked
+// for none by setting NO_COLOR (given here as its value, null when unset) to a non-empty text.
+bool colours_wanted(bool terminal_has_colours, const char* no_color);
+
 // A PC colour (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey,
 // +8 bright) as a curses colour number.
 short curses_colour(int pc_colour);

@@ -2,6 +2,7 @@
 #include "terminal/terminal_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
@@ -9,15 +10,16 @@
 #include <curses.h>
 
 #include "terminal/terminal_colours.h"
+#include "terminal/terminal_output.h"
 
 namespace velmor {
 
 std::string size_notice(int columns, int rows) {
   const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
   const std::string wordings[] = {
-      "Velmor needs a terminal of at least 80 x 25; this one is " + size,
-      "Velmor needs at least 80 x 25; this is " + size,
-      "Needs 80 x 25, not " + size,
+      "Velmor needs a terminal of at least 80 x 24; this one is " + size,
+      "Velmor needs at least 80 x 24; this is " + size,
+      "Needs 80 x 24, not " + size,
   };
   for (const std::string& text : wordings)
     if (static_cast<int>(text.size()) <= columns) return text;
@@ -29,10 +31,18 @@ namespace {
 // The calculator's usual attribute, bright white on black: most cells, and most changed ones.
 constexpr std::uint8_t UsualAttrib = 0x0F;
 
+// More changed cells than this may not fit curses' output buffer (80 x 25 gives 2322 bytes).
+constexpr int LargeUpdateCells = 150;
+// The most bytes an update can take: a colour switch, a glyph and a move for every cell of the
+// calculator's screen, and a blank with its colours for every cell of the terminal.
+constexpr std::size_t MostBytesPerCell = 48;
+
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(int rows, int columns) : rows_(0), columns_(0) {
-  if (has_colors() && start_color() == OK) {
+TerminalDisplay::TerminalDisplay(int rows, int columns, int output_fd)
+    : output_fd_(output_fd), rows_(0), columns_(0) {
+  // With NO_COLOR set, colours are never started: the screen is drawn as on a monochrome one.
+  if (colours_wanted(has_colors(), std::getenv("NO_COLOR")) && start_color() == OK) {
     colours_ = COLORS;
     // curses ends every update in pair 0 and starts the next from it, so the usual colours
     // are made pair 0: a frame in them carries no colour changes. curses still sets them
@@ -52,6 +62,8 @@ void TerminalDisplay::resize(int rows, int columns) {
   if (rows != rows_ || columns != columns_) resizeterm(rows, columns);
   rows_ = rows;
   columns_ = columns;
+  // A terminal one row short shows all but the model's last row, the bottom frame line.
+  shown_rows_ = rows >= ScreenRows ? ScreenRows : ScreenRows - 1;
   top_ = rows >= ScreenRows ? (rows - ScreenRows) / 2 : 0;
   left_ = columns >= ScreenColumns ? (columns - ScreenColumns) / 2 : 0;
   invalidate();
@@ -67,10 +79,10 @@ void TerminalDisplay::invalidate() {
 
 std::optional<std::pair<int, int>> TerminalDisplay::screen_cell(int terminal_row,
                                                                 int terminal_column) const {
-  if (rows_ < ScreenRows || columns_ < ScreenColumns) return std::nullopt;  // the notice shows
+  if (too_small()) return std::nullopt;  // the notice shows
   const int row = terminal_row - top_;
   const int column = terminal_column - left_;
-  if (row < 0 || row >= ScreenRows || column < 0 || column >= ScreenColumns) return std::nullopt;
+  if (row < 0 || row >= shown_rows_ || column < 0 || column >= ScreenColumns) return std::nullopt;
   return std::pair{row, column};
 }
 
@@ -82,8 +94,29 @@ short TerminalDisplay::pair_for(short foreground, short background) {
   return pair == 0 ? NoPair : pair;
 }
 
-void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
-  const CellLook look = look_of(cell.attrib, colours_);
+void TerminalDisplay::show_blank(Cell blank) {
+  const std::pair<unsigned long, short> style = style_of(blank.attrib);
+  wchar_t text[2] = {L' ', L'\0'};
+  cchar_t shown;
+  setcchar(&shown, text, static_cast<attr_t>(style.first), style.second, nullptr);
+  cchar_t usual;
+  setcchar(&usual, text, A_NORMAL, 0, nullptr);
+  wbkgrndset(stdscr, &shown);
+  werase(stdscr);
+  wbkgrndset(stdscr, &usual);
+  clearok(curscr, TRUE);
+  leaveok(stdscr, FALSE);
+  wmove(stdscr, 0, 0);
+  curs_set(1);
+  cursor_state_ = 1;
+  wnoutrefresh(stdscr);
+  doupdate();
+  whole_ = true;  // what was shown is gone: the next present draws everything
+  notice_shown_ = false;
+}
+
+std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib) {
+  const CellLook look = look_of(attrib, colours_);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
@@ -96,6 +129,13 @@ void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
       if (look.background == COLOR_WHITE || look.background > 8) attrs |= A_REVERSE;
     }
   }
+  return {attrs, pair};
+}
+
+void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
+  const std::pair<unsigned long, short> style = style_of(cell.attrib);
+  attr_t attrs = static_cast<attr_t>(style.first);
+  const short pair = style.second;
   const GlyphChoice& glyph = glyphs_[cell.ch];
   wchar_t text[2] = {L' ', L'\0'};
   switch (glyph.kind) {
@@ -121,7 +161,8 @@ void TerminalDisplay::show_cursor(const TextScreen& screen) {
   const int wanted = screen.cursor_visible() ? 1 : 0;
   if (wanted == 1) {
     leaveok(stdscr, FALSE);
-    wmove(stdscr, top_ + screen.cursor_row(), left_ + screen.cursor_column());
+    wmove(stdscr, top_ + std::min(screen.cursor_row(), shown_rows_ - 1),
+          left_ + screen.cursor_column());
   } else {
     leaveok(stdscr, TRUE);
   }
@@ -141,31 +182,42 @@ void TerminalDisplay::show_notice() {
     cursor_state_ = 0;
   }
   wnoutrefresh(stdscr);
-  doupdate();
+  send(true);
   notice_shown_ = true;
   whole_ = true;  // the full screen comes back whole once the terminal is large enough
 }
 
 void TerminalDisplay::present(const TextScreen& screen) {
-  if (rows_ < ScreenRows || columns_ < ScreenColumns) {
+  if (too_small()) {
     show_notice();
     return;
   }
   if (!whole_ && screen.generation() == shown_generation_) return;
-  for (int row = 0; row < ScreenRows; ++row)
+  int changed = 0;
+  for (int row = 0; row < shown_rows_; ++row)
     for (int column = 0; column < ScreenColumns; ++column) {
       const Cell& cell = screen.at(row, column);
       Cell& shown = shown_[static_cast<std::size_t>(row * ScreenColumns + column)];
       if (whole_ || cell != shown) {
         draw_cell(row, column, cell);
         shown = cell;
+        ++changed;
       }
     }
   show_cursor(screen);
   wnoutrefresh(stdscr);
-  doupdate();
+  send(whole_ || changed > LargeUpdateCells);
   whole_ = false;
   shown_generation_ = screen.generation();
+}
+
+void TerminalDisplay::send(bool large) {
+  if (!large) {
+    doupdate();
+    return;
+  }
+  const auto terminal_cells = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+  update_in_one_write(output_fd_, ScreenRows * ScreenColumns * MostBytesPerCell + terminal_cells * 2);
 }
 
 }  // namespace velmor

@@ -16,9 +16,10 @@ namespace velmor {
 std::string size_notice(int columns, int rows);
 
 // Needs a curses screen set up (newterm) before it is made, for the colours and glyphs.
+// output_fd is the descriptor curses writes to.
 class TerminalDisplay {
  public:
-  TerminalDisplay(int rows, int columns);
+  TerminalDisplay(int rows, int columns, int output_fd);
 
   // Sends the cells that changed since the last call, and the cursor. Writes nothing when
   // nothing changed.
@@ -27,6 +28,9 @@ class TerminalDisplay {
   void resize(int rows, int columns);
   // The terminal's contents are unknown (a command ran): the next present draws everything.
   void invalidate();
+  // The whole terminal blank in the colours of the cell, the cursor shown at its top left:
+  // the screen a command starts on. The next present draws everything.
+  void show_blank(Cell blank);
   // The calculator's screen cell (row, column) at a terminal cell, if it shows there.
   std::optional<std::pair<int, int>> screen_cell(int terminal_row, int terminal_column) const;
 
@@ -34,12 +38,19 @@ class TerminalDisplay {
   void draw_cell(int row, int column, Cell cell);
   void show_cursor(const TextScreen& screen);
   void show_notice();
+  bool too_small() const { return rows_ < ScreenRows - 1 || columns_ < ScreenColumns; }
+  // doupdate, in one write when the update may be larger than curses' own buffer.
+  void send(bool large);
   // The colour pair for these colours, made when first needed; NoPair when none is left.
   short pair_for(short foreground, short background);
+  // The curses attributes and colour pair that show a PC attribute.
+  std::pair<unsigned long, short> style_of(std::uint8_t attrib);
   static constexpr short NoPair = -1;
 
+  int output_fd_;
   int rows_;
   int columns_;
+  int shown_rows_ = ScreenRows;  // all 25, or 24 on a terminal of exactly 24 rows
   int top_ = 0;
   int left_ = 0;
   bool whole_ = true;

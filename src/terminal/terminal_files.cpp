@@ -1,4 +1,5 @@
-// Settings file input and output with POSIX calls: regular files only, replaced by rename.
+// File input and output with POSIX calls: regular files only, replaced by rename, never a file
+// the user could not have written or whose contents were not read.
 #include "terminal/terminal_files.h"
 
 #include <fcntl.h>
@@ -10,13 +11,23 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <vector>
 
 namespace velmor {
 
 namespace {
 
+// The names that existed but could not be read; replacing one would lose what it holds.
+std::set<std::string> unread_names;
+
+// Link hops followed before giving up, as the kernel does (its own limit is 40).
+constexpr int MaxLinkHops = 40;
+
 std::string reason(int error) { return std::strerror(error); }
+
+// errno after a failed call; never 0, so that a failure cannot pass for success.
+int last_error() { return errno != 0 ? errno : EIO; }
 
 bool write_all(int fd, const std::string& contents) {
   std::size_t done = 0;
@@ -31,14 +42,67 @@ bool write_all(int fd, const std::string& contents) {
   return true;
 }
 
-// The file a name stands for: a symbolic link is followed, so the link stays a link and its
-// target is the file replaced.
-std::string target_of(const std::string& path) {
+// "dir/sub/" for "dir/sub/name"; empty for a name of the current directory.
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The kernel's protected_symlinks rule: in a sticky folder that everyone may write, a link is
+// followed only when this user or the folder's owner made it; anyone else's may point anywhere.
+bool foreign_link_in_shared_folder(const std::string& link_path, const struct stat& link) {
+  const std::string folder = folder_of(link_path);
   struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+  if (stat(folder.empty() ? "." : folder.c_str(), &st) != 0) return true;  // cannot tell: refuse
+  const bool shared = (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
+  return shared && link.st_uid != geteuid() && link.st_uid != st.st_uid;
+}
+
+// Follows the chain of symbolic links from path, one hop at a time so that each link is
+// checked where it lies. Sets *target to the name at the end, or to path itself when that is
+// missing (a new file) or the chain ends nowhere; returns an empty string, or the reason the
+// chain is not followed.
+std::string follow_links(const std::string& path, std::string* target) {
+  std::string name = path;
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (lstat(name.c_str(), &st) != 0) {
+      if (errno != ENOENT) return reason(errno);
+      // A dangling link is replaced itself: a file is never created where a link points.
+      name = path;
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    if (hops == MaxLinkHops) return reason(ELOOP);
+    if (foreign_link_in_shared_folder(name, st))
+      return "it is another user's symbolic link in a shared sticky folder";
+    std::vector<char> text(PATH_MAX + 1);
+    const ssize_t n = readlink(name.c_str(), text.data(), text.size());
+    if (n < 0) return reason(errno);
+    if (static_cast<std::size_t>(n) >= text.size()) return reason(ENAMETOOLONG);
+    const std::string to(text.data(), static_cast<std::size_t>(n));
+    name = !to.empty() && to.front() == '/' ? to : folder_of(name) + to;
+  }
+  *target = name;
+  return {};
+}
+
+bool in_group(gid_t group) {
+  if (group == getegid()) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(count));
+  const int got = getgroups(count, groups.data());
+  return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+// Whether the user may write the file. Root could write anything, so it is held to the mode
+// bits as the file's owner, group or others would be: a write-protected file stays protected.
+bool may_write(const std::string& path, const struct stat& st) {
+  if (geteuid() != 0) return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  if (st.st_uid == 0) return (st.st_mode & S_IWUSR) != 0;
+  if (in_group(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
 }
 
 mode_t default_mode() {
@@ -52,7 +116,10 @@ mode_t default_mode() {
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes) {
   // O_NONBLOCK keeps a FIFO from waiting for a writer; only regular files are read.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    if (errno != ENOENT) unread_names.insert(path);
+    return std::nullopt;
+  }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -66,44 +133,45 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     if (n < 0) {
       if (errno == EINTR) continue;
       close(fd);
+      unread_names.insert(path);
       return std::nullopt;
     }
     if (n == 0) break;
     contents.append(buffer.data(), static_cast<std::size_t>(n));
   }
   close(fd);
+  unread_names.erase(path);
   return contents;
 }
 
 std::string replace_file(const std::string& path, const std::string& contents) {
-  const std::string target = target_of(path);
-  const std::size_t slash = target.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string target;
+  if (std::string refused = follow_links(path, &target); !refused.empty()) return refused;
 
+  mode_t mode = default_mode();
   struct stat old {};
-  const mode_t mode =
-      stat(target.c_str(), &old) == 0 ? static_cast<mode_t>(old.st_mode & 07777) : default_mode();
+  const bool exists = lstat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return reason(errno);
+  // follow_links ends on a link only when it is dangling: that is replaced like a missing file.
+  if (exists && !S_ISLNK(old.st_mode)) {
+    if (S_ISDIR(old.st_mode)) return reason(EISDIR);
+    if (!S_ISREG(old.st_mode)) return "it is not a regular file";
+    if (unread_names.count(path) != 0) return "it could not be read at start, so its contents would be lost";
+    if (!may_write(target, old)) return "the file is write-protected";
+    mode = static_cast<mode_t>(old.st_mode & 07777);
+  }
 
-  std::string temporary = folder + "." + base + ".XXXXXX";
+  const std::size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temporary = folder_of(target) + "." + base + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return reason(errno);
-  const auto fail = [&](int error) {
-    close(fd);
-    unlink(temporary.c_str());
-    return reason(error);
-  };
-  if (fchmod(fd, mode) != 0) return fail(errno);
-  if (!write_all(fd, contents)) return fail(errno);
-  if (fsync(fd) != 0) return fail(errno);
-  if (close(fd) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    return reason(error);
-  }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
+  int error = 0;
+  if (fchmod(fd, mode) != 0 || !write_all(fd, contents) || fsync(fd) != 0) error = last_error();
+  if (close(fd) != 0 && error == 0) error = last_error();
+  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = last_error();
+  if (error != 0) {
+    // The one place a failed write is cleaned up: the temporary goes, the old file stays.
     unlink(temporary.c_str());
     return reason(error);
   }

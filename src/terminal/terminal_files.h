@@ -1,4 +1,4 @@
-// Whole-file reading and atomic whole-file replacement for the settings file.
+// Whole-file reading and atomic whole-file replacement for every file the program keeps.
 #pragma once
 #include <optional>
 #include <string>
@@ -6,12 +6,19 @@
 namespace velmor {
 
 // At most max_bytes of a regular file; nullopt for anything else (missing, a directory, a FIFO,
-// a device, unreadable) and on any read error. Never blocks on a FIFO.
+// a device, unreadable) and on any read error. Never blocks on a FIFO. A name that exists but
+// could not be read is remembered for the life of the process, so that replace_file keeps it
+// (its contents were never taken in); a later successful read forgets it again.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes);
 
 // Writes a temporary file beside the target, syncs it and renames it over the target, so the
-// old file stays whole on any failure. Keeps the old file's permission bits. Returns an empty
-// string, or the reason ("Permission denied").
+// old file stays whole on any failure. Keeps the old file's permission bits; a new file gets
+// 0644 less the umask. A symbolic link is written through to its target and stays a link; a
+// dangling link is replaced by the file itself.
+// Refuses, without touching anything: a target that is not a regular file (a device, a FIFO,
+// a directory), another user's link in a sticky folder that everyone may write (unless the
+// folder's owner made it), a file the user may not write (root is held to the mode bits too),
+// and a name that read_regular_file could not read. Returns an empty string, or the reason.
 std::string replace_file(const std::string& path, const std::string& contents);
 
 }  // namespace velmor

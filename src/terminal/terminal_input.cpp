@@ -11,15 +11,14 @@
 
 namespace velmor {
 
-TerminalInput::TerminalInput(int input_fd, int wake_fd, const char* terminal_type)
-    : input_fd_(input_fd), wake_fd_(wake_fd), decoder_(terminal_type) {}
+TerminalInput::TerminalInput(int input_fd, int wake_fd) : input_fd_(input_fd), wake_fd_(wake_fd) {}
 
 void TerminalInput::read_once() {
   char buffer[4096];
   const ssize_t n = read(input_fd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    if (decoder_.incomplete()) escape_deadline_ = monotonic_milliseconds() + decoder_.hold_ms();
+    if (decoder_.incomplete()) hold_deadline_ = monotonic_milliseconds() + decoder_.hold_ms();
     return;
   }
   if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) closed_ = true;
@@ -39,16 +38,19 @@ void TerminalInput::read_available() {
   }
 }
 
-void TerminalInput::force_overdue_escape() {
-  if (!decoder_.incomplete() || monotonic_milliseconds() < escape_deadline_) return;
-  // Bytes already waiting did follow the Escape in time, even if unread until now.
+void TerminalInput::force_overdue_hold() {
+  if (!decoder_.incomplete() || monotonic_milliseconds() < hold_deadline_) return;
+  // Bytes already waiting did follow the held ones in time, even if unread until now.
   read_available();
-  if (decoder_.incomplete() && monotonic_milliseconds() >= escape_deadline_) decoder_.force();
+  if (!decoder_.incomplete() || monotonic_milliseconds() < hold_deadline_) return;
+  decoder_.force();
+  // A stalled paste, say, may hold a new wait; it runs from now.
+  if (decoder_.incomplete()) hold_deadline_ = monotonic_milliseconds() + decoder_.hold_ms();
 }
 
 TerminalInput::Woken TerminalInput::wait(std::int64_t deadline_ms, bool stop_on_key) {
   for (;;) {
-    force_overdue_escape();
+    force_overdue_hold();
     const std::int64_t now = monotonic_milliseconds();
     if (stop_on_key && decoder_.has_key()) return Woken::Key;
     if (closed_) return Woken::Closed;
@@ -56,7 +58,7 @@ TerminalInput::Woken TerminalInput::wait(std::int64_t deadline_ms, bool stop_on_
 
     std::int64_t timeout = deadline_ms == NoDeadline ? -1 : deadline_ms - now;
     if (decoder_.incomplete()) {
-      const std::int64_t escape_wait = std::max<std::int64_t>(0, escape_deadline_ - now);
+      const std::int64_t escape_wait = std::max<std::int64_t>(0, hold_deadline_ - now);
       timeout = timeout < 0 ? escape_wait : std::min(timeout, escape_wait);
     }
     pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
@@ -76,7 +78,7 @@ TerminalInput::Woken TerminalInput::wait(std::int64_t deadline_ms, bool stop_on_
 
 bool TerminalInput::poll_now() {
   read_available();
-  force_overdue_escape();
+  force_overdue_hold();
   return decoder_.has_key();
 }
 

@@ -14,8 +14,8 @@ class TerminalInput {
   static constexpr std::int64_t NoDeadline = -1;
 
   // wake_fd (or -1) is watched too: when it becomes readable the wait returns Woken::Wake and
-  // the owner empties it.
-  TerminalInput(int input_fd, int wake_fd, const char* terminal_type);
+  // the owner empties it. Neither descriptor is owned.
+  TerminalInput(int input_fd, int wake_fd);
 
   // Blocks until a key is queued (only when stop_on_key), the monotonic millisecond deadline
   // passes, the wake descriptor is readable or the terminal has answered the keyboard protocol
@@ -30,18 +30,21 @@ class TerminalInput {
   int click_column() const { return decoder_.click_column(); }
   std::string take_paste() { return decoder_.take_paste(); }
   bool keyboard_protocol_reply() const { return decoder_.keyboard_protocol_reply(); }
+  // True once after input was refused (keys past the type-ahead bound, a paste refused): the
+  // owner sounds the refusal tone.
+  bool take_refusal() { return decoder_.take_refusal(); }
   // The input has ended (end of file or a read error): the terminal is gone.
   bool closed() const { return closed_; }
 
  private:
   void read_once();
   void read_available();
-  void force_overdue_escape();
+  void force_overdue_hold();
 
   int input_fd_;
   int wake_fd_;
   KeyDecoder decoder_;
-  std::int64_t escape_deadline_ = 0;
+  std::int64_t hold_deadline_ = 0;
   bool closed_ = false;
 };
 

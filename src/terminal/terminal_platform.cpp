@@ -1,6 +1,7 @@
 // TerminalPlatform: the calculator on the user's terminal; taking it over and giving it back.
 #include "terminal/terminal_platform.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -20,6 +21,7 @@
 #endif
 #include <curses.h>
 
+#include "terminal/printable_text.h"
 #include "terminal/terminal_clipboard.h"
 #include "terminal/terminal_clock.h"
 #include "terminal/terminal_display.h"
@@ -36,6 +38,7 @@ namespace {
 
 constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
+constexpr int RefusalTone = 1000;  // input refused: type-ahead past its bound, a paste refused
 
 // A terminfo string without its padding marks ("$<5>"), which only tputs understands.
 std::string capability(const char* name) {
@@ -108,31 +111,44 @@ TerminalSize terminal_size() {
   return TerminalSize{LINES, COLS};
 }
 
+// Writes bytes to the terminal, giving up on one that takes nothing for a second (a tenth
+// of one once the program has been asked to end).
+void write_bytes_with_deadline(const std::string& bytes) {
+  write_with_deadline(OutputFd, bytes.data(), bytes.size(), ending_signal() != 0 ? 100 : 1000);
+}
+
+// Lets curses leave the full screen (endwin) with its output going nowhere: the terminal is
+// given back by our own bytes, which end with the cursor where the user had it.
+void silent_endwin() {
+  if (isendwin()) return;
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const int kept_fd = fcntl(OutputFd, F_DUPFD_CLOEXEC, 0);
+  if (null_fd >= 0 && kept_fd >= 0 && dup2(null_fd, OutputFd) == OutputFd) {
+    endwin();
+    dup2(kept_fd, OutputFd);
+  }
+  if (null_fd >= 0) close(null_fd);
+  if (kept_fd >= 0) close(kept_fd);
+}
+
 class TerminalPlatform : public Platform {
  public:
   TerminalPlatform(SCREEN* curses_screen, const termios& saved, const termios& raw,
-                   std::unique_ptr<ResizeSignal> resize, const char* terminal_type,
-                   TerminalModes modes)
+                   std::unique_ptr<ResizeSignal> resize, TerminalModes modes)
       : curses_screen_(curses_screen),
         saved_(saved),
         raw_(raw),
         modes_(std::move(modes)),
         resize_(std::move(resize)),
-        input_(InputFd, resize_->fd(), terminal_type),
-        display_(terminal_size().rows, terminal_size().columns),
-        clear_bytes_(capability("clear")),
-        show_cursor_bytes_(capability("cnorm")) {
-    if (clear_bytes_.empty()) clear_bytes_ = "\033[H\033[2J";
+        input_(InputFd, resize_->fd()),
+        display_(terminal_size().rows, terminal_size().columns, OutputFd),
+        smcup_bytes_(capability("smcup")) {
     write_bytes(modes_.on);
     write_bytes(KeyboardProtocolQuery);
   }
 
   ~TerminalPlatform() override {
-    if (!in_shell_) {
-      write_bytes(modes_off());
-      endwin();
-    }
-    tcsetattr(InputFd, TCSANOW, &saved_);
+    release_terminal();
     delscreen(curses_screen_);
     std::fflush(stdout);
     disarm_terminal_restore();
@@ -141,10 +157,18 @@ class TerminalPlatform : public Platform {
   TextScreen& screen() override { return screen_; }
 
   void present() override {
+    if (released_) return;
+    take_signals();
     take_resize();  // also outside the full screen, so the wake-up is taken and kept for later
-    if (in_shell_) return;
+    // Ending: nothing more is drawn, so a terminal that reads nothing cannot hold the exit up.
+    if (in_shell_ || ending()) return;
     take_keyboard_protocol();
     display_.present(screen_);
+  }
+
+  void repaint() override {
+    display_.invalidate();  // the terminal's cells are unknown: clear it and send every cell
+    present();
   }
 
   std::optional<InputEvent> wait_input_or_tick() override {
@@ -159,6 +183,7 @@ class TerminalPlatform : public Platform {
     const std::time_t started = wall_seconds();
     for (;;) {
       present();
+      if (ending()) return keys::Escape;
       const std::int64_t deadline = monotonic_milliseconds() + milliseconds_to_next_second();
       if (auto key = take_key()) return key;
       switch (input_.wait(deadline, true)) {
@@ -172,6 +197,7 @@ class TerminalPlatform : public Platform {
           break;  // the next present repaints
         case TerminalInput::Woken::Closed:
           terminal_lost();
+          break;
       }
     }
   }
@@ -180,6 +206,8 @@ class TerminalPlatform : public Platform {
     if (in_shell_) keys_without_echo();
     for (;;) {
       present();
+      // Once asked to end, every wait answers Escape: dialogs close and the main loop ends.
+      if (ending()) return keys::Escape;
       if (auto key = take_key()) return *key;
       switch (input_.wait(TerminalInput::NoDeadline, true)) {
         case TerminalInput::Woken::Key:
@@ -187,6 +215,7 @@ class TerminalPlatform : public Platform {
           break;
         case TerminalInput::Woken::Closed:
           terminal_lost();
+          break;
         case TerminalInput::Woken::Deadline:
         case TerminalInput::Woken::Wake:
           break;
@@ -195,11 +224,11 @@ class TerminalPlatform : public Platform {
   }
 
   bool key_waiting() override {
-    if (ready_) return true;
+    if (ready_ || ending()) return true;
     input_.poll_now();
     ready_ = take_key();
     if (input_.closed() && !ready_) terminal_lost();
-    return ready_.has_value();
+    return ready_.has_value() || ending();
   }
 
   std::time_t now_seconds() override { return wall_seconds(); }
@@ -210,7 +239,7 @@ class TerminalPlatform : public Platform {
     for (;;) {
       present();
       const std::int64_t now = monotonic_hundredths();
-      if (now >= target) return;
+      if (now >= target || ending()) return;
       const std::int64_t deadline = monotonic_milliseconds() + (target - now) * 10;
       // Keys typed meanwhile are decoded and stay queued.
       if (input_.wait(deadline, false) == TerminalInput::Woken::Closed) terminal_lost();
@@ -235,13 +264,15 @@ class TerminalPlatform : public Platform {
   }
 
   void begin_shell() override {
-    if (in_shell_) return;
-    write_bytes(modes_off());  // the command gets the terminal as it was
-    def_prog_mode();
-    endwin();
+    if (in_shell_ || released_) return;
+    // The command runs on the calculator's own screen, the whole terminal cleared in the
+    // colours of the cleared model with the cursor at the top left, so the user's screen is
+    // never touched; it gets the terminal modes as they were found.
+    display_.show_blank(screen_.at(0, 0));
+    write_bytes(modes_off());
+    set_terminal_restore_bytes(modes_.restore_tail);  // the modes are off already: once is all
     tcsetattr(InputFd, TCSANOW, &saved_);
     cooked_ = true;
-    write_bytes(clear_bytes_ + show_cursor_bytes_);
     in_shell_ = true;
   }
 
@@ -249,10 +280,23 @@ class TerminalPlatform : public Platform {
     if (!cooked_) tcsetattr(InputFd, TCSANOW, &saved_);
     cooked_ = true;
     std::fflush(stdout);
-    const int status = run_command_line("/bin/sh", command_line);
+    CommandTerminal terminal;
+    terminal.fd = InputFd;
+    terminal.on_stop = [this] {
+      // Stopped with the command: the user's shell gets its own screen and modes back.
+      write_bytes_with_deadline(modes_.restore_tail);
+      tcsetattr(InputFd, TCSANOW, &saved_);
+    };
+    terminal.on_continue = [this] {
+      // A fresh command screen; the command goes on where it was.
+      write_bytes_with_deadline(smcup_bytes_);
+      display_.show_blank(screen_.at(0, 0));
+    };
+    const int status = run_command_line("/bin/sh", command_line, terminal);
     // What was typed while the command ran was meant for it, not for the pause after it.
     tcsetattr(InputFd, TCSAFLUSH, &raw_);
     cooked_ = false;
+    take_continued();  // a stop of the command has been dealt with above
     return status;
   }
 
@@ -266,8 +310,12 @@ class TerminalPlatform : public Platform {
   void end_shell() override {
     if (!in_shell_) return;
     std::fflush(stdout);
-    reset_prog_mode();
+    if (cooked_) tcsetattr(InputFd, TCSANOW, &raw_);
+    // A command that left the alternate screen itself is followed back onto it; this form
+    // keeps the cursor position saved at start, which the exit goes back to.
+    if (smcup_bytes_.find("\033[?1049h") != std::string::npos) write_bytes("\033[?1047h");
     write_bytes(modes_on());
+    set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
     cooked_ = false;
     in_shell_ = false;
     take_resize();
@@ -276,15 +324,67 @@ class TerminalPlatform : public Platform {
     present();
   }
 
+  void release_terminal() override {
+    if (released_) return;
+    released_ = true;
+    if (in_shell_) std::fflush(stdout);
+    silent_endwin();
+    // During a command the modes are off already; the keyboard push is taken off only once.
+    write_bytes_with_deadline(in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
+    tcsetattr(InputFd, TCSANOW, &saved_);
+    // Given back: a signal from now on has nothing more to restore, and writing the files
+    // has nothing to do with the terminal, so the deadline after SIGTERM is called off.
+    set_terminal_restore_bytes({});
+    cancel_ending_deadline();
+    in_shell_ = false;
+  }
+
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override {
     return read_regular_file(name, max_bytes);
   }
 
   std::string write_file(const std::string& name, const std::string& contents) override {
-    return replace_file(name, contents);
+    // Past the file size limit write() fails with EFBIG instead of the process being killed
+    // halfway, so the temporary file is removed and the failure reported.
+    struct sigaction ignore{}, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    const bool held = sigaction(SIGXFSZ, &ignore, &before) == 0;
+    std::string result = replace_file(name, contents);
+    if (held) sigaction(SIGXFSZ, &before, nullptr);
+    return result;
   }
 
  private:
+  static bool ending() { return ending_signal() != 0; }
+
+  // Job control: a stop request gives the terminal back fully and stops; going on (after
+  // our own stop or anyone's) takes it again with every mode and repaints it whole.
+  void take_signals() {
+    if (in_shell_) return;  // the command's stops are handled where it is waited for
+    if (take_stop_request() && !ending()) {
+      silent_endwin();
+      write_bytes_with_deadline(modes_off() + modes_.restore_tail);
+      tcsetattr(InputFd, TCSANOW, &saved_);
+      stop_self();
+      resume();
+    } else if (take_continued()) {
+      resume();
+    }
+  }
+
+  void resume() {
+    take_continued();
+    if (ending()) return;
+    tcsetattr(InputFd, TCSANOW, &raw_);
+    display_.invalidate();
+    doupdate();  // curses takes the full screen again if it had left it
+    write_bytes(modes_on());
+    take_resize();
+    const TerminalSize size = terminal_size();
+    display_.resize(size.rows, size.columns);
+  }
+
   void take_resize() {
     if (!resize_->take() && !resize_pending_) return;
     if (in_shell_) {
@@ -325,6 +425,7 @@ class TerminalPlatform : public Platform {
   // The next decoded key or event the calculator can use: a click is kept only when it falls
   // on the calculator's screen, and its place is turned into screen cells.
   std::optional<KeyCode> take_key() {
+    if (input_.take_refusal()) sound(RefusalTone);
     if (ready_) return std::exchange(ready_, std::nullopt);
     while (auto key = input_.next()) {
       if (*key == keys::Paste) {
@@ -347,13 +448,9 @@ class TerminalPlatform : public Platform {
     cooked_ = false;
   }
 
-  // The terminal hung up without a signal: end as a hangup would, without saving.
-  [[noreturn]] void terminal_lost() {
-    restore_terminal_now();
-    signal(SIGHUP, SIG_DFL);
-    raise(SIGHUP);
-    _exit(128 + SIGHUP);
-  }
+  // The terminal hung up without a signal: the program ends as on SIGHUP, through the
+  // normal exit.
+  static void terminal_lost() { note_ending(SIGHUP); }
 
   SCREEN* curses_screen_;
   termios saved_;
@@ -363,10 +460,10 @@ class TerminalPlatform : public Platform {
   TerminalInput input_;
   TextScreen screen_;
   TerminalDisplay display_;
-  std::string clear_bytes_;
-  std::string show_cursor_bytes_;
+  std::string smcup_bytes_;
   bool in_shell_ = false;
   bool cooked_ = false;
+  bool released_ = false;
   bool resize_pending_ = false;
   int last_tone_divisor_ = 0;
   bool keyboard_protocol_ = false;
@@ -409,7 +506,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   SCREEN* curses_screen = newterm(nullptr, stdout, stdin);
   if (curses_screen == nullptr) {
     disarm_terminal_restore();
-    *error = std::string("cannot use the terminal type '") + term + "'";
+    *error = "cannot use the terminal type '" + printable_text(term) + "'";
     return nullptr;
   }
   if (capability("cup").empty()) {
@@ -418,7 +515,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
     delscreen(curses_screen);
     tcsetattr(InputFd, TCSANOW, &saved);
     disarm_terminal_restore();
-    *error = std::string("the terminal type '") + term + "' cannot place the cursor";
+    *error = "the terminal type '" + printable_text(term) + "' cannot place the cursor";
     return nullptr;
   }
   TerminalModes modes = terminal_modes();
@@ -434,7 +531,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   curs_set(0);
 
   try {
-    return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize), term,
+    return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
                                               std::move(modes));
   } catch (const std::exception& e) {
     endwin();

@@ -14,14 +14,7 @@ namespace {
 volatile sig_atomic_t wake_fd = -1;
 struct sigaction previous_action{};
 
-void on_resize(int) {
-  const int saved_errno = errno;
-  const char byte = 'w';
-  if (wake_fd >= 0) {
-    [[maybe_unused]] const ssize_t n = write(wake_fd, &byte, 1);
-  }
-  errno = saved_errno;
-}
+void on_resize(int) { ResizeSignal::wake(); }
 
 }  // namespace
 
@@ -44,6 +37,15 @@ ResizeSignal::~ResizeSignal() {
   wake_fd = -1;
   close(read_fd_);
   close(write_fd_);
+}
+
+void ResizeSignal::wake() {
+  const int saved_errno = errno;
+  const char byte = 'w';
+  if (wake_fd >= 0) {
+    [[maybe_unused]] const ssize_t n = write(wake_fd, &byte, 1);
+  }
+  errno = saved_errno;
 }
 
 bool ResizeSignal::take() {

@@ -15,6 +15,8 @@ class ResizeSignal {
   int fd() const { return read_fd_; }
   // True when at least one resize came since the last call.
   bool take();
+  // Makes fd() readable, so that a wait wakes up; for other signal handlers. Async-signal-safe.
+  static void wake();
 
  private:
   int read_fd_ = -1;

@@ -1,7 +1,10 @@
 // The emergency restore: precomputed bytes and modes, put back by signal-safe calls only.
 #include "terminal/terminal_restore.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,41 +13,112 @@
 #include <cstring>
 #include <exception>
 
+#include "terminal/terminal_resize.h"
+
 namespace velmor {
 
 namespace {
 
-constexpr int FatalSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                                SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int SignalCount = sizeof FatalSignals / sizeof FatalSignals[0];
+// How long the restore waits for a terminal that reads nothing.
+constexpr int RestoreDeadlineMs = 100;
+// From an ending signal to the forced end, when the normal exit does not get there first.
+constexpr int EndingDeadlineMs = 600;
 
-// Signals from outside that a shell may have told the program to ignore.
-bool respects_ignore(int sig) {
-  return sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT;
+enum class Handling { None, Fatal, Ending, Stop, Continue };
+
+// What each signal does here; every signal whose default action ends the process is caught.
+Handling handling_of(int sig) {
+  switch (sig) {
+    case SIGKILL: case SIGSTOP: case SIGCHLD: case SIGURG: case SIGWINCH:
+    case SIGTTIN: case SIGTTOU:
+      return Handling::None;
+    case SIGTERM: case SIGHUP:
+      return Handling::Ending;
+    case SIGTSTP:
+      return Handling::Stop;
+    case SIGCONT:
+      return Handling::Continue;
+    default:
+      return Handling::Fatal;
+  }
 }
+
+// Faults of the program itself; every other signal comes from outside, and a shell may have
+// told the program to ignore it.
+bool is_crash(int sig) {
+  return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP ||
+         sig == SIGSYS || sig == SIGABRT;
+}
+
+constexpr int SignalLimit = 65;  // NSIG on Linux
 
 volatile sig_atomic_t armed = 0;
 volatile sig_atomic_t restored = 0;
+volatile sig_atomic_t noted_ending = 0;
+volatile sig_atomic_t stop_requested = 0;
+volatile sig_atomic_t continued = 0;
 int input_fd = -1;
 int output_fd = -1;
 termios saved_modes{};
 char restore_bytes[512];
 volatile sig_atomic_t restore_length = 0;
 
-struct sigaction previous_actions[SignalCount];
-bool installed[SignalCount];
+struct sigaction previous_actions[SignalLimit];
+bool installed[SignalLimit];
 std::terminate_handler previous_terminate = nullptr;
 bool exit_hook_registered = false;
 
-void on_fatal_signal(int sig) {
-  restore_terminal_now();
-  // Die of the same signal, as if it had never been caught: it is blocked while this
-  // handler runs and is delivered with the default action as the handler returns.
+void die_of(int sig) {
+  // Die of the signal, as if it had never been caught: it is blocked while a handler runs
+  // and is delivered with the default action once it is unblocked.
   struct sigaction default_action{};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
   sigaction(sig, &default_action, nullptr);
   raise(sig);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, sig);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  _exit(128 + sig);
+}
+
+void on_fatal_signal(int sig) {
+  restore_terminal_now();
+  // The deadline after SIGTERM or SIGHUP ends the program as that signal would have.
+  if (sig == SIGALRM && noted_ending != 0) die_of(noted_ending);
+  die_of(sig);
+}
+
+void start_ending_deadline() {
+  itimerval deadline{};
+  deadline.it_value.tv_sec = EndingDeadlineMs / 1000;
+  deadline.it_value.tv_usec = (EndingDeadlineMs % 1000) * 1000;
+  setitimer(ITIMER_REAL, &deadline, nullptr);
+}
+
+void on_ending_signal(int sig) {
+  const int saved_errno = errno;
+  if (noted_ending == 0) {
+    noted_ending = sig;
+    start_ending_deadline();
+  }
+  ResizeSignal::wake();
+  errno = saved_errno;
+}
+
+void on_stop_signal(int) {
+  const int saved_errno = errno;
+  stop_requested = 1;
+  ResizeSignal::wake();
+  errno = saved_errno;
+}
+
+void on_continue_signal(int) {
+  const int saved_errno = errno;
+  continued = 1;
+  ResizeSignal::wake();
+  errno = saved_errno;
 }
 
 void on_terminate() {
@@ -75,16 +149,41 @@ void arm_terminal_restore(int in_fd, int out_fd, const termios& saved) {
   saved_modes = saved;
   restore_length = 0;
   restored = 0;
+  noted_ending = 0;
+  stop_requested = 0;
+  continued = 0;
   armed = 1;
-  for (int i = 0; i < SignalCount; ++i) {
-    const int sig = FatalSignals[i];
-    installed[i] = false;
-    if (sigaction(sig, nullptr, &previous_actions[i]) != 0) continue;
-    if (respects_ignore(sig) && previous_actions[i].sa_handler == SIG_IGN) continue;
+  const int last = std::min(SignalLimit - 1, SIGRTMAX);
+  for (int sig = 1; sig <= last; ++sig) {
+    installed[sig] = false;
+    const Handling handling = handling_of(sig);
+    if (handling == Handling::None) continue;
+    if (sig > SIGSYS && sig < SIGRTMIN) continue;  // reserved by the C library
+    if (sigaction(sig, nullptr, &previous_actions[sig]) != 0) continue;
+    // SIGALRM is caught even when ignored: it carries the deadline after an ending signal.
+    if (!is_crash(sig) && sig != SIGALRM && previous_actions[sig].sa_handler == SIG_IGN) continue;
     struct sigaction action{};
-    action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
-    installed[i] = sigaction(sig, &action, nullptr) == 0;
+    switch (handling) {
+      case Handling::Fatal:
+        action.sa_handler = on_fatal_signal;
+        sigfillset(&action.sa_mask);  // one restore, not interrupted by another signal
+        break;
+      case Handling::Ending:
+        action.sa_handler = on_ending_signal;
+        break;
+      case Handling::Stop:
+        action.sa_handler = on_stop_signal;
+        action.sa_flags = SA_RESTART;
+        break;
+      case Handling::Continue:
+        action.sa_handler = on_continue_signal;
+        action.sa_flags = SA_RESTART;
+        break;
+      case Handling::None:
+        break;
+    }
+    installed[sig] = sigaction(sig, &action, nullptr) == 0;
   }
   previous_terminate = std::set_terminate(on_terminate);
   if (!exit_hook_registered) exit_hook_registered = std::atexit(restore_at_exit) == 0;
@@ -99,26 +198,92 @@ void set_terminal_restore_bytes(const std::string& bytes) {
 
 void disarm_terminal_restore() {
   if (armed == 0) return;
-  for (int i = 0; i < SignalCount; ++i)
-    if (installed[i]) sigaction(FatalSignals[i], &previous_actions[i], nullptr);
+  const int last = std::min(SignalLimit - 1, SIGRTMAX);
+  for (int sig = 1; sig <= last; ++sig)
+    if (installed[sig]) sigaction(sig, &previous_actions[sig], nullptr);
   std::set_terminate(previous_terminate);
   armed = 0;
+}
+
+bool write_with_deadline(int fd, const char* bytes, std::size_t length, int deadline_ms) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  int waited = 0;
+  bool flushed = false;
+  std::size_t done = 0;
+  while (done < length) {
+    const ssize_t n = write(fd, bytes + done, length - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+    if (waited >= deadline_ms) {
+      if (flushed) break;
+      // The terminal reads nothing: what it has not read is an old frame; the restore matters.
+      tcflush(fd, TCOFLUSH);
+      flushed = true;
+      continue;
+    }
+    pollfd wanted{fd, POLLOUT, 0};
+    const int step = std::min(20, deadline_ms - waited);
+    poll(&wanted, 1, step);
+    waited += step;
+  }
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
+  return done == length;
 }
 
 void restore_terminal_now() {
   if (armed == 0 || restored != 0) return;
   restored = 1;
   const int saved_errno = errno;
-  const std::size_t length = static_cast<std::size_t>(restore_length);
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write(output_fd, restore_bytes + done, length - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  write_with_deadline(output_fd, restore_bytes, static_cast<std::size_t>(restore_length),
+                      RestoreDeadlineMs);
   tcsetattr(input_fd, TCSANOW, &saved_modes);
   errno = saved_errno;
+}
+
+int ending_signal() { return noted_ending; }
+
+void note_ending(int sig) {
+  if (noted_ending != 0) return;
+  noted_ending = sig;
+  start_ending_deadline();
+}
+
+void cancel_ending_deadline() {
+  const itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+}
+
+bool take_stop_request() {
+  if (stop_requested == 0) return false;
+  stop_requested = 0;
+  return true;
+}
+
+bool take_continued() {
+  if (continued == 0) return false;
+  continued = 0;
+  return true;
+}
+
+void stop_self() {
+  struct sigaction default_action{}, ours{};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(SIGTSTP, &default_action, &ours);
+  sigset_t just_stop, before;
+  sigemptyset(&just_stop);
+  sigaddset(&just_stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &just_stop, &before);
+  // An orphaned process group (nobody to say fg) has the stop discarded: we go on at once.
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  stop_requested = 0;
 }
 
 }  // namespace velmor

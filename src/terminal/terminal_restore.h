@@ -1,4 +1,4 @@
-// Giving the terminal back on every way out: normal close, fatal signals, uncaught exceptions.
+// Giving the terminal back on every way out, and the signals that ask the program to end or stop.
 #pragma once
 #include <termios.h>
 
@@ -10,17 +10,41 @@ namespace velmor {
 // control, carriage return not turned into line feed. Output processing is left alone.
 termios raw_mode_of(const termios& cooked);
 
-// From now on a fatal signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
-// SIGFPE, SIGILL), an uncaught exception or exit() puts the saved modes back on input_fd and
-// writes the restore bytes to output_fd before the program ends. Signals the program was
-// started with ignored stay ignored.
+// From now on every signal whose default action ends the process (crashes, SIGPIPE, SIGUSR1,
+// SIGALRM, SIGXFSZ, the real-time signals, ...), an uncaught exception or exit() puts the
+// saved modes back on input_fd and writes the restore bytes to output_fd before the program
+// ends. SIGTERM and SIGHUP are only noted (see ending_signal), as are SIGTSTP and SIGCONT.
+// Signals from outside that the program was started with ignored stay ignored.
 void arm_terminal_restore(int input_fd, int output_fd, const termios& saved);
-// The bytes that take the terminal out of full-screen mode (reset attributes, show the cursor,
-// leave the alternate screen). Longer texts are cut.
+// The bytes that take the terminal out of full-screen mode (modes off, reset attributes, show
+// the cursor, leave the alternate screen). Longer texts are cut.
 void set_terminal_restore_bytes(const std::string& bytes);
-// Removes the handlers again; the normal close gives the terminal back itself.
+// Removes the handlers again.
 void disarm_terminal_restore();
-// The restore itself. Async-signal-safe; runs at most once per arming.
+// The restore itself. Async-signal-safe and never blocks for long: bytes a terminal does not
+// take within a short deadline are dropped. Runs at most once per arming.
 void restore_terminal_now();
+
+// Writes to fd without blocking for longer than deadline_ms in all; when the terminal takes
+// nothing, what it has not read yet is discarded to make room. Async-signal-safe. True when
+// everything was written.
+bool write_with_deadline(int fd, const char* bytes, std::size_t length, int deadline_ms);
+
+// SIGTERM or SIGHUP once one has come (or note_ending was called), else 0. From then on the
+// program has a little over half a second to give the terminal back (and call the deadline
+// off) before the restore ends it anyway: a terminal that reads nothing cannot hold it up.
+int ending_signal();
+// The terminal hung up without a signal: ends the program as SIGHUP would.
+void note_ending(int sig);
+// The terminal has been given back: the deadline set by an ending signal is called off.
+void cancel_ending_deadline();
+
+// True once for each SIGTSTP (a request to stop) and each SIGCONT (the program went on after
+// a stop) since the last call.
+bool take_stop_request();
+bool take_continued();
+// Stops the process as SIGTSTP's default action would, and returns once it is continued
+// (at once when its process group has nobody to continue it).
+void stop_self();
 
 }  // namespace velmor

@@ -1,9 +1,16 @@
 // Every way the program ends from outside: fatal signals, command-line arguments, and standard
 // output that is no terminal. The terminal always comes back as it was.
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -17,27 +24,171 @@ int lines_in(const std::string& text) { return static_cast<int>(std::count(text.
 
 using ExitPathsTest = CalculatorTest;
 
-TEST_F(ExitPathsTest, SignalsFromOutsideGiveTheTerminalBackWithoutSaving) {
-  // Every signal the program catches: termination, hangup, interrupts sent by kill, crashes.
-  for (const int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+// Every switch the program turns on (mouse reports, bracketed paste) is off again at the end
+// of what it wrote.
+testing::AssertionResult modes_off_at_end(const std::string& output) {
+  const struct {
+    const char* on;
+    const char* off;
+  } modes[] = {{"\x1b[?1000h", "\x1b[?1000l"}, {"\x1b[?1006h", "\x1b[?1006l"}, {"\x1b[?2004h", "\x1b[?2004l"}};
+  for (const auto& m : modes) {
+    const auto on = output.rfind(m.on);
+    if (on == std::string::npos) continue;
+    const auto off = output.rfind(m.off);
+    if (off == std::string::npos || off < on)
+      return testing::AssertionFailure() << "left on: " << (m.on + 1);
+  }
+  return testing::AssertionSuccess();
+}
+
+// The calculator in a folder of its own with 5 typed, waiting for keys.
+std::unique_ptr<TerminalSession> started_with_five(const TerminalOptions& base, const TempFolder& own) {
+  TerminalOptions o = base;
+  o.working_dir = own.path();
+  auto session = std::make_unique<TerminalSession>(o);
+  if (!session->started()) {
+    ADD_FAILURE() << session->start_error();
+    return nullptr;
+  }
+  EXPECT_TRUE(session->wait_for_text(0, 25, "Velmor 1.0"));
+  EXPECT_TRUE(session->alt_screen());
+  session->type("5");
+  EXPECT_TRUE(session->wait_for_text(23, 63, stack_field(" 5")));
+  return session;
+}
+
+TEST_F(ExitPathsTest, SignalsThatEndTheProgramGiveTheTerminalBackWithoutSaving) {
+  // Everything whose default action ends a process, crashes included; none of them saves.
+  for (const int sig : {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGPIPE, SIGUSR1, SIGUSR2,
+                        SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP}) {
     SCOPED_TRACE(strsignal(sig));
     TempFolder own;
-    TerminalOptions o = options();
-    o.working_dir = own.path();
-    TerminalSession session(o);
-    ASSERT_TRUE(session.started()) << session.start_error();
-    ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
-    EXPECT_TRUE(session.alt_screen());
-    session.type("5");
-    ASSERT_TRUE(session.wait_for_text(23, 63, stack_field(" 5")));
+    auto session = started_with_five(options(), own);
+    ASSERT_TRUE(session);
 
-    session.send_signal(sig);
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << "still running after the signal:\n" << session.dump_screen();
+    session->send_signal(sig);
+    const auto status = session->wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << "still running after the signal:\n" << session->dump_screen();
     EXPECT_TRUE(ended_by_signal(*status, sig));
-    EXPECT_TRUE(terminal_restored(session));
-    EXPECT_FALSE(own.read("VELMOR.INI").has_value()) << "settings are saved only after Escape";
+    EXPECT_TRUE(terminal_restored(*session));
+    EXPECT_TRUE(modes_off_at_end(session->output()));
+    EXPECT_FALSE(own.read("VELMOR.INI").has_value()) << "a signal of this kind saves nothing";
   }
+}
+
+TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) {
+  const struct {
+    const char* name;
+    int sig;            // 0: the terminal is closed instead
+    std::string keys;   // what is open when the end comes
+    std::string shown;  // and what it shows
+  } cases[] = {
+      {"SIGTERM", SIGTERM, "", ""},
+      {"SIGHUP", SIGHUP, "", ""},
+      {"SIGTERM while a command's pause waits", SIGTERM, "Dtrue\r", "Press a key..."},
+      {"SIGTERM at a prompt", SIGTERM, "D", "Enter DOS command:"},
+      {"SIGHUP in a message box", SIGHUP, "\x1b" "a", "Velmor 1.0"},
+      {"terminal closed", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder own;
+    own.write("VELMOR.INI", "signif 2\n");
+    auto session = started_with_five(options(), own);
+    ASSERT_TRUE(session);
+    if (!c.keys.empty()) {
+      session->type(c.keys);
+      ASSERT_TRUE(session->wait_for_text_anywhere(c.shown));
+    }
+    if (c.sig != 0) session->send_signal(c.sig);
+    else session->hang_up();
+
+    const auto status = c.sig != 0 ? session->wait_for_exit(Millis{2000}) : session->wait_for_exit_unread(Millis{2000});
+    ASSERT_TRUE(status.has_value()) << "still running:\n" << session->dump_screen();
+    EXPECT_TRUE(ended_by_signal(*status, c.sig != 0 ? c.sig : SIGHUP));
+    if (c.sig != 0) {
+      EXPECT_TRUE(terminal_restored(*session));
+      EXPECT_TRUE(modes_off_at_end(session->output()));
+    }
+    const auto written = own.read("VELMOR.INI");
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(settings_lines(*written)[2], "signif 2") << *written;  // the whole file, rewritten
+    EXPECT_EQ(settings_lines(*written).size(), default_settings_lines().size()) << *written;
+  }
+}
+
+TEST_F(ExitPathsTest, TerminationWhileACommandRunsEndsTheCommandAndSaves) {
+  TempFolder own;
+  auto session = started_with_five(options(), own);
+  ASSERT_TRUE(session);
+  session->type("D");
+  ASSERT_TRUE(session->wait_for_text_anywhere("Enter DOS command:"));
+  session->type("exec sleep 60" + keys::Enter);
+  const std::string children = "/proc/" + std::to_string(session->pid()) + "/task/" +
+                               std::to_string(session->pid()) + "/children";
+  pid_t command = -1;
+  ASSERT_TRUE(session->wait_until([&] {
+    std::ifstream in(children);
+    return static_cast<bool>(in >> command);
+  }));
+
+  session->send_signal(SIGTERM);
+  const auto status = session->wait_for_exit(Millis{2000});
+  ASSERT_TRUE(status.has_value()) << "still running:\n" << session->dump_screen();
+  EXPECT_TRUE(ended_by_signal(*status, SIGTERM));
+  EXPECT_TRUE(terminal_restored(*session));
+  EXPECT_TRUE(own.read("VELMOR.INI").has_value());
+  EXPECT_TRUE(session->wait_until([&] { return ::kill(command, 0) != 0; })) << "the command lives on";
+}
+
+// What the process is blocked in: the number of its system call, from the kernel's view.
+std::optional<long> system_call_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  if (!(in >> number)) return std::nullopt;
+  return number;
+}
+
+TEST_F(ExitPathsTest, TerminationEndsWithinASecondWhenTheTerminalReadsNothing) {
+  TempFolder own;
+  auto session = started_with_five(options(), own);
+  ASSERT_TRUE(session);
+  // Full repaints, one per size change, until the terminal's queue is full and a write blocks.
+  bool blocked = false;
+  for (int i = 0; i < 400 && !blocked; ++i) {
+    session->resize(i % 2 == 0 ? 26 : 25, i % 2 == 0 ? 81 : 80);
+    for (int look = 0; look < 5 && !blocked; ++look) {
+      ::poll(nullptr, 0, 2);
+      blocked = system_call_of(session->pid()) == SYS_write;
+    }
+  }
+  ASSERT_TRUE(blocked) << "the program never blocked writing to the terminal";
+
+  const auto sent = std::chrono::steady_clock::now();
+  session->send_signal(SIGTERM);
+  const auto status = session->wait_for_exit_unread(Millis{3000});
+  const auto took = std::chrono::steady_clock::now() - sent;
+  ASSERT_TRUE(status.has_value()) << "still running with the terminal unread";
+  EXPECT_TRUE(ended_by_signal(*status, SIGTERM));
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  // Once read again, the terminal is given back: the old frames were dropped for it.
+  EXPECT_TRUE(terminal_restored(*session));
+}
+
+TEST_F(ExitPathsTest, AFileSizeLimitOfNothingGivesTheTerminalBackAndOneWarning) {
+  TerminalOptions o = options();
+  o.argv = {"/bin/sh", "-c", "ulimit -f 0; exec \"$0\"", VELMOR_BINARY};
+  o.separate_stderr = true;
+  launch_with(o);
+  ASSERT_TRUE(term->started());
+  ASSERT_TRUE(wait_for_main_screen());
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(terminal_restored(*term));
+  const std::string& err = term->stderr_text();
+  EXPECT_EQ(lines_in(err), 1) << err;
+  EXPECT_EQ(err.rfind("velmor: settings not saved to VELMOR.INI: ", 0), 0u) << err;
+  // No settings file and no temporary file left behind.
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST_F(ExitPathsTest, ArgumentsAreAnsweredWithoutTakingTheTerminal) {

@@ -133,6 +133,24 @@ TEST_F(InputFeaturesTest, CtrlCPutsXOnTheClipboard) {
   ASSERT_TRUE(quit());
 }
 
+TEST_F(InputFeaturesTest, PastedNumberKeepsItsExactValueThroughCopy) {
+  launch(25, 80, &NoClock);
+  ASSERT_TRUE(wait_for_main_screen());
+  // Longer than the 15 characters a typed number holds, and beyond the 20-place text of X.
+  term->type(bracketed_paste("123456789012345678"));
+  EXPECT_TRUE(stack_line_shows(0, "1.235e+017"));
+  term->type("\x03");
+  EXPECT_TRUE(term->wait_until([&] { return !clipboard_writes(term->output()).empty(); }));
+  term->type(bracketed_paste("1.2345678901234566e-7"));
+  EXPECT_TRUE(stack_line_shows(0, "1.235e-007"));
+  EXPECT_TRUE(stack_line_shows(1, "1.235e+017"));
+  term->type("\x03");
+  EXPECT_TRUE(term->wait_until([&] { return clipboard_writes(term->output()).size() == 2; }));
+  EXPECT_EQ(clipboard_writes(term->output()),
+            (std::vector<std::string>{"123456789012345680", "1.2345678901234566e-07"}));
+  ASSERT_TRUE(quit());
+}
+
 TEST_F(InputFeaturesTest, CtrlZBringsBackTheOperandsAndCtrlYTheResult) {
   launch(25, 80, &NoClock);
   ASSERT_TRUE(wait_for_main_screen());

@@ -52,7 +52,7 @@ TEST_F(MainScreenTest, StartsWithTheWholeScreenDrawn) {
 │└────┘└────┘└────┘└────┘└────┘└────┘└────┘└────┘└────┘└────┘││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
 │┌──Z─┐┌──X─┐┌──C─┐┌──V─┐┌──B─┐┌──N─┐┌──M─┐┌──?─┐┌──!'┐┌──%:┐││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
 ││x²  ││CLX ││ClrR││    ││Pref││    ││►R  ││    ││Fact││%   │││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
-││√x  ││1/x ││Comb││R↓  ││LSTx││STO ││RCL ││    ││    ││    │││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
+││√x  ││1/x ││Comb││R↓  ││LSTx││STO ││RCL ││Help││    ││    │││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
 ││    ││x↔? ││x↔y ││R↑  ││    ││    ││►P  ││    ││►HMS││►H  │││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
 │└────┘└────┘└────┘└────┘└────┘└────┘└────┘└────┘└────┘└────┘││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
 │┌ESC─┐┌Mode┐┌Del ┐┌─<──┐┌─>──┐▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
@@ -175,7 +175,7 @@ TEST_F(MainScreenTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   auto shows_only_the_notice = [&] {
     int written = 0;
     for (int r = 0; r < term->rows(); ++r) written += term->row_text(r).find_first_not_of(' ') != std::string::npos;
-    return written == 1 && term->find_text("80 x 25").has_value() && !term->find_text("Stack X").has_value();
+    return written == 1 && term->find_text("80 x 24").has_value() && !term->find_text("Stack X").has_value();
   };
   EXPECT_TRUE(term->wait_until(shows_only_the_notice)) << term->dump_screen();
 

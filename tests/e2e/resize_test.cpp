@@ -56,7 +56,7 @@ TEST_F(ResizeTest, ScreenAndOpenWindowsAreRedrawnAfterEveryResize) {
       {"main screen", "", {}, "", "", ""},
       {"message box", keys::alt('a'), {{AboutBox, 9, 18}}, keys::Enter, "", ""},
       {"prompt", "n", {{RegisterPrompt, 10, 18}}, "1" + keys::Enter, "", ""},
-      {"menu", "F", {{FormatMenuBlock, 3, 20}}, keys::Escape, "How many decimal places?", "4" + keys::Enter},
+      {"menu", "F", {{FormatMenuBlock, 3, 20}}, keys::Escape, "", ""},
       {"results window", "S", {{StatisticsTop, 3, 20}, {StatisticsBottom, 22, 20}}, keys::Escape, "", ""},
   };
   for (const auto& c : cases) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +52,18 @@ std::vector<std::string> other_entries(const TempFolder& folder) {
     if (name != "VELMOR.INI") names.push_back(name);
   }
   return names;
+}
+
+// The kind, mode and (for a file) contents of a folder entry, links not followed.
+std::string entry_state(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "missing";
+  std::string seen = "mode " + std::to_string(st.st_mode);
+  if (S_ISREG(st.st_mode)) {
+    std::ifstream in(path, std::ios::binary);
+    seen += " holding " + std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return seen;
 }
 
 // Whether every Escape the program sent starts one of the sequences a full-screen program
@@ -122,13 +136,14 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
        "3.00", two_places},
       {"a directory", [](TempFolder& f) { ASSERT_EQ(::mkdir(f.file("VELMOR.INI").c_str(), 0755), 0); }, false,
        "3.0000", {}},
+      // Its settings were never read, so writing the defaults over them would lose them.
       {"an unreadable file",
        [](TempFolder& f) {
          f.write("VELMOR.INI", "signif 2\n");
          ASSERT_EQ(::chmod(f.file("VELMOR.INI").c_str(), 0), 0);
-         ASSERT_EQ(::chmod(f.path().c_str(), 0777), 0);  // the new file can still be put in its place
+         ASSERT_EQ(::chmod(f.path().c_str(), 0777), 0);  // a new file could be put in its place
        },
-       true, "3.0000", defaults},
+       true, "3.0000", {}},
       {"a dangling symbolic link",
        [](TempFolder& f) { ASSERT_EQ(::symlink("nowhere.ini", f.file("VELMOR.INI").c_str()), 0); }, false,
        "3.0000", defaults},
@@ -144,6 +159,7 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
     if (c.unprivileged) {
       ASSERT_TRUE(run_unprivileged(o)) << "no unprivileged user to run as";
     }
+    const std::string before = entry_state(own.file("VELMOR.INI"));
     TerminalSession session(o);
     ASSERT_TRUE(session.started()) << session.start_error();
     ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
@@ -154,12 +170,11 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
     EXPECT_TRUE(terminal_restored(session));
     const std::string& err = session.stderr_text();
     if (c.saved.empty()) {
-      EXPECT_TRUE(std::filesystem::is_directory(own.file("VELMOR.INI")));
+      EXPECT_EQ(entry_state(own.file("VELMOR.INI")), before) << "it was replaced";
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
       EXPECT_NE(err.find("not saved"), std::string::npos) << err;
     } else {
       EXPECT_EQ(err, "");
-      ::chmod(own.file("VELMOR.INI").c_str(), 0644);  // an unreadable file keeps its mode
       EXPECT_EQ(settings_lines(own.read("VELMOR.INI").value_or("")), c.saved);
     }
     EXPECT_EQ(other_entries(own), std::vector<std::string>{}) << "something else was left in the folder";

@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -165,9 +167,16 @@ TerminalSession::TerminalSession(const TerminalOptions& options) : rows_(options
   argv.push_back(nullptr);
   const char* dir = options.working_dir.empty() ? nullptr : options.working_dir.c_str();
 
+  // The child's clock reading just before execve comes back through a shared page: the
+  // parent's wake-up on the exec pipe can come long after the exec under load.
+  void* stamp_page = ::mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  auto* stamp = stamp_page == MAP_FAILED ? nullptr : static_cast<timespec*>(stamp_page);
+  if (stamp) *stamp = timespec{};
+
   const pid_t child = ::fork();
   if (child < 0) {
     start_error_ = std::string("fork: ") + std::strerror(errno);
+    if (stamp) ::munmap(stamp, sizeof(timespec));
     return;
   }
   if (child == 0) {
@@ -193,6 +202,7 @@ TerminalSession::TerminalSession(const TerminalOptions& options) : rows_(options
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (stamp) ::clock_gettime(CLOCK_MONOTONIC, stamp);
     ::execve(argv[0], argv.data(), envp.data());
     fail("execve");
   }
@@ -215,6 +225,11 @@ TerminalSession::TerminalSession(const TerminalOptions& options) : rows_(options
     n = ::read(exec_pipe[0], message, sizeof message);
   } while (n < 0 && errno == EINTR);
   ::close(exec_pipe[0]);
+  if (stamp) {
+    exec_stamp_ = Clock::time_point{std::chrono::duration_cast<Clock::duration>(
+        std::chrono::seconds{stamp->tv_sec} + std::chrono::nanoseconds{stamp->tv_nsec})};
+    ::munmap(stamp, sizeof(timespec));
+  }
   if (n > 0) {
     start_error_.assign(message, static_cast<std::size_t>(n));
     reap(true);
@@ -537,6 +552,26 @@ std::optional<ExitStatus> TerminalSession::wait_for_exit(Millis deadline) {
     seen = output_.size();
   }
   return exit_status_;
+}
+
+std::optional<ExitStatus> TerminalSession::wait_for_exit_unread(Millis deadline) {
+  const auto end = Clock::now() + deadline;
+  for (;;) {
+    reap(false);
+    if (exit_status_ || Clock::now() >= end) return exit_status_;
+    ::poll(nullptr, 0, 5);
+  }
+}
+
+void TerminalSession::hang_up() {
+  if (master_fd_ >= 0) ::close(master_fd_);
+  master_fd_ = -1;
+}
+
+std::pair<int, int> TerminalSession::cursor_position() const {
+  VTermPos at{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &at);
+  return {at.row, at.col};
 }
 
 termios TerminalSession::current_termios() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,9 @@ class TerminalSession {
   bool started() const { return pid_ > 0; }
   const std::string& start_error() const { return start_error_; }
   pid_t pid() const { return pid_; }
+  // When the child called execve, read from the monotonic clock (steady_clock) by the child
+  // itself just before the call; the epoch when it did not get that far.
+  std::chrono::steady_clock::time_point exec_stamp() const { return exec_stamp_; }
 
   // Sends bytes as a terminal would: "\r" Enter, "\x1b" Escape, "\x1br" Alt-r, "\x1b[A" Up.
   void type(const std::string& bytes);
@@ -120,6 +124,9 @@ class TerminalSession {
                                              const std::vector<CellRect>& masked = {},
                                              Millis deadline = DefaultDeadline);
 
+  // Where the emulator's cursor is, (row, column) from 0.
+  std::pair<int, int> cursor_position() const;
+
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   bool alt_screen() const { return alt_screen_; }
@@ -131,6 +138,10 @@ class TerminalSession {
 
   // Waits for the child to end; nullopt when it is still running at the deadline.
   std::optional<ExitStatus> wait_for_exit(Millis deadline = DefaultDeadline);
+  // The same without reading what the program writes: a terminal that has stopped reading.
+  std::optional<ExitStatus> wait_for_exit_unread(Millis deadline);
+  // Closes the terminal's side, as a terminal window that is closed does.
+  void hang_up();
 
   // The pty's line settings as set before the start, and as they are now (also after exit:
   // the parent keeps the terminal side open for this).
@@ -153,6 +164,7 @@ class TerminalSession {
   int slave_fd_ = -1;
   int stderr_fd_ = -1;
   pid_t pid_ = -1;
+  std::chrono::steady_clock::time_point exec_stamp_{};
   std::optional<ExitStatus> exit_status_;
   std::string start_error_;
   std::string stderr_text_;

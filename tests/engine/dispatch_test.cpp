@@ -69,7 +69,7 @@ TEST_F(DispatchTest, KeyWithoutOperationStoresTypedNumberAndUpdatesLastX) {
   press('q');
   EXPECT_EQ(X().re, 42);
   EXPECT_EQ(calc->last_x.re, 42);
-  press(keys::F1);
+  press(static_cast<KeyCode>(1060));  // F2: a code the table does not hold
   EXPECT_EQ(X().re, 42);
   EXPECT_EQ(calc->last_x.re, 42);
 }

@@ -41,13 +41,12 @@ TEST_F(InputEventsTest, PastedTextClassification) {
     platform.paste(c.text);
     handle_input(*calc, platform.wait_input());
     EXPECT_EQ(platform.tones.size() == tones, c.taken) << c.text;
-    EXPECT_EQ(calc->entry.new_number, !c.taken) << c.text;
+    // A taken paste is in X at once, lifted as a typed number; the next key reads it back.
+    EXPECT_EQ(top(), c.taken ? 1 : 0) << c.text;
+    EXPECT_DOUBLE_EQ(X().re, c.value) << c.text;
     press(keys::Enter);
-    if (c.taken) {
-      EXPECT_DOUBLE_EQ(X().re, c.value) << c.text;
-    } else {
-      EXPECT_EQ(top(), 1) << c.text;  // only the Enter changed the stack
-    }
+    EXPECT_DOUBLE_EQ(X().re, c.value) << c.text;
+    EXPECT_EQ(top(), c.taken ? 2 : 1) << c.text;
   }
 }
 

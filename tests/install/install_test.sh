@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the built tree into a scratch DESTDIR, runs the installed program, lints the man page
-# and uninstalls again through the manifest.
+# Installs the built tree into a scratch DESTDIR with `make install`, checks that the program is
+# stripped and runs, lints the man page and uninstalls again through the manifest.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -u
 
@@ -13,6 +13,9 @@ fail() {
   echo "install test: FAILED: $*" >&2
   exit 1
 }
+
+# The make that runs these tests must not hand its job server or flags to the makes run here.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 
 stage=$(mktemp -d "${TMPDIR:-/tmp}/velmor-install.XXXXXX") || fail "cannot make a temporary folder"
 
@@ -37,13 +40,20 @@ root="$stage/root"
 bin="$root$prefix/bin/velmor"
 page="$root$prefix/share/man/man1/velmor.1"
 
-if ! DESTDIR="$root" cmake --install "$build_dir" --prefix "$prefix" >"$stage/install.log" 2>&1; then
+command -v make >/dev/null 2>&1 || fail "make is not installed"
+if ! make -s -C "$source_dir" install BUILD="$build_dir" DESTDIR="$root" PREFIX="$prefix" \
+    >"$stage/install.log" 2>&1; then
   cat "$stage/install.log" >&2
-  fail "cmake --install into DESTDIR=$root did not succeed"
+  fail "make install into DESTDIR=$root did not succeed"
 fi
 
 [ -f "$bin" ] || fail "the program was not installed as $bin"
 [ -x "$bin" ] || fail "$bin is not executable"
+# Stripped: neither a symbol table nor debugging sections are left in the installed program.
+command -v readelf >/dev/null 2>&1 || fail "readelf is not installed (Debian package binutils)"
+sections=$(LC_ALL=C readelf -S -W "$bin") || fail "readelf cannot read $bin"
+leftover=$(printf '%s\n' "$sections" | grep -oE '\.(symtab|debug_[a-z_]+)' | sort -u | tr '\n' ' ')
+[ -z "$leftover" ] || fail "$bin is not stripped: it keeps $leftover"
 [ -f "$page" ] || fail "the man page was not installed as $page"
 cmp -s "$page" "$source_dir/docs/velmor.1" || fail "$page differs from docs/velmor.1"
 
@@ -69,6 +79,37 @@ first_line=$(printf '%s\n' "$out" | head -n 1)
 [ "$first_line" = "usage: velmor [--help | --version]" ] ||
   fail "velmor --help began with '$first_line' instead of the usage line"
 
+# The first of --help and --version wins; anything else beside them is still a usage error.
+out=$("$bin" --version --help </dev/null 2>"$stage/err")
+status=$?
+[ "$status" -eq 0 ] && [ "$out" = "velmor 1.0" ] ||
+  fail "velmor --version --help printed '$out' with status $status instead of the version line"
+out=$("$bin" --help --version </dev/null 2>"$stage/err")
+status=$?
+first_line=$(printf '%s\n' "$out" | head -n 1)
+[ "$status" -eq 0 ] && [ "$first_line" = "usage: velmor [--help | --version]" ] ||
+  fail "velmor --help --version began with '$first_line' with status $status instead of the usage line"
+"$bin" --version --bogus >/dev/null 2>"$stage/err" </dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "velmor --version --bogus exited with $status instead of 2"
+
+# Output that cannot be written is an error: status 1 and one line on standard error saying so.
+for option in --help --version; do
+  for target in full closed; do
+    if [ "$target" = full ]; then
+      [ -w /dev/full ] || continue
+      "$bin" "$option" >/dev/full 2>"$stage/err" </dev/null
+    else
+      "$bin" "$option" >&- 2>"$stage/err" </dev/null
+    fi
+    status=$?
+    [ "$status" -eq 1 ] || fail "velmor $option with standard output $target exited with $status instead of 1"
+    lines=$(wc -l <"$stage/err")
+    [ "$lines" -eq 1 ] && grep -q "^velmor: cannot write to standard output: " "$stage/err" ||
+      fail "velmor $option with standard output $target said '$(cat "$stage/err")' on standard error"
+  done
+done
+
 # An unknown argument is a usage error: status 2, a message on standard error, nothing on output.
 out=$("$bin" --bogus </dev/null 2>"$stage/err")
 status=$?
@@ -84,13 +125,13 @@ if ! LC_ALL=C groff -ww -z -man "$page" 2>"$stage/lint" || [ -s "$stage/lint" ];
 fi
 LC_ALL=C groff -man -Tascii -P-cbou "$page" >"$stage/page.txt" 2>/dev/null ||
   fail "groff cannot render the man page"
-for section in NAME SYNOPSIS DESCRIPTION KEYS "NUMBER ENTRY" FILES "EXIT STATUS" ENVIRONMENT; do
+for section in NAME SYNOPSIS DESCRIPTION KEYS "NUMBER ENTRY" FILES "EXIT STATUS" ENVIRONMENT \
+    COPYRIGHT "SEE ALSO"; do
   grep -qx "$section" "$stage/page.txt" || fail "the rendered man page has no $section section"
 done
 
 # make uninstall, given the same DESTDIR, removes exactly what the manifest lists: both files,
 # and not a file it did not install that lies beside them.
-command -v make >/dev/null 2>&1 || fail "make is not installed"
 : >"$root$prefix/bin/velmor-other"
 if ! make -s -C "$source_dir" uninstall BUILD="$build_dir" DESTDIR="$root" >"$stage/uninstall.log" 2>&1; then
   cat "$stage/uninstall.log" >&2

@@ -1,8 +1,11 @@
 // The command key, the About box and the number format key.
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "engine/dispatch.h"
 #include "ops/dialog_keys.h"
+#include "screen/stack_window.h"
 #include "screen/layout.h"
 #include "screen/screen_probe.h"
 #include "screen/screen_view.h"
@@ -39,7 +42,7 @@ class DialogKeyTest : public ::testing::Test {
   bool replace_x = false;
 };
 
-TEST_F(DialogKeyTest, CommandRunsTheTypedLineAndGivesTheScreenBack) {
+TEST_F(DialogKeyTest, CommandRunsTheTypedLineEvenAnEmptyOneAndGivesTheScreenBack) {
   struct Case {
     const char* typed;
     int status;
@@ -47,7 +50,7 @@ TEST_F(DialogKeyTest, CommandRunsTheTypedLineAndGivesTheScreenBack) {
     int error;
   };
   const Case cases[] = {
-      {"", 0, {}, {}, 0},
+      {"", 0, {""}, {"Press a key..."}, 0},  // Enter alone runs the empty line like any other
       {"ls -l", 0, {"ls -l"}, {"Press a key..."}, 0},
       {"false", 3, {"false"}, {"Exit status 3", "Press a key..."}, 0},
       {"exit 255", 255, {"exit 255"}, {"Exit status 255", "Press a key..."}, 0},
@@ -94,6 +97,48 @@ TEST_F(DialogKeyTest, CommandRunsTheTypedLineAndGivesTheScreenBack) {
   }
 }
 
+TEST_F(DialogKeyTest, CommandLineGoesToTheShellInTheLocaleCharacterSetOrIsRefused) {
+  // CP437 0x9B and 0x82 are the cent sign and e acute.
+  const std::string typed = "printf %s \x9B\x82";
+  const std::string kept = std::setlocale(LC_CTYPE, nullptr);
+  struct Case {
+    const char* locale;
+    std::vector<std::string> ran;  // empty: refused
+  };
+  const Case cases[] = {
+      {"C.UTF-8", {"printf %s \xC2\xA2\xC3\xA9"}},
+      {"C", {}},  // ASCII only: no encoding for either
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(std::setlocale(LC_CTYPE, c.locale), nullptr) << c.locale;
+    platform.commands_run.clear();
+    platform.tones.clear();
+    platform.shell_sessions = 0;
+    platform.type_text(typed);
+    platform.type(keys::Enter);
+    if (!c.ran.empty()) platform.type('k');
+    const std::vector<Cell> before = snapshot(calc.screen);
+    run(run_command);
+    EXPECT_EQ(platform.commands_run, c.ran) << c.locale;
+    EXPECT_EQ(platform.shell_sessions, c.ran.empty() ? 0 : 1) << c.locale;
+    EXPECT_EQ(platform.tones, c.ran.empty() ? std::vector<int>{1000} : std::vector<int>{}) << c.locale;
+    EXPECT_EQ(platform.keys_left(), 0u) << c.locale;
+    EXPECT_EQ(changed_cells(before, snapshot(calc.screen)), std::vector<std::string>{}) << c.locale;
+  }
+  std::setlocale(LC_CTYPE, kept.c_str());
+}
+
+TEST_F(DialogKeyTest, EscapeAtTheCommandPromptRunsNothing) {
+  platform.type_text("ls");
+  platform.type(keys::Escape);
+  const std::vector<Cell> before = snapshot(calc.screen);
+  run(run_command);
+  EXPECT_EQ(platform.commands_run, std::vector<std::string>{});
+  EXPECT_EQ(platform.shell_sessions, 0);
+  EXPECT_EQ(platform.keys_left(), 0u);
+  EXPECT_EQ(changed_cells(before, snapshot(calc.screen)), std::vector<std::string>{});
+}
+
 TEST_F(DialogKeyTest, AboutShowsTheTitleAndCreditWhole) {
   EXPECT_LE(AboutText.size(), 40u);
   EXPECT_EQ(AboutText.substr(0, 10), "Velmor 1.0");
@@ -124,9 +169,8 @@ TEST_F(NumberFormatKeyTest, MenuChoiceAndPlacesAreStored) {
   const Case cases[] = {
       {{Down, Down, Enter}, "25", 3, 20},
       {{Enter}, "-3", 1, 0},
-      {{Down, Enter}, "", 2, 0},
       {{Down, Down, Down, Enter}, "12abc", 4, 12},
-      {{Escape}, "7", 1, 7},
+      {{Enter}, "abc", 1, 0},  // an answer that is not a number gives 0 places
       {{Down, Down, Down, Down, Enter}, nullptr, 5, 4},
       {{End, Up, Enter}, nullptr, 6, 4},
       {{PageDown, Enter}, nullptr, 7, 4},
@@ -141,6 +185,45 @@ TEST_F(NumberFormatKeyTest, MenuChoiceAndPlacesAreStored) {
     EXPECT_EQ(calc->settings.signif, c.signif) << c.format << " " << (c.places ? c.places : "-");
     EXPECT_EQ(platform.keys_left(), 0u);
     EXPECT_EQ(screen_text(17, 46, 15), "Number format  ");
+  }
+}
+
+// Leaving with Escape, or answering nothing, changes no setting it was not asked to change.
+TEST_F(NumberFormatKeyTest, EscapeAndAnEmptyAnswerKeepTheFormatAndThePlaces) {
+  using namespace keys;
+  struct Case {
+    const char* name;
+    int format_before;
+    std::vector<KeyCode> keys;  // for the menu, then for the places prompt if one opens
+    int format, signif;
+  };
+  const Case cases[] = {
+      {"Escape in the menu", 3, {Escape}, 3, 6},
+      {"Escape after moving in the menu", 5, {Down, Down, Escape}, 5, 6},
+      {"Escape at the places prompt", 3, {Enter, '1', '2', Escape}, 1, 6},
+      {"Escape at once at the prompt", 5, {Down, Down, Enter, Escape}, 3, 6},
+      {"empty answer", 3, {Down, Enter, Enter}, 2, 6},
+      {"blanks only", 5, {Enter, ' ', ' ', Enter}, 1, 6},
+      {"zero is an answer", 3, {Enter, '0', Enter}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calc->settings.number_format = static_cast<std::int16_t>(c.format_before);
+    calc->settings.signif = 6;
+    draw_stack_window(screen_view(*calc), calc->stacks.current());
+    press('q');  // a key without an operation: X is drawn in block digits as after any key
+    const std::vector<Cell> before = snapshot(calc->screen);
+    for (KeyCode k : c.keys) queue(k);
+    press('F');
+    EXPECT_EQ(platform.keys_left(), 0u);
+    EXPECT_EQ(calc->settings.number_format, c.format);
+    EXPECT_EQ(calc->settings.signif, c.signif);
+    EXPECT_EQ(screen_text(17, 46, 15), "Number format  ");
+    if (c.format == c.format_before && c.signif == 6) {
+      // Nothing changed, so nothing but the description is drawn differently.
+      for (const std::string& cell : changed_cells(before, snapshot(calc->screen)))
+        EXPECT_EQ(cell.substr(0, 4), "(17,") << cell;
+    }
   }
 }
 

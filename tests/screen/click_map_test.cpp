@@ -32,10 +32,10 @@ TEST(ClickMap, ALayerHasAKeyExactlyWhenItHasALabel) {
     EXPECT_EQ(blank(key.plain), key.plain_code == 0) << key.cap;
     EXPECT_EQ(blank(key.shift), key.shift_code == 0) << key.cap;
     EXPECT_EQ(blank(key.alt), key.alt_code == 0) << key.cap;
-    // Every code a label stands for is a key the calculator knows: bound in the table, or the
-    // exponent key of number entry.
+    // Every code a label stands for is a key the calculator knows: bound in the table, the
+    // exponent key of number entry, or help, which the main loop takes before the table.
     for (KeyCode code : {key.shift_code, key.plain_code, key.alt_code}) {
-      if (code != 0 && code != 'e') {
+      if (code != 0 && code != 'e' && code != '?') {
         EXPECT_NE(find_operation(code), nullptr) << key.cap << code;
       }
     }
@@ -54,6 +54,8 @@ TEST(ClickMap, LandmarksAndSmallKeys) {
       {2, 2, 0},              // the Q key is blank
       {3, 14, 'e'},           // "EEX" types the exponent key
       {13, 50, 0},            // the "!'" key's plain layer is blank
+      {13, 45, '?'},          // "Help"
+      {12, 45, 0},            // the "?" key's Shift layer is blank
       {14, 50, keys::Alt1},   // "►HMS"
       {17, 2, keys::Escape},  // "Quit"
       {17, 8, 0},             // the Mode key does nothing

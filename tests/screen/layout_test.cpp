@@ -59,6 +59,7 @@ TEST_F(LayoutTest, KeyBoxesShowCapAndThreeLayersInTheirAttributes) {
   EXPECT_EQ(row_glyphs(13, 1, 6), "│√x  │");
   EXPECT_EQ(row_glyphs(12, 1, 6), "│x²  │");
   EXPECT_EQ(row_glyphs(13, 19, 6), "│R↓  │");
+  EXPECT_EQ(row_glyphs(13, 43, 6), "│Help│");  // the "?" key, whose layers are otherwise blank
 }
 
 TEST_F(LayoutTest, FiveCharacterAltLabelsCoverTheRightBorder) {

@@ -36,6 +36,46 @@ TEST_F(StackWindowTest, HeaderNamesTheStackAndThePartShown) {
   }
 }
 
+TEST_F(StackWindowTest, IntegerFormatsAreNamedInTheTopBorder) {
+  struct Case {
+    int format;
+    const char* mark;  // columns 76 to 78
+  };
+  const Case cases[] = {{1, "\xC4\xC4\xC4"}, {4, "\xC4\xC4\xC4"}, {5, "HEX"}, {6, "OCT"},
+                        {7, "BIN"},          {0, "\xC4\xC4\xC4"}, {9, "\xC4\xC4\xC4"}};
+  for (const Case& c : cases) {
+    for (bool imaginary : {false, true}) {
+      calc->settings.number_format = static_cast<std::int16_t>(c.format);
+      calc->run.imaginary_mode = imaginary;
+      draw_stack_window(screen_view(*calc), 0);
+      EXPECT_EQ(screen_text(0, 62, 18), std::string("\xDAStack X\xC4") + (imaginary ? "IMAG" : "REAL") +
+                                            "\xC4" + c.mark + "\xBF")
+          << c.format << " " << imaginary;
+      for (int column = 76; column <= 78; ++column) EXPECT_EQ(attrib_at(0, column), calc->main_attrib());
+    }
+  }
+}
+
+TEST_F(StackWindowTest, TheFormatMarkFollowsTheFormatKeyAndTheModeKey) {
+  const auto header = [&] { return screen_text(0, 71, 8); };
+  for (int i = 0; i < 4; ++i) queue(keys::Down);
+  queue(keys::Enter);
+  press('F');  // hexadecimal
+  EXPECT_EQ(header(), "REAL\xC4HEX");
+  press(keys::alt(19));  // imaginary mode
+  EXPECT_EQ(header(), "IMAG\xC4HEX");
+  queue(keys::End);
+  queue(keys::Enter);
+  press('F');  // binary
+  EXPECT_EQ(header(), "IMAG\xC4" "BIN");
+  queue(keys::Enter);
+  answer("2");
+  press('F');  // fixed point: the border is whole again
+  EXPECT_EQ(header(), "IMAG\xC4\xC4\xC4\xC4");
+  press(keys::alt(19));
+  EXPECT_EQ(header(), "REAL\xC4\xC4\xC4\xC4");
+}
+
 TEST_F(StackWindowTest, WindowMarksEveryComplexValueTheLineOnlyVisibleOnes) {
   struct Case {
     double im;

@@ -3,6 +3,10 @@
 
 #include "state/undo.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace velmor::testing {
 namespace {
 
@@ -123,6 +127,60 @@ TEST_F(UndoTest, LevelsShareWhatTheyDidNotChange) {
   EXPECT_LT(calc->history->stored_bytes(), 2u * 1024 * 1024);
   press(keys::CtrlZ);
   EXPECT_EQ(entry(1022).re, 1023);  // what the levels share is still whole
+}
+
+std::vector<Complex> stack_entries(Calculator& calc) {
+  std::vector<Complex> out;
+  for (int i = 0; i <= calc.stacks.stack_max(); ++i) out.push_back(calc.stacks.entry(i));
+  return out;
+}
+
+bool same_entries(const std::vector<Complex>& a, const std::vector<Complex>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Complex)) == 0;
+}
+
+TEST_F(UndoTest, LevelsOfPushesRotationsAndFullStacksKeepOnlyWhatChanged) {
+  // A level that copied its whole changed stack would keep 100 * 1000 * 16 bytes, 1.6 MB.
+  constexpr KeyCode AltV = 1047;  // rotate up
+  constexpr KeyCode AltC = 1046;  // swap X and Y
+  struct Case {
+    const char* what;
+    int typed;                  // digit-Enter rounds before the keys under test
+    std::vector<KeyCode> keys;  // pressed in turn for 100 levels
+  };
+  const Case cases[] = {
+      {"pushes", 950, {keys::Enter}},
+      {"rotations both ways", 1000, {'v', 'v', AltV}},
+      {"pushes onto a full stack", 1030, {keys::Enter}},
+      {"swaps and adds", 1000, {'+', AltC}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.files["VELMOR.INI"] = "stack_max 1022";
+    start();
+    for (int i = 0; i < c.typed; ++i) {
+      type(std::to_string(i % 9 + 1));
+      press(keys::Enter);
+    }
+    // The states before each key, to come back through undo.
+    std::vector<std::vector<Complex>> before;
+    std::vector<int> tops;
+    for (int i = 0; i < static_cast<int>(UndoLevels); ++i) {
+      before.push_back(stack_entries(*calc));
+      tops.push_back(top());
+      press(c.keys[static_cast<std::size_t>(i) % c.keys.size()]);
+    }
+    const std::vector<Complex> last = stack_entries(*calc);
+    EXPECT_LT(calc->history->stored_bytes(), 256u * 1024);
+    for (int i = static_cast<int>(UndoLevels) - 1; i >= 0; --i) {
+      press(keys::CtrlZ);
+      ASSERT_TRUE(same_entries(stack_entries(*calc), before[static_cast<std::size_t>(i)])) << "level " << i;
+      ASSERT_EQ(top(), tops[static_cast<std::size_t>(i)]) << "level " << i;
+    }
+    for (std::size_t i = 0; i < UndoLevels; ++i) press(keys::CtrlY);
+    EXPECT_TRUE(same_entries(stack_entries(*calc), last));
+    EXPECT_TRUE(platform.tones.empty());
+  }
 }
 
 TEST_F(UndoTest, NewChangeClearsRedo) {

@@ -43,11 +43,13 @@ class ScriptedPlatform : public Platform {
   std::vector<int> tones;
   std::vector<std::string> clipboard;
   int presents = 0;
+  int repaints = 0;
   std::map<std::string, std::string> files;
   std::string write_failure;  // when set, write_file fails with this reason
 
   TextScreen& screen() override { return screen_; }
   void present() override { ++presents; }
+  void repaint() override { ++repaints; }
   std::optional<InputEvent> wait_input_or_tick() override;
   InputEvent wait_input() override;
   bool key_waiting() override;

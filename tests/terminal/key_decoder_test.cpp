@@ -18,7 +18,7 @@ std::vector<int> drain(KeyDecoder& d) {
 
 // Feeds the bytes in one piece and then lets the Escape delay run out.
 std::vector<int> decode(const std::string& bytes) {
-  KeyDecoder d("xterm");
+  KeyDecoder d;
   d.feed(bytes);
   d.force();
   return drain(d);
@@ -60,9 +60,6 @@ const Case Cases[] = {
      "\x1b"
      "A\x1bZ",
      {7030, 7044}},
-    {"alt keys that open strings elsewhere",
-     "\x1bP12\x1b]3\x1bX\x1b^\x1b_4",
-     {7025, '1', '2', 1027, '3', 7045, 7125, 7130, '4'}},
     {"alt digits",
      "\x1b"
      "1\x1b"
@@ -110,12 +107,38 @@ const Case Cases[] = {
     {"overlong csi is dropped whole", "\x1b[" + std::string(100, '1') + "Az", {'z'}},
     {"mouse reports and terminal replies are dropped", "\x1b[<0;1;1M\x1b[?1;2c\x1b[>0;1cy", {'y'}},
     {"escape then open bracket alone", "\x1b[", {1026}},
+    {"keypad enter without a terminal description", "\x1bOM", {13}},
+    // The decoding library cannot hold numbers this long: it once crashed on the first.
+    {"overflowing csi parameters are dropped whole",
+     "\x1b[66666666666666666665u\x1b[1;99999999A\x1b[99999999~\x1b[27;5;66666666666666666665~z",
+     {'z'}},
+    {"csi reports that the library would wait on are dropped",
+     "\x1b[25;1;1M12\x1b[5;5t3",
+     {'1', '2', '3'}},
+    {"too many csi parameters are dropped whole", "\x1b[1;1;1;1;1u\x1b[1:2:3;4:5Az", {'z'}},
+    {"csi parameters at their bounds still decode",
+     "\x1b[0000097;5u\x1b[0000001;0000005A",
+     {3030, 3141}},
+    {"late colour reply ended by st", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\z", {'z'}},
+    {"colour reply ended by bel", "\x1b]10;rgb:0000/0000/0000\x07z", {'z'}},
+    {"capability reply", "\x1bP1+r544e=787465726d2d323536636f6c6f72\x1b\\z", {'z'}},
+    {"failed capability reply", "\x1bP0+r\x1b\\z", {'z'}},
+    {"application program command", "\x1b_Gi=31;OK\x1b\\z", {'z'}},
+    {"privacy message", "\x1b^1+2\r\x1b\\z", {'z'}},
+    {"start of string", "\x1bXD\x03q\x1b\\z", {'z'}},
+    {"string ended by eight-bit st", "\x1b]0;1+\x9cz", {'z'}},
+    {"string ended by st as a utf-8 character", "\x1b]0;1+\xc2\x9cz", {'z'}},
+    // The check mark is E2 9C 93: its middle byte is no terminator.
+    {"utf-8 in a string does not end it", "\x1b]0;\xe2\x9c\x93 1+2\x1b\\z", {'z'}},
+    {"empty strings", "\x1b]\x07\x1bP\x1b\\z", {'z'}},
+    {"escape sequence cuts a string short", "\x1b]11;rgb:ff\x1b[Az", {1072, 'z'}},
+    {"strings between keys", "1\x1b]11;rgb:1/2/3\x07+\x1bP1+r\x1b\\2", {'1', '+', '2'}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, ::testing::ValuesIn(Cases));
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheDelay) {
-  KeyDecoder d("xterm");
+  KeyDecoder d;
   d.feed("\x1b");
   EXPECT_TRUE(d.incomplete());
   EXPECT_FALSE(d.has_key());
@@ -129,7 +152,7 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
       {"\x1b", "[A"}, {"\x1b[", "A"}, {"\x1b[2", "4~"}, {"\x1bO", "P"}, {"\x1b", "a"}};
   const std::vector<int> expected = {1072, 1072, 1134, 1059, 1030};
   for (std::size_t i = 0; i < splits.size(); ++i) {
-    KeyDecoder d("xterm");
+    KeyDecoder d;
     d.feed(splits[i][0]);
     EXPECT_TRUE(d.incomplete()) << i;
     EXPECT_FALSE(d.has_key()) << i;
@@ -140,7 +163,7 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
 }
 
 TEST(KeyDecoder, ForceWithNothingHeldDoesNothing) {
-  KeyDecoder d("xterm");
+  KeyDecoder d;
   d.feed("x");
   d.force();
   EXPECT_EQ(drain(d), std::vector<int>{'x'});
@@ -152,7 +175,7 @@ TEST(KeyDecoder, ForceLeavesNothingHeld) {
   // Partial sequences whose forced first key leaves another partial one behind.
   for (const std::string bytes :
        {"\x1b[3", "\x1b[1;", "\x1bO", "\x1b[", "\x1b[;u", "\x1b[\x1b[2", "\x1b[\x1b\x1bP0\x1b[3"}) {
-    KeyDecoder d("vt100");
+    KeyDecoder d;
     d.feed(bytes);
     d.force();
     EXPECT_FALSE(d.incomplete()) << ::testing::PrintToString(bytes);
@@ -197,7 +220,7 @@ TEST(KeyDecoder, MouseReportsBecomeClicksAndWheelSteps) {
        0},
   };
   for (const MouseCase& c : cases) {
-    KeyDecoder d("xterm");
+    KeyDecoder d;
     d.feed(c.bytes);
     d.force();
     std::vector<int> codes;
@@ -229,7 +252,7 @@ TEST(KeyDecoder, BracketedPasteIsOneEventWithItsText) {
       {"empty", {"\x1b[200~\x1b[201~"}, "", {}},
   };
   for (const PasteCase& c : cases) {
-    KeyDecoder d("xterm");
+    KeyDecoder d;
     for (const std::string& f : c.feeds) d.feed(f);
     ASSERT_EQ(d.next(), std::optional<KeyCode>(keys::Paste)) << c.name;
     EXPECT_EQ(d.take_paste(), c.text) << c.name;
@@ -239,26 +262,198 @@ TEST(KeyDecoder, BracketedPasteIsOneEventWithItsText) {
   }
 }
 
-TEST(KeyDecoder, APasteWithoutItsEndIsHeldLongerThenEnds) {
-  KeyDecoder d("xterm");
-  d.feed("\x1b[200~42");
-  EXPECT_TRUE(d.incomplete());
-  EXPECT_EQ(d.hold_ms(), KeyDecoder::PasteTimeoutMs);
-  EXPECT_FALSE(d.has_key());
-  d.force();
-  ASSERT_EQ(d.next(), std::optional<KeyCode>(keys::Paste));
-  EXPECT_EQ(d.take_paste(), "42");
-  EXPECT_FALSE(d.incomplete());
-  EXPECT_EQ(d.hold_ms(), KeyDecoder::EscapeDelayMs);
-  d.feed("5");
-  EXPECT_EQ(drain(d), std::vector<int>{'5'});
+TEST(KeyDecoder, APasteOverTheBoundIsRefusedWhole) {
+  for (const std::size_t size : {KeyDecoder::MaxPasteBytes, KeyDecoder::MaxPasteBytes + 1}) {
+    KeyDecoder d;
+    d.feed("\x1b[200~" + std::string(size, '7') + "\x1b[201~8");
+    const bool refused = size > KeyDecoder::MaxPasteBytes;
+    EXPECT_EQ(d.take_refusal(), refused) << size;
+    if (!refused) {
+      ASSERT_EQ(d.next(), std::optional<KeyCode>(keys::Paste));
+      EXPECT_EQ(d.take_paste(), std::string(size, '7'));
+    }
+    // Its end is found all the same: what follows is a key again.
+    EXPECT_EQ(drain(d), std::vector<int>{'8'}) << size;
+  }
 }
 
-TEST(KeyDecoder, AHugePasteIsCutAtTheLimit) {
-  KeyDecoder d("xterm");
-  d.feed("\x1b[200~" + std::string(KeyDecoder::MaxPasteBytes + 1000, '7') + "\x1b[201~");
+// Reads at given times on a fake clock, with the holds run out as the input's owner does:
+// force() once hold_ms() has passed since the last read with nothing more.
+struct TimedRead {
+  int at_ms;
+  std::string bytes;
+};
+
+struct TimedOutcome {
+  std::vector<int> codes;
+  std::vector<std::string> pastes;
+  bool refused = false;
+};
+
+TimedOutcome run_timed(const std::vector<TimedRead>& reads) {
+  KeyDecoder d;
+  TimedOutcome out;
+  std::int64_t deadline = 0;
+  const auto take = [&] {
+    while (auto k = d.next()) {
+      out.codes.push_back(*k);
+      if (*k == keys::Paste) out.pastes.push_back(d.take_paste());
+    }
+    out.refused = d.take_refusal() || out.refused;
+  };
+  const auto run_clock_to = [&](std::int64_t now) {
+    while (d.incomplete() && deadline <= now) {
+      d.force();
+      if (d.incomplete()) deadline += d.hold_ms();
+      take();
+    }
+  };
+  for (const TimedRead& r : reads) {
+    run_clock_to(r.at_ms);
+    d.feed(r.bytes);
+    if (d.incomplete()) deadline = r.at_ms + d.hold_ms();
+    take();
+  }
+  run_clock_to(reads.back().at_ms + 60000);
+  EXPECT_FALSE(d.incomplete());
+  return out;
+}
+
+TEST(KeyDecoder, PastesAndStringsAcrossStallsOnAFakeClock) {
+  const int P = keys::Paste;
+  const std::string huge_string = "\x1b]" + std::string(KeyDecoder::MaxStringBytes + 1, '1');
+  struct TimedCase {
+    const char* name;
+    std::vector<TimedRead> reads;
+    std::vector<int> codes;
+    std::vector<std::string> pastes;
+    bool refused;
+  };
+  const TimedCase cases[] = {
+      // Stalls: the rest of a paste or string comes in a burst and stays text.
+      {"paste resumed by a burst after a stall",
+       {{0, "\x1b[200~12"}, {1500, "34 Dtouch RAN\r\x1b[201~"}, {1600, "5"}},
+       {P, '5'},
+       {"1234 Dtouch RAN\r"},
+       false},
+      {"paste trickling a byte at a time",
+       {{0, "\x1b[200~1"}, {900, "D"}, {1800, "\r"}, {2700, "\x1b[201~"}},
+       {P},
+       {"1D\r"},
+       false},
+      {"paste resumed by one byte with more right after it",
+       {{0, "\x1b[200~1"}, {3000, "D"}, {3010, "x\r\x1b[201~"}},
+       {P},
+       {"1Dx\r"},
+       false},
+      {"paste end marker split by a stall",
+       {{0, "\x1b[200~7\x1b[201"}, {2000, "~"}},
+       {P},
+       {"7"},
+       false},
+      {"string resumed by a burst after a stall",
+       {{0, "\x1b]11;rgb:ff"}, {1500, "ff/0000/0000\x1b\\"}, {1600, "z"}},
+       {'z'},
+       {},
+       false},
+      // The other side: after a stall, a key typed alone is a key and ends what was open.
+      {"key alone after a stalled paste",
+       {{0, "\x1b[200~12"}, {3000, "5"}, {3400, "+"}},
+       {'5', '+'},
+       {},
+       true},
+      {"escape alone after a stalled paste", {{0, "\x1b[200~1"}, {2000, "\x1b"}}, {27}, {}, true},
+      {"arrow alone after a stalled paste",
+       {{0, "\x1b[200~1"}, {2000, "\x1b[A"}},
+       {1072},
+       {},
+       true},
+      {"paste start alone after a stalled paste starts a new one",
+       {{0, "\x1b[200~1"}, {2000, "\x1b[200~"}, {2100, "2\x1b[201~"}},
+       {P},
+       {"2"},
+       true},
+      {"key alone after a stalled string", {{0, "\x1b]11;rgb"}, {2000, "z"}}, {'z'}, {}, false},
+      {"string longer than any reply ends at a pause",
+       {{0, huge_string}, {100, "z"}},
+       {'z'},
+       {},
+       false},
+      // String introducers typed alone are Alt keys.
+      {"alt keys that open strings, typed alone",
+       {{0, "\x1bP"},
+        {100, "1"},
+        {200, "\x1b]"},
+        {300, "3"},
+        {400, "\x1bX"},
+        {500, "\x1b^"},
+        {600, "\x1b_"},
+        {700, "4"}},
+       {7025, '1', 1027, '3', 7045, 7125, 7130, '4'},
+       {},
+       false},
+      {"introducer with text in the same read is a string",
+       {{0, "\x1b]1"}, {100, "2"}, {200, "\x07"}, {300, "3"}},
+       {'3'},
+       {},
+       false},
+  };
+  for (const TimedCase& c : cases) {
+    const TimedOutcome out = run_timed(c.reads);
+    EXPECT_EQ(out.codes, c.codes) << c.name;
+    EXPECT_EQ(out.pastes, c.pastes) << c.name;
+    EXPECT_EQ(out.refused, c.refused) << c.name;
+  }
+}
+
+TEST(KeyDecoder, AnOpenPasteHoldsForTheQuietSpellThenWaitsWithoutATimer) {
+  KeyDecoder d;
+  d.feed("\x1b[200~42");
+  EXPECT_TRUE(d.incomplete());
+  EXPECT_EQ(d.hold_ms(), KeyDecoder::QuietSpellMs);
+  d.force();
+  // Stalled: nothing to time out, nothing decoded, the paste still open.
+  EXPECT_FALSE(d.incomplete());
+  EXPECT_FALSE(d.has_key());
+  d.force();
+  EXPECT_FALSE(d.has_key());
+  d.feed("7\x1b[201~");
   ASSERT_EQ(d.next(), std::optional<KeyCode>(keys::Paste));
-  EXPECT_EQ(d.take_paste(), std::string(KeyDecoder::MaxPasteBytes, '7'));
+  EXPECT_EQ(d.take_paste(), "427");
+  EXPECT_FALSE(d.take_refusal());
+}
+
+TEST(KeyDecoder, TypeAheadIsBoundedAndTheExcessRefused) {
+  KeyDecoder d;
+  d.feed(std::string(KeyDecoder::MaxQueuedKeys + 500, '1') + "2");
+  EXPECT_TRUE(d.take_refusal());
+  EXPECT_FALSE(d.take_refusal());  // told once
+  const std::vector<int> codes = drain(d);
+  ASSERT_EQ(codes.size(), KeyDecoder::MaxQueuedKeys);
+  EXPECT_EQ(codes.back(), '1');  // the first keys are kept, the latest refused
+  // Room again once keys are taken.
+  d.feed("3");
+  EXPECT_EQ(drain(d), std::vector<int>{'3'});
+  EXPECT_FALSE(d.take_refusal());
+}
+
+TEST(KeyDecoder, QueuedPasteTextIsBounded) {
+  KeyDecoder d;
+  const std::string paste = "\x1b[200~" + std::string(KeyDecoder::MaxPasteBytes, '5') + "\x1b[201~";
+  std::string pastes;
+  for (std::size_t i = 0; i < KeyDecoder::MaxQueuedPasteBytes / KeyDecoder::MaxPasteBytes + 1; ++i)
+    pastes += paste;
+  d.feed(pastes);
+  EXPECT_TRUE(d.take_refusal());
+  int taken = 0;
+  while (auto k = d.next()) {
+    EXPECT_EQ(*k, keys::Paste);
+    EXPECT_EQ(d.take_paste().size(), KeyDecoder::MaxPasteBytes);
+    ++taken;
+  }
+  EXPECT_EQ(taken, static_cast<int>(KeyDecoder::MaxQueuedPasteBytes / KeyDecoder::MaxPasteBytes));
+  d.feed(paste);
+  EXPECT_EQ(d.next(), std::optional<KeyCode>(keys::Paste));
 }
 
 TEST(KeyDecoder, NoticesTheKeyboardProtocolReplyOnly) {
@@ -267,7 +462,7 @@ TEST(KeyDecoder, NoticesTheKeyboardProtocolReplyOnly) {
       {"\x1b[?62;22c", false}, {"\x1b[?u", false},  {"\x1b[?1;2u", false},
   };
   for (const auto& [bytes, reply] : cases) {
-    KeyDecoder d("xterm");
+    KeyDecoder d;
     d.feed(bytes);
     d.force();
     EXPECT_EQ(d.keyboard_protocol_reply(), reply) << ::testing::PrintToString(bytes);
@@ -288,7 +483,7 @@ TEST(KeyDecoder, RandomBytesNeverBreakLaterKeys) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> byte(0, 255);
   for (int round = 0; round < 200; ++round) {
-    KeyDecoder d("xterm");
+    KeyDecoder d;
     std::string junk;
     for (int i = 0; i < 64; ++i) junk += static_cast<char>(byte(rng));
     d.feed(junk);

@@ -12,6 +12,22 @@ TEST(TerminalColours, PcColoursMapToCursesNumbers) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(curses_colour(pc), expected[pc]) << pc;
 }
 
+TEST(TerminalColours, NoColorWithAnyTextTurnsColoursOff) {
+  struct Case {
+    bool terminal_has_colours;
+    const char* no_color;  // null: unset
+    bool wanted;
+  };
+  const Case cases[] = {
+      {true, nullptr, true}, {true, "", true},    {true, "1", false},
+      {true, "0", false},    {true, "no", false}, {false, nullptr, false},
+      {false, "", false},    {false, "1", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(colours_wanted(c.terminal_has_colours, c.no_color), c.wanted)
+        << c.terminal_has_colours << " NO_COLOR=" << (c.no_color ? c.no_color : "(unset)");
+}
+
 TEST(TerminalColours, AttributeBytesOnEachKindOfTerminal) {
   struct Case {
     std::uint8_t attrib;

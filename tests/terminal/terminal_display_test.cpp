@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <sstream>
 #include <vector>
 
@@ -49,6 +52,7 @@ class CursesOnPty {
     for (std::size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &saved_[i], nullptr);
   }
   bool ok() const { return locale_.ok() && screen_ != nullptr; }
+  int output_fd() const { return fileno(out_); }
   std::string sent() { return pty_.drain(50); }
 
  private:
@@ -68,7 +72,7 @@ bool contains(const std::string& haystack, const std::string& needle) {
 TEST(TerminalDisplay, SendsOnlyWhatChangedAndNothingWhenNothingDid) {
   CursesOnPty curses(25, 80, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
-  TerminalDisplay display(25, 80);
+  TerminalDisplay display(25, 80, curses.output_fd());
   TextScreen screen;
   screen.hide_cursor();
   screen.write_string_at(0, 0, "Velmor calculator");
@@ -93,7 +97,7 @@ TEST(TerminalDisplay, SendsOnlyWhatChangedAndNothingWhenNothingDid) {
 TEST(TerminalDisplay, CentresTheScreenInALargerTerminal) {
   CursesOnPty curses(35, 100, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
-  TerminalDisplay display(35, 100);
+  TerminalDisplay display(35, 100, curses.output_fd());
   TextScreen screen;
   screen.hide_cursor();
   screen.write_cell(0, 0, 'T', 0x07);
@@ -108,12 +112,12 @@ TEST(TerminalDisplay, CentresTheScreenInALargerTerminal) {
 TEST(TerminalDisplay, ASmallTerminalGetsTheNoticeAndTheScreenComesBackWhole) {
   CursesOnPty curses(20, 60, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
-  TerminalDisplay display(20, 60);
+  TerminalDisplay display(20, 60, curses.output_fd());
   TextScreen screen;
   screen.write_string_at(5, 5, "keep me");
   display.present(screen);
   const std::string notice = curses.sent();
-  EXPECT_TRUE(contains(notice, "Velmor needs at least 80 x 25; this is 60x20")) << notice;
+  EXPECT_TRUE(contains(notice, "Velmor needs at least 80 x 24; this is 60x20")) << notice;
   EXPECT_FALSE(contains(notice, "keep me"));
   display.present(screen);
   EXPECT_EQ(curses.sent(), "");
@@ -123,10 +127,42 @@ TEST(TerminalDisplay, ASmallTerminalGetsTheNoticeAndTheScreenComesBackWhole) {
   EXPECT_TRUE(contains(curses.sent(), "keep me"));
 }
 
+TEST(TerminalDisplay, TwentyFourRowsShowAllButTheLastRowInPlace) {
+  struct Case {
+    int rows, columns;
+    bool shown;  // the calculator rather than the notice
+  };
+  const Case cases[] = {{24, 80, true}, {24, 120, true}, {23, 80, false}, {24, 79, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns));
+    CursesOnPty curses(c.rows, c.columns, "xterm", "C.UTF-8");
+    ASSERT_TRUE(curses.ok());
+    TerminalDisplay display(c.rows, c.columns, curses.output_fd());
+    TextScreen screen;
+    screen.hide_cursor();
+    screen.write_string_at(0, 0, "first row");
+    screen.write_string_at(23, 0, "row 23");
+    screen.write_string_at(24, 0, "row 24");
+    display.present(screen);
+    const std::string sent = curses.sent();
+    EXPECT_EQ(contains(sent, "first row"), c.shown) << sent;
+    EXPECT_EQ(contains(sent, "row 23"), c.shown) << sent;
+    EXPECT_FALSE(contains(sent, "row 24")) << sent;
+    EXPECT_EQ(contains(sent, "Velmor needs"), !c.shown) << sent;
+    // Clicks land on the cells they land on today; the missing row takes none.
+    const int left = c.columns >= 80 ? (c.columns - 80) / 2 : 0;
+    EXPECT_EQ(display.screen_cell(0, left + 5).has_value(), c.shown);
+    if (c.shown) {
+      EXPECT_EQ(display.screen_cell(23, left + 70), (std::pair{23, 70}));
+      EXPECT_FALSE(display.screen_cell(24, left + 70).has_value());
+    }
+  }
+}
+
 TEST(TerminalDisplay, CursorShownOnlyWhenTheModelShowsIt) {
   CursesOnPty curses(25, 80, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
-  TerminalDisplay display(25, 80);
+  TerminalDisplay display(25, 80, curses.output_fd());
   TextScreen screen;
   screen.move_cursor(10, 20);
   display.present(screen);
@@ -152,7 +188,7 @@ TEST(TerminalDisplay, ColoursOnSixteenAndEightColourTerminals) {
   for (const Case& c : cases) {
     CursesOnPty curses(25, 80, c.term, "C.UTF-8");
     ASSERT_TRUE(curses.ok()) << c.term;
-    TerminalDisplay display(25, 80);
+    TerminalDisplay display(25, 80, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
     screen.write_cell(2, 2, 'Q', 0x1E);
@@ -193,7 +229,7 @@ TEST(TerminalDisplay, TheUsualColoursAreSetOnceAndThenCostNothing) {
   for (const Case& c : cases) {
     CursesOnPty curses(25, 80, c.term, "C.UTF-8");
     ASSERT_TRUE(curses.ok()) << c.term;
-    TerminalDisplay display(25, 80);
+    TerminalDisplay display(25, 80, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
     screen.fill(Rect{0, 0, ScreenRows - 1, ScreenColumns - 1}, Cell{' ', 0x0F});
@@ -224,6 +260,48 @@ TEST(TerminalDisplay, TheUsualColoursAreSetOnceAndThenCostNothing) {
   }
 }
 
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(TerminalDisplay, NoColorDrawsAsOnAMonochromeTerminal) {
+  struct Case {
+    const char* no_color;
+    bool coloured;
+  };
+  for (const Case& c : {Case{"1", false}, Case{"", true}}) {
+    SCOPED_TRACE(std::string("NO_COLOR=") + c.no_color);
+    ScopedEnv no_color("NO_COLOR", c.no_color);
+    CursesOnPty curses(25, 80, "xterm-256color", "C.UTF-8");
+    ASSERT_TRUE(curses.ok());
+    TerminalDisplay display(25, 80, curses.output_fd());
+    TextScreen screen;
+    screen.hide_cursor();
+    screen.write_cell(2, 2, 'Q', 0x1E);  // yellow on blue: bold, as on a monochrome screen
+    screen.write_cell(2, 4, 'K', 0x70);  // black on light grey: reversed there
+    display.present(screen);
+    const std::string sent = curses.sent();
+    EXPECT_EQ(colour_parameters(sent).empty(), !c.coloured) << ::testing::PrintToString(sent);
+    if (!c.coloured) {
+      EXPECT_TRUE(contains(sent, "\x1b[7m") || contains(sent, ";7m")) << ::testing::PrintToString(sent);
+      EXPECT_TRUE(contains(sent, "\x1b[1m") || contains(sent, ";1m")) << ::testing::PrintToString(sent);
+    }
+  }
+}
+
 TEST(TerminalDisplay, GlyphsAsUtf8OrLineDrawingButNeverControlBytes) {
   struct Case {
     const char* locale;
@@ -236,7 +314,7 @@ TEST(TerminalDisplay, GlyphsAsUtf8OrLineDrawingButNeverControlBytes) {
   for (const Case& c : cases) {
     CursesOnPty curses(25, 80, "xterm", c.locale);
     ASSERT_TRUE(curses.ok()) << c.locale;
-    TerminalDisplay display(25, 80);
+    TerminalDisplay display(25, 80, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
     screen.write_cell(1, 1, 0xC4, 0x07);
@@ -266,10 +344,10 @@ TEST(TerminalDisplay, TheNoticeIsOneLineThatFitsTheWidth) {
     const char* notice;
   };
   const Case cases[] = {
-      {79, 30, "Velmor needs a terminal of at least 80 x 25; this one is 79x30"},
-      {64, 24, "Velmor needs a terminal of at least 80 x 25; this one is 64x24"},
-      {60, 20, "Velmor needs at least 80 x 25; this is 60x20"},
-      {30, 10, "Needs 80 x 25, not 30x10"},
+      {79, 30, "Velmor needs a terminal of at least 80 x 24; this one is 79x30"},
+      {64, 24, "Velmor needs a terminal of at least 80 x 24; this one is 64x24"},
+      {60, 20, "Velmor needs at least 80 x 24; this is 60x20"},
+      {30, 10, "Needs 80 x 24, not 30x10"},
       {10, 5, "Needs 80 x"},
       {0, 0, ""},
   };

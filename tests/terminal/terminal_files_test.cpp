@@ -11,10 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/sysmacros.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
 namespace velmor {
 namespace {
@@ -106,17 +112,18 @@ TEST_F(TerminalFiles, ReplaceThroughASymbolicLinkKeepsTheLink) {
   EXPECT_EQ(contents_of(path("real.ini")), "new");
 }
 
-// replace_file in a child process prepared by setup (a lower file size limit, another user), so
-// the test process itself keeps its limits and rights.
-template <typename Setup>
-std::string replace_in_child(const std::string& p, const std::string& text, Setup setup) {
+// Runs body in a child process prepared by setup (a lower file size limit, another user), so
+// the test process itself keeps its limits, its rights and its memory of unread files. The
+// body's result, or "child failed" when the setup failed or the child died.
+template <typename Setup, typename Body>
+std::string in_child(Setup setup, Body body) {
   int result[2];
   if (pipe(result) != 0) return "pipe failed";
   const pid_t child = fork();
   if (child == 0) {
     close(result[0]);
     if (!setup()) _exit(3);
-    const std::string reason = replace_file(p, text);
+    const std::string reason = body();
     [[maybe_unused]] const ssize_t n = write(result[1], reason.data(), reason.size());
     _exit(0);
   }
@@ -131,6 +138,11 @@ std::string replace_in_child(const std::string& p, const std::string& text, Setu
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
   return reason;
+}
+
+template <typename Setup>
+std::string replace_in_child(const std::string& p, const std::string& text, Setup setup) {
+  return in_child(setup, [&] { return replace_file(p, text); });
 }
 
 bool unprivileged() { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
@@ -151,6 +163,7 @@ TEST_F(TerminalFiles, AFailedWriteLeavesTheOldFileWholeAndSaysWhy) {
 
 TEST_F(TerminalFiles, AReadOnlyFolderLeavesTheOldFileWholeAndSaysWhy) {
   put(path("VELMOR.INI"), "old contents\n");
+  ASSERT_EQ(chmod(path("VELMOR.INI").c_str(), 0666), 0);  // the folder, not the file, says no
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                            fs::perms::others_exec);
   EXPECT_EQ(replace_in_child(path("VELMOR.INI"), "new contents\n", unprivileged),
@@ -169,6 +182,205 @@ TEST_F(TerminalFiles, ReplacingADirectoryFailsAndRemovesTheTemporary) {
 
 TEST_F(TerminalFiles, ReplaceInAMissingFolderSaysWhy) {
   EXPECT_EQ(replace_file(path("no/such/VELMOR.INI"), "x"), "No such file or directory");
+}
+
+
+const std::string NotRegular = "it is not a regular file";
+const std::string WriteProtected = "the file is write-protected";
+const std::string UnreadAtStart = "it could not be read at start, so its contents would be lost";
+const std::string ForeignLink = "it is another user's symbolic link in a shared sticky folder";
+
+// Every entry under a folder, links not followed: its kind, mode and owner, and a file's
+// contents or a link's text. Two pictures are equal when nothing in the folder was touched.
+std::map<std::string, std::string> picture_of(const fs::path& folder) {
+  std::map<std::string, std::string> picture;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string p = entry.path().string();
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0) continue;
+    std::string seen = std::to_string(st.st_mode) + " " + std::to_string(st.st_uid);
+    if (S_ISREG(st.st_mode)) {
+      std::ifstream in(p, std::ios::binary);
+      seen += " " + std::string(std::istreambuf_iterator<char>(in), {});
+    } else if (S_ISLNK(st.st_mode)) {
+      seen += " -> " + fs::read_symlink(p).string();
+    }
+    picture[p.substr(folder.string().size())] = seen;
+  }
+  return picture;
+}
+
+// A kind of thing named VELMOR.INI, made in a folder of its own, and what replacing it does.
+struct FileKind {
+  const char* kind;
+  std::function<void(const fs::path&)> prepare;
+  std::string refusal;  // the reason it is kept; empty when it is replaced
+  const char* written;  // where the new text lands when it is replaced (VELMOR.INI: in its place)
+};
+
+// Replaces VELMOR.INI of each kind and checks the outcome: the new text where it belongs and
+// the name still of its kind, or the reason and the folder exactly as it was.
+void check_kinds(const fs::path& dir, const std::vector<FileKind>& kinds) {
+  int n = 0;
+  for (const FileKind& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    const fs::path own = dir / std::to_string(n++);
+    fs::create_directory(own);
+    k.prepare(own);
+    if (testing::Test::HasFatalFailure()) return;
+    const std::string name = (own / "VELMOR.INI").string();
+    const auto before = picture_of(own);
+
+    const std::string reason = replace_file(name, "new");
+    EXPECT_EQ(reason, k.refusal);
+    if (k.refusal.empty()) {
+      std::ifstream in(own / k.written, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+      struct stat now {};
+      ASSERT_EQ(lstat(name.c_str(), &now), 0);
+      if (std::string(k.written) == "VELMOR.INI") {
+        EXPECT_TRUE(S_ISREG(now.st_mode)) << "not replaced by a regular file";
+      } else {
+        EXPECT_TRUE(S_ISLNK(now.st_mode)) << "the link itself was replaced";
+      }
+      for (const auto& [entry, seen] : picture_of(own))
+        EXPECT_EQ(entry.find("/."), std::string::npos) << "a temporary was left: " << entry;
+    } else {
+      EXPECT_EQ(picture_of(own), before) << "something was touched";
+    }
+  }
+}
+
+TEST_F(TerminalFiles, OnlyRegularFilesTheUserMayWriteAreReplaced) {
+  const auto file = [](const fs::path& p, const char* text, mode_t mode) {
+    std::ofstream(p, std::ios::binary) << text;
+    ASSERT_EQ(chmod(p.c_str(), mode), 0);
+  };
+  const auto link = [](const char* to, const fs::path& at) { ASSERT_EQ(symlink(to, at.c_str()), 0); };
+  const std::vector<FileKind> kinds = {
+      {"a regular file", [&](const fs::path& d) { file(d / "VELMOR.INI", "old", 0644); }, "", "VELMOR.INI"},
+      {"a file of mode 0444", [&](const fs::path& d) { file(d / "VELMOR.INI", "old", 0444); }, WriteProtected,
+       ""},
+      // Read at start as the program does; as root it is read, but 000 grants no writing either.
+      {"a file of mode 000",
+       [&](const fs::path& d) {
+         file(d / "VELMOR.INI", "old", 0);
+         read_regular_file((d / "VELMOR.INI").string(), 100);
+       },
+       geteuid() == 0 ? WriteProtected : UnreadAtStart, ""},
+      {"a link to a regular file",
+       [&](const fs::path& d) {
+         file(d / "real.ini", "old", 0600);
+         link("real.ini", d / "VELMOR.INI");
+       },
+       "", "real.ini"},
+      {"a link to a link to a file of mode 0444",
+       [&](const fs::path& d) {
+         file(d / "real.ini", "old", 0444);
+         link("middle", d / "VELMOR.INI");
+         link("real.ini", d / "middle");
+       },
+       WriteProtected, ""},
+      {"a FIFO", [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "VELMOR.INI").c_str(), 0600), 0); }, NotRegular,
+       ""},
+      {"a link to a FIFO",
+       [&](const fs::path& d) {
+         ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0600), 0);
+         link("fifo", d / "VELMOR.INI");
+       },
+       NotRegular, ""},
+      {"a link to a directory",
+       [&](const fs::path& d) {
+         fs::create_directory(d / "sub");
+         link("sub", d / "VELMOR.INI");
+       },
+       "Is a directory", ""},
+      // Never a file made where a link points: the link itself is replaced, as before.
+      {"a dangling link", [&](const fs::path& d) { link("nowhere.ini", d / "VELMOR.INI"); }, "", "VELMOR.INI"},
+      {"a link to a dangling link",
+       [&](const fs::path& d) {
+         link("middle", d / "VELMOR.INI");
+         link("nowhere.ini", d / "middle");
+       },
+       "", "VELMOR.INI"},
+      {"a loop of links",
+       [&](const fs::path& d) {
+         link("other", d / "VELMOR.INI");
+         link("VELMOR.INI", d / "other");
+       },
+       "Too many levels of symbolic links", ""},
+  };
+  check_kinds(dir, kinds);
+}
+
+// Another user's links, and folders owned by another user: only root can make them.
+TEST_F(TerminalFiles, LinksInAStickyFolderThatEveryoneMayWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give links and folders to another user";
+  constexpr uid_t Other = 65534;
+  const auto setup = [](const fs::path& folder, mode_t mode, uid_t folder_owner, uid_t link_owner) {
+    std::ofstream(folder / "real.ini") << "old";
+    ASSERT_EQ(chown(folder.c_str(), folder_owner, folder_owner), 0);
+    ASSERT_EQ(chmod(folder.c_str(), mode), 0);
+    ASSERT_EQ(symlink("real.ini", (folder / "VELMOR.INI").c_str()), 0);
+    ASSERT_EQ(lchown((folder / "VELMOR.INI").c_str(), link_owner, link_owner), 0);
+  };
+  const std::vector<FileKind> kinds = {
+      {"another user's link", [&](const fs::path& d) { setup(d, 01777, 0, Other); }, ForeignLink, ""},
+      {"the folder owner's link", [&](const fs::path& d) { setup(d, 01777, Other, Other); }, "", "real.ini"},
+      {"another user's link, folder not sticky", [&](const fs::path& d) { setup(d, 0777, 0, Other); }, "",
+       "real.ini"},
+      {"another user's link, sticky folder only its owner may write",
+       [&](const fs::path& d) { setup(d, 01755, 0, Other); }, "", "real.ini"},
+      // The program's own link leads into a shared folder, where another user's link waits.
+      {"a chain through another user's link",
+       [&](const fs::path& d) {
+         fs::create_directory(d / "shared");
+         setup(d / "shared", 01777, 0, Other);
+         ASSERT_EQ(symlink("shared/VELMOR.INI", (d / "VELMOR.INI").c_str()), 0);
+       },
+       ForeignLink, ""},
+  };
+  check_kinds(dir, kinds);
+}
+
+TEST_F(TerminalFiles, ALinkToADeviceNodeIsNeverReplaced) {
+  if (mknod(path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "making a device node is not permitted here: " << std::strerror(errno);
+  fs::create_symlink("null", path("VELMOR.INI"));
+  EXPECT_FALSE(read_regular_file(path("VELMOR.INI"), 100).has_value());
+  EXPECT_EQ(replace_file(path("VELMOR.INI"), "new"), NotRegular);
+  struct stat st {};
+  ASSERT_EQ(lstat(path("null").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node was replaced";
+  EXPECT_TRUE(fs::is_symlink(path("VELMOR.INI")));
+  EXPECT_EQ(entries(), 2u);
+}
+
+// A file that is there but could not be read keeps its contents, by name: the program's other
+// files are written as usual, and once the file has been read it may be replaced again.
+TEST_F(TerminalFiles, ANameThatCouldNotBeReadIsKeptOtherNamesAreNot) {
+  put(path("VELMOR.INI"), "precious");
+  put(path("VELMOR.STK"), "stacks");
+  ASSERT_EQ(chmod(path("VELMOR.INI").c_str(), 0200), 0);  // writable, but not readable
+  if (geteuid() == 0) {
+    // The child runs as nobody: the files and the folder are handed to it.
+    for (const std::string& p : {dir.string(), path("VELMOR.INI"), path("VELMOR.STK")})
+      ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+  }
+  const std::string outcome = in_child(unprivileged, [&] {
+    if (read_regular_file(path("VELMOR.INI"), 100).has_value()) return std::string("it was read");
+    if (!read_regular_file(path("VELMOR.STK"), 100).has_value()) return std::string("stacks not read");
+    std::string r = replace_file(path("VELMOR.INI"), "new settings") + "|";
+    r += replace_file(path("VELMOR.STK"), "new stacks") + "|";
+    chmod(path("VELMOR.INI").c_str(), 0600);
+    const auto kept = read_regular_file(path("VELMOR.INI"), 100);
+    if (!kept.has_value()) return r + "not read after chmod";
+    return r + *kept + "|" + replace_file(path("VELMOR.INI"), "new settings");
+  });
+  EXPECT_EQ(outcome, UnreadAtStart + "||precious|");
+  EXPECT_EQ(contents_of(path("VELMOR.INI")), "new settings");
+  EXPECT_EQ(contents_of(path("VELMOR.STK")), "new stacks");
+  EXPECT_EQ(entries(), 2u);
 }
 
 }  // namespace

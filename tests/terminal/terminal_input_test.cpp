@@ -1,6 +1,7 @@
 // Keyboard waits on a pipe: keys, deadlines, the Escape timeout, the wake descriptor, hang-up.
 #include "terminal/terminal_input.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class TerminalInputTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(pipe(keys_), 0);
     ASSERT_EQ(pipe(wake_), 0);
-    input_ = std::make_unique<TerminalInput>(keys_[0], wake_[0], "xterm");
+    input_ = std::make_unique<TerminalInput>(keys_[0], wake_[0]);
   }
   void TearDown() override {
     input_.reset();
@@ -109,6 +110,41 @@ TEST_F(TerminalInputTest, EndOfInputIsReportedNotSpunOn) {
   EXPECT_EQ(*input_->next(), 'z');
   EXPECT_EQ(input_->wait(TerminalInput::NoDeadline, true), Woken::Closed);
   EXPECT_TRUE(input_->closed());
+}
+
+TEST_F(TerminalInputTest, TypeAheadPastItsBoundIsRefusedOnce) {
+  // More than the pipe delivers in one read, so the bound holds across reads.
+  type(std::string(KeyDecoder::MaxQueuedKeys + 3000, '4'));
+  EXPECT_EQ(input_->wait(now() + 50, false), Woken::Deadline);
+  EXPECT_TRUE(input_->take_refusal());
+  EXPECT_FALSE(input_->take_refusal());
+  EXPECT_EQ(queued().size(), KeyDecoder::MaxQueuedKeys);
+  type("7");
+  EXPECT_TRUE(input_->poll_now());
+  EXPECT_EQ(queued(), std::vector<int>{'7'});
+}
+
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(TerminalInputTest, AStalledPasteWaitsIdleAndALoneKeyEndsIt) {
+  type("\x1b[200~12");
+  // Past the quiet spell: the paste is stalled, and the wait sleeps instead of spinning.
+  const double cpu_before = cpu_seconds();
+  EXPECT_EQ(input_->wait(now() + KeyDecoder::QuietSpellMs + 400, true), Woken::Deadline);
+  EXPECT_LT(cpu_seconds() - cpu_before, 0.2);
+  EXPECT_EQ(queued(), std::vector<int>{});
+  type("5");
+  const std::int64_t typed = now();
+  ASSERT_EQ(input_->wait(now() + 5000, true), Woken::Key);
+  // Taken once nothing followed it for the Escape delay.
+  EXPECT_GE(now() - typed, KeyDecoder::EscapeDelayMs - 2);
+  EXPECT_EQ(queued(), std::vector<int>{'5'});
+  EXPECT_TRUE(input_->take_refusal());  // the paste, refused whole
 }
 
 }  // namespace

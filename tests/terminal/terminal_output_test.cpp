@@ -100,5 +100,65 @@ TEST(TerminalOutput, AfterBatchingAnUpdateIsOneWriteAndTheFullScreenIsNeverLeft)
   EXPECT_NE(joined(curses.writes()).find("still here"), std::string::npos);
 }
 
+// Every cell of the screen with a glyph unlike its neighbours, so curses cannot shorten it.
+void fill_screen(int shift) {
+  const wchar_t glyphs[] = {L'\u2500', L'a', L'\u2502', L'\u2592', L'7', L'\u250c', L'\u2591', L'x'};
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < 80; ++column) {
+      const wchar_t text[2] = {glyphs[(row * 3 + column + shift) % 8], L'\0'};
+      cchar_t cell;
+      setcchar(&cell, text, A_NORMAL, 0, nullptr);
+      mvadd_wch(row, column, &cell);
+    }
+  wnoutrefresh(stdscr);
+}
+
+sigset_t blocked_signals() {
+  sigset_t now;
+  sigprocmask(SIG_SETMASK, nullptr, &now);
+  return now;
+}
+
+TEST(TerminalOutput, AWholeScreenLargerThanCursesBufferGoesOutInOneWrite) {
+  CursesOnPackets curses;
+  ASSERT_TRUE(curses.ok());
+  batch_curses_output(curses.output_fd());
+  curses.writes();
+  const sigset_t before = blocked_signals();
+
+  // The whole screen drawn again, as after a resize: curses alone splits it at its buffer's end.
+  fill_screen(0);
+  clearok(curscr, TRUE);
+  doupdate();
+  const std::vector<std::string> plain = curses.writes();
+  ASSERT_GT(plain.size(), 1u);
+  ASSERT_GT(joined(plain).size(), 4000u);
+
+  clearok(curscr, TRUE);
+  update_in_one_write(curses.output_fd(), 100000);
+  const std::vector<std::string> one = curses.writes();
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0], joined(plain)) << "the same bytes";
+
+  // Afterwards curses writes to the terminal again, and no signal is left held.
+  mvaddstr(0, 0, "still here");
+  refresh();
+  EXPECT_NE(joined(curses.writes()).find("still here"), std::string::npos);
+  const sigset_t after = blocked_signals();
+  for (int s = 1; s < NSIG; ++s) EXPECT_EQ(sigismember(&before, s), sigismember(&after, s)) << "signal " << s;
+}
+
+TEST(TerminalOutput, AnUpdateTooLargeForThePipeIsSentPlainly) {
+  CursesOnPackets curses;
+  ASSERT_TRUE(curses.ok());
+  batch_curses_output(curses.output_fd());
+  curses.writes();
+  fill_screen(2);
+  update_in_one_write(curses.output_fd(), std::size_t{1} << 40);
+  const std::vector<std::string> writes = curses.writes();
+  EXPECT_GT(writes.size(), 1u);
+  EXPECT_GT(joined(writes).size(), 4000u) << "the whole frame still arrives";
+}
+
 }  // namespace
 }  // namespace velmor

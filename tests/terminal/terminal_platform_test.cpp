@@ -243,7 +243,7 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_FALSE(session.canonical());
 
   session.resize(20, 60);
-  EXPECT_TRUE(contains(session.screen_output(), "Velmor needs at least 80 x 25; this is 60x20"));
+  EXPECT_TRUE(contains(session.screen_output(), "Velmor needs at least 80 x 24; this is 60x20"));
   session.resize(25, 80);
   EXPECT_TRUE(contains(session.screen_output(), "hello there"));
 
@@ -277,7 +277,8 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   const std::string shell_screen = session.screen_output();
   EXPECT_TRUE(contains(shell_screen, "from the command\r\n")) << shell_screen;
   EXPECT_TRUE(contains(shell_screen, "Press a key...\r\n"));
-  EXPECT_TRUE(contains(shell_screen, "\x1b[?1049l"));  // off the full screen meanwhile
+  // The command runs on the calculator's own screen: the user's screen is never touched.
+  EXPECT_FALSE(contains(shell_screen, "\x1b[?1049l"));
   EXPECT_TRUE(contains(shell_screen, "\x1b[?1006l\x1b[?1000l"));  // and the mouse is the terminal's
   EXPECT_TRUE(contains(shell_screen, "\x1b[?2004l"));
   EXPECT_TRUE(contains(shell_screen, "\x1b[<u"));
@@ -292,9 +293,10 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_EQ(session.next_report(), "clock 24");
   EXPECT_EQ(session.next_report(), "closed");
   EXPECT_EQ(session.wait_exit(), 0);
-  // Back on the full screen, drawn whole and centred in 100 x 30; then given back.
+  // Back on the full screen (followed back to it, should the command have left it, keeping
+  // the cursor saved at start), drawn whole and centred in 100 x 30; then given back.
   const std::string back = session.screen_output();
-  const std::size_t full_screen = back.find("\x1b[?1049h");
+  const std::size_t full_screen = back.find("\x1b[?1047h");
   const std::size_t top_left = back.find("\x1b[3;11H", full_screen);
   const std::size_t given_back = back.find("\x1b[?1049l", top_left);
   ASSERT_NE(top_left, std::string::npos) << back;

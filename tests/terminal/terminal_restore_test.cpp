@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -53,7 +54,7 @@ Outcome end_on_pty(const std::function<void()>& ending) {
   if (child == 0) {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDERR_FILENO);  // the runtime's "terminate called" report
     arm_terminal_restore(pty.slave, pty.slave, cooked);
@@ -75,12 +76,94 @@ Outcome end_on_pty(const std::function<void()>& ending) {
   return o;
 }
 
-TEST(TerminalRestore, FatalSignalsGiveTheTerminalBackAndStillEndTheProgram) {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+  for (int sig : {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGPIPE, SIGUSR1,
+                  SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGIO,
+                  SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     const Outcome o = end_on_pty([sig] { raise(sig); });
     EXPECT_EQ(o.signal, sig) << strsignal(sig);
     EXPECT_EQ(o.sent, "<given back>") << strsignal(sig);
     EXPECT_TRUE(o.canonical) << strsignal(sig);
+  }
+}
+
+TEST(TerminalRestore, TerminationAndHangupAreNotedForTheNormalExitWithADeadline) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    // The program ends on its own: the signal was only noted, nothing was sent meanwhile.
+    const Outcome normal = end_on_pty([sig] {
+      raise(sig);
+      if (ending_signal() != sig) _exit(1);
+      cancel_ending_deadline();
+      disarm_terminal_restore();
+      _exit(5);
+    });
+    EXPECT_EQ(normal.exit_status, 5);
+    EXPECT_EQ(normal.sent, "");
+
+    // The program does not get to its end: the deadline gives the terminal back and ends it
+    // as the signal would have, well within a second and a half.
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome stuck = end_on_pty([sig] {
+      raise(sig);
+      for (;;) pause();
+    });
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(stuck.signal, sig);
+    EXPECT_EQ(stuck.sent, "<given back>");
+    EXPECT_TRUE(stuck.canonical);
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+  }
+}
+
+TEST(TerminalRestore, ATerminalThatReadsNothingDoesNotHoldTheRestoreUp) {
+  Pty pty(25, 80);
+  // Fill the terminal's output queue until it takes no more.
+  const int flags = fcntl(pty.slave, F_GETFL);
+  fcntl(pty.slave, F_SETFL, flags | O_NONBLOCK);
+  const std::string frame(4096, 'x');
+  while (write(pty.slave, frame.data(), frame.size()) > 0) {
+  }
+  fcntl(pty.slave, F_SETFL, flags);
+
+  const auto started = std::chrono::steady_clock::now();
+  const std::string restore = "<given back>";
+  EXPECT_TRUE(write_with_deadline(pty.slave, restore.data(), restore.size(), 100));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
+  EXPECT_EQ(fcntl(pty.slave, F_GETFL), flags) << "the descriptor is left blocking as it was";
+  // The unread frames were dropped to make room: the restore is what the terminal reads last.
+  const std::string read_back = pty.drain(50);
+  ASSERT_GE(read_back.size(), restore.size());
+  EXPECT_EQ(read_back.substr(read_back.size() - restore.size()), restore);
+}
+
+TEST(TerminalRestore, StoppingSelfStopsUnderJobControlAndGoesOnAtOnceWhenOrphaned) {
+  struct Case {
+    const char* name;
+    bool own_session;  // nobody in the session could continue it
+    bool stops;
+  };
+  for (const Case c : {Case{"job of a shell", false, true}, Case{"orphaned", true, false}}) {
+    SCOPED_TRACE(c.name);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (c.own_session) setsid();
+      else setpgid(0, 0);  // a job: its parent is in another group of the same session
+      signal(SIGTSTP, SIG_DFL);
+      stop_self();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    EXPECT_EQ(WIFSTOPPED(status), c.stops);
+    if (WIFSTOPPED(status)) {
+      EXPECT_EQ(WSTOPSIG(status), SIGTSTP);
+      kill(child, SIGCONT);
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 }
 
@@ -105,9 +188,9 @@ TEST(TerminalRestore, ExitWithoutClosingGivesTheTerminalBack) {
 TEST(TerminalRestore, AfterDisarmingNothingIsWritten) {
   const Outcome o = end_on_pty([] {
     disarm_terminal_restore();
-    raise(SIGTERM);
+    raise(SIGUSR1);
   });
-  EXPECT_EQ(o.signal, SIGTERM);
+  EXPECT_EQ(o.signal, SIGUSR1);
   EXPECT_EQ(o.sent, "");
   EXPECT_FALSE(o.canonical);
 }

@@ -1,0 +1,29 @@
+// velmor_floor: the least a curses program does to show a full 80 x 25 screen: takes the
+// terminal, fills every cell, refreshes once and waits for a key. velmor_perf starts it beside
+// the calculator so that the calculator's start-up is read against what curses itself costs.
+#include <clocale>
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+
+#include "perf/floor/floor_pattern.h"
+
+int main() {
+  std::setlocale(LC_CTYPE, "");
+  initscr();
+  raw();
+  noecho();
+  for (int row = 0; row < velmor::FloorRows; ++row)
+    for (int column = 0; column < velmor::FloorColumns; ++column) {
+      const wchar_t text[2] = {velmor::floor_glyph(row, column), L'\0'};
+      cchar_t cell;
+      setcchar(&cell, text, A_NORMAL, 0, nullptr);
+      mvadd_wch(row, column, &cell);
+    }
+  refresh();
+  getch();
+  endwin();
+  return 0;
+}
