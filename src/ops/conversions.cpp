@@ -36,7 +36,8 @@ void polar_to_rectangular(Operation& op) {
 void rectangular_to_polar(Operation& op) {
   const Complex x = op.x;
   const Complex y = op.y;
-  const Complex theta = scale_result(op.calc.settings.deg_mode, complex_arc_tangent(complex_divide(y, x)));
+  const Complex radians = complex_arc_tangent(complex_divide(y, x));
+  const Complex theta = scale_result(op.calc.settings.deg_mode, radians);
   const Complex r = complex_sqrt(sum(complex_square(x), complex_square(y)));
   store_x_and_y(op, r, theta);
 }

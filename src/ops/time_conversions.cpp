@@ -12,7 +12,9 @@ namespace velmor {
 
 namespace {
 
-void show_results(Calculator& calc, double h) { choose_from_menu(dialog_view(calc), hms_lines(calc, h)); }
+void show_results(Calculator& calc, double h) {
+  choose_from_menu(dialog_view(calc), hms_lines(calc, h));
+}
 
 }  // namespace
 
