@@ -2,7 +2,6 @@
 #include <charconv>
 #include <string>
 
-#include "state/calculator.h"
 #include "state/error_codes.h"
 #include "ops/dialog_keys.h"
 #include "screen/dialogs.h"
@@ -22,18 +21,18 @@ std::string decimal(int value) {
 }  // namespace
 
 void run_command(Operation& op) {
-  Calculator& calc = op.calc;
-  const std::string line = prompt_line(dialog_view(calc), "Enter DOS command:");
+  const DialogView& dialogs = op.dialogs;
+  const std::string line = prompt_line(dialogs, "Enter DOS command:");
   if (line.empty()) return;
 
-  TextScreen& screen = calc.screen;
+  TextScreen& screen = dialogs.screen;
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(dialogs.main_attrib);
   screen.move_cursor(0, 0);
   screen.clear_to_end();
   screen.show_cursor();
 
-  Platform& platform = calc.platform;
+  Platform& platform = dialogs.platform;
   platform.begin_shell();
   const int status = platform.run_shell(line);
   // Only a shell that could not be started is a failure; a command's own non-zero exit is
@@ -49,11 +48,11 @@ void run_command(Operation& op) {
 
   screen.hide_cursor();
   screen.restore(WholeScreen, saved);
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(dialogs.main_attrib);
 }
 
 void show_about(Operation& op) {
-  show_message(dialog_view(op.calc), AboutText, MessageKind);
+  show_message(op.dialogs, AboutText, MessageKind);
 }
 
 }  // namespace velmor

@@ -4,7 +4,6 @@
 #include "numtext/number_format.h"
 #include "ops/number_format_menu.h"
 #include "screen/dialogs.h"
-#include "state/calculator.h"
 
 namespace velmor {
 
@@ -15,16 +14,15 @@ constexpr long MostPlaces = 20;
 }  // namespace
 
 void choose_number_format(Operation& op) {
-  Calculator& calc = op.calc;
   static const std::vector<std::string> Menu{
       "Number format",        "Fixed point", "Fixed precision", "Scientific notation",
       "Engineering notation", "Hexadecimal", "Octal",           "Binary"};
-  const int choice = choose_from_menu(dialog_view(calc), Menu);
+  const int choice = choose_from_menu(op.dialogs, Menu);
   if (is_decimal_format(choice)) {
-    const long places = leading_integer(prompt_line(dialog_view(calc), "How many decimal places?"));
-    calc.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
+    const long places = leading_integer(prompt_line(op.dialogs, "How many decimal places?"));
+    op.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
   }
-  calc.settings.number_format = static_cast<std::int16_t>(choice);
+  op.settings.number_format = static_cast<std::int16_t>(choice);
   op.changed(RepaintStackWindow);
 }
 
