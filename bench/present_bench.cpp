@@ -40,8 +40,6 @@ enum Command : char {
   OneLine = 'l',   // the stack's X line to the other of two values
 };
 
-constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
-
 [[noreturn]] void serve(int command_fd, int reply_fd, const std::string& folder) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
@@ -71,7 +69,8 @@ constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
       if (command == Whole) screen.restore(WholeScreen, drawn);
       if (command == OneLine) {
         other_value = !other_value;
-        draw_stack_line(screen_view(*calc), other_value ? Complex{1234.5678, 0} : Complex{2.5, 0}, 0);
+        const Complex value = other_value ? Complex{1234.5678, 0} : Complex{2.5, 0};
+        draw_stack_line(screen_view(*calc), value, 0);
       }
       const auto started = std::chrono::steady_clock::now();
       platform->present();

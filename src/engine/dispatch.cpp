@@ -25,8 +25,7 @@ bool is_last_x_key(KeyCode key) { return key == 'b' || key == keys::CtrlB; }
 
 }  // namespace
 
-void repaint_changes(const Operation& op) {
-  Calculator& calc = op.calc;
+void repaint_changes(Calculator& calc, const Operation& op) {
   const ScreenView view = screen_view(calc);
   if (op.repaint & RepaintStackWindow)
     note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));
@@ -49,18 +48,18 @@ void repaint_changes(const Operation& op) {
   }
 }
 
-void run_operation(Operation& op) {
-  if (!is_last_x_key(op.key)) op.calc.last_x = op.x;
+void run_operation(Calculator& calc, Operation& op) {
+  if (!is_last_x_key(op.key)) calc.last_x = op.x;
   const OperationEntry* entry = find_entry(op.key);
   if (entry == nullptr || entry->run == nullptr) return;
-  run_entry(op, *entry);
+  run_entry(calc, op, *entry);
 }
 
-void run_entry(Operation& op, const OperationEntry& entry) {
+void run_entry(Calculator& calc, Operation& op, const OperationEntry& entry) {
   op.description += entry.description;
   op.move = entry.move;
   entry.run(op);
-  repaint_changes(op);
+  repaint_changes(calc, op);
 }
 
 double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x) {
@@ -70,13 +69,13 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
 
   calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
 
-  Operation op{calc, key, stacks.entry(0), stacks.entry(1)};
+  Operation op = operation_on(calc, key, stacks.entry(0), stacks.entry(1));
   if (lifts_before_running(key)) {
     push_value(calc, op.x);
   }
   const Complex saved_x = op.x;
 
-  run_operation(op);
+  run_operation(calc, op);
   Complex& x = op.x;
   replace_x = op.replace_x;
 

@@ -11,10 +11,10 @@ namespace velmor {
 double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x);
 // Shows what the operation changed, as it returns: the whole stack window, the angle mode, and
 // the two-second glimpses it asked for.
-void repaint_changes(const Operation& op);
+void repaint_changes(Calculator& calc, const Operation& op);
 // Saves last X, then runs the key's table row on op when the key has an operation.
-void run_operation(Operation& op);
+void run_operation(Calculator& calc, Operation& op);
 // One row on op: its description and stack move, its operation, then the repaints it asked for.
-void run_entry(Operation& op, const OperationEntry& entry);
+void run_entry(Calculator& calc, Operation& op, const OperationEntry& entry);
 
 }  // namespace velmor

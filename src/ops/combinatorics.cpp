@@ -14,7 +14,7 @@ namespace {
 // 171! no longer fits in a double.
 constexpr std::int16_t FactorialCap = 170;
 
-double factorial_of(Calculator& calc, double v) { return factorial(calc, to_int16(v)); }
+double factorial_of(RunState& run, double v) { return factorial(run, to_int16(v)); }
 
 }  // namespace
 
@@ -25,10 +25,10 @@ std::int16_t to_int16(double v) {
   return static_cast<std::int16_t>(std::trunc(v));
 }
 
-double factorial(Calculator& calc, std::int16_t n) {
+double factorial(RunState& run, std::int16_t n) {
   double f = 1.0;
   if (n > FactorialCap) {
-    calc.run.error_code = Overflow;
+    run.error_code = Overflow;
     n = FactorialCap;
   }
   for (int i = n; i >= 1; --i) f *= i;
@@ -37,23 +37,23 @@ double factorial(Calculator& calc, std::int16_t n) {
 
 void factorial_x(Operation& op) {
   double& x = op.active(op.x);
-  x = factorial_of(op.calc, x);
+  x = factorial_of(op.run, x);
 }
 
 void permutations(Operation& op) {
   const double y = op.active(op.y);
   double& x = op.active(op.x);
-  const double a = factorial_of(op.calc, y);
-  const double b = factorial_of(op.calc, y - x);
+  const double a = factorial_of(op.run, y);
+  const double b = factorial_of(op.run, y - x);
   x = a / b;
 }
 
 void combinations(Operation& op) {
   const double y = op.active(op.y);
   double& x = op.active(op.x);
-  const double a = factorial_of(op.calc, y);
-  const double b = factorial_of(op.calc, x);
-  const double d = factorial_of(op.calc, y - x);
+  const double a = factorial_of(op.run, y);
+  const double b = factorial_of(op.run, x);
+  const double d = factorial_of(op.run, y - x);
   x = a / (b * d);
 }
 
@@ -65,11 +65,11 @@ void push_pi(Operation& op) {
 }
 
 void matrix_notice(Operation& op) {
-  show_message(dialog_view(op.calc), "Matrix functions not yet implemented", MessageKind);
+  show_message(op.dialogs, "Matrix functions not yet implemented", MessageKind);
 }
 
 void integrate_notice(Operation& op) {
-  show_message(dialog_view(op.calc), "Integration not implemented yet", MessageKind);
+  show_message(op.dialogs, "Integration not implemented yet", MessageKind);
 }
 
 }  // namespace velmor

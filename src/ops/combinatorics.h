@@ -11,7 +11,7 @@ inline constexpr double Pi = 3.141592653589793;
 // Truncation toward zero into 16 bits; values outside saturate, NaN gives 0.
 std::int16_t to_int16(double v);
 // n! formed from n downward; n >= 171 sets Overflow and computes 170!.
-double factorial(Calculator& calc, std::int16_t n);
+double factorial(RunState& run, std::int16_t n);
 
 void factorial_x(Operation& op);
 void permutations(Operation& op);

@@ -13,8 +13,8 @@ namespace {
 void store_x_and_y(Operation& op, const Complex& x, const Complex& y) {
   op.x = x;
   op.y = y;
-  op.calc.stacks.entry(0) = x;
-  op.calc.stacks.entry(1) = y;
+  op.stacks.entry(0) = x;
+  op.stacks.entry(1) = y;
   op.changed(RepaintStackWindow);
 }
 
@@ -26,7 +26,7 @@ Complex difference(const Complex& a, const Complex& b) { return {a.re - b.re, a.
 // x comes from sqrt(r^2 - y^2), not from a cosine, so it is never negative.
 void polar_to_rectangular(Operation& op) {
   const Complex r = op.x;
-  const Complex theta = scale_argument(op.calc.settings.deg_mode, op.y);
+  const Complex theta = scale_argument(op.settings.deg_mode, op.y);
   const Complex y = complex_multiply(r, circular_sine(theta));
   const Complex x = complex_sqrt(difference(complex_square(r), complex_square(y)));
   store_x_and_y(op, x, y);
@@ -36,7 +36,8 @@ void polar_to_rectangular(Operation& op) {
 void rectangular_to_polar(Operation& op) {
   const Complex x = op.x;
   const Complex y = op.y;
-  const Complex theta = scale_result(op.calc.settings.deg_mode, complex_arc_tangent(complex_divide(y, x)));
+  const Complex radians = complex_arc_tangent(complex_divide(y, x));
+  const Complex theta = scale_result(op.settings.deg_mode, radians);
   const Complex r = complex_sqrt(sum(complex_square(x), complex_square(y)));
   store_x_and_y(op, r, theta);
 }

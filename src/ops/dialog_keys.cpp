@@ -6,7 +6,6 @@
 #include "ops/dialog_keys.h"
 #include "platform/command_line_text.h"
 #include "screen/dialogs.h"
-#include "state/calculator.h"
 #include "state/error_codes.h"
 
 namespace velmor {
@@ -24,25 +23,25 @@ std::string decimal(int value) {
 }  // namespace
 
 void run_command(Operation& op) {
-  Calculator& calc = op.calc;
-  const std::optional<std::string> typed = prompt_answer(dialog_view(calc), "Enter DOS command:");
+  const DialogView& dialogs = op.dialogs;
+  const std::optional<std::string> typed = prompt_answer(dialogs, "Enter DOS command:");
   if (!typed) return;  // Escape: nothing runs
   // The shell reads the line in the user's character set; a character it cannot have there
   // would reach it as some other byte, so the line is refused instead.
   const std::optional<std::string> line = command_line_bytes(*typed);
   if (!line) {
-    calc.platform.sound(RefusalTone);
+    dialogs.platform.sound(RefusalTone);
     return;
   }
 
-  TextScreen& screen = calc.screen;
+  TextScreen& screen = dialogs.screen;
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(dialogs.main_attrib);
   screen.move_cursor(0, 0);
   screen.clear_to_end();
   screen.show_cursor();
 
-  Platform& platform = calc.platform;
+  Platform& platform = dialogs.platform;
   platform.begin_shell();
   const int status = platform.run_shell(*line);
   // Only a shell that could not be started is a failure; a command's own non-zero exit is
@@ -58,11 +57,11 @@ void run_command(Operation& op) {
 
   screen.hide_cursor();
   screen.restore(WholeScreen, saved);
-  screen.set_attrib(calc.main_attrib());
+  screen.set_attrib(dialogs.main_attrib);
 }
 
 void show_about(Operation& op) {
-  show_message(dialog_view(op.calc), AboutText, MessageKind);
+  show_message(op.dialogs, AboutText, MessageKind);
 }
 
 }  // namespace velmor

@@ -45,11 +45,11 @@ Complex inverse_hyperbolic_tangent(const Complex& z) {
 }
 
 void hyperbolic_prefix_key(Operation& op) {
-  op.calc.run.hyperbolic_prefix = 1;
+  op.run.hyperbolic_prefix = 1;
 }
 
 void inverse_hyperbolic_prefix_key(Operation& op) {
-  op.calc.run.hyperbolic_prefix = -1;
+  op.run.hyperbolic_prefix = -1;
 }
 
 }  // namespace velmor

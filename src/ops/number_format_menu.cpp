@@ -6,7 +6,6 @@
 #include "numtext/number_format.h"
 #include "ops/number_format_menu.h"
 #include "screen/dialogs.h"
-#include "state/calculator.h"
 
 namespace velmor {
 
@@ -17,22 +16,21 @@ constexpr long MostPlaces = 20;
 }  // namespace
 
 void choose_number_format(Operation& op) {
-  Calculator& calc = op.calc;
   static const std::vector<std::string> Menu{
       "Number format",        "Fixed point", "Fixed precision", "Scientific notation",
       "Engineering notation", "Hexadecimal", "Octal",           "Binary"};
   // Escape leaves the format and the places as they were.
-  const std::optional<int> choice = choose_or_cancel(dialog_view(calc), Menu);
+  const std::optional<int> choice = choose_or_cancel(op.dialogs, Menu);
   if (!choice) return;
   if (is_decimal_format(*choice)) {
-    const std::string answer = prompt_line(dialog_view(calc), "How many decimal places?");
+    const std::string answer = prompt_line(op.dialogs, "How many decimal places?");
     // Escape or an empty answer keeps the places; any other answer is read as a number.
     if (answer.find_first_not_of(' ') != std::string::npos) {
       const long places = leading_integer(answer);
-      calc.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
+      op.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
     }
   }
-  calc.settings.number_format = static_cast<std::int16_t>(*choice);
+  op.settings.number_format = static_cast<std::int16_t>(*choice);
   op.changed(RepaintStackWindow);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/key_code.h"
+#include "screen/dialogs.h"
 #include "state/calculator.h"
 #include "state/error_codes.h"
 
@@ -33,7 +34,17 @@ enum class Glimpse : std::uint8_t {
 inline constexpr std::size_t DescriptionWidth = 15;
 
 struct Operation {
-  Calculator& calc;
+  // What an operation may reach besides its working copies: the calculator's state part by part,
+  // and the dialogs (which also give the tone and the shell). Not the screen's displays, the
+  // entry line or the undo history.
+  StackSet& stacks;
+  std::array<Complex, RegisterCount>& registers;
+  const Complex& last_x;
+  Settings& settings;
+  RunState& run;
+  std::uint32_t& random_state;
+  DialogView dialogs;
+
   KeyCode key = 0;
   Complex x;  // X': stored back into X when the key ends
   Complex y;  // Y': changes are not stored back
@@ -51,11 +62,14 @@ struct Operation {
     static_assert(N - 1 == DescriptionWidth, "a description is 15 characters");
     description.append(text, N - 1);
   }
-  void fail(ErrorCode code) { calc.run.error_code = code; }
-  double& active(Complex& v) const { return calc.active(v); }
+  void fail(ErrorCode code) { run.error_code = code; }
+  double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }
   void changed(Repaint what) { repaint = static_cast<std::uint8_t>(repaint | what); }
 };
 
 using OperationFn = void (*)(Operation&);
+
+// The operation of a key on the calculator, with the working copies of X and Y.
+Operation operation_on(Calculator& calc, KeyCode key, const Complex& x, const Complex& y);
 
 }  // namespace velmor

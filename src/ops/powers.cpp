@@ -25,7 +25,7 @@ void power_y_to_x(Operation& op) {
   // Real mode takes pow on the real parts when both operands are real enough. Imaginary
   // mode always takes the full complex power: the user is looking at imaginary parts there,
   // and a power of two near-zero imaginary parts would mean nothing to them.
-  if (!op.calc.run.imaginary_mode && nearly_real(op.x) && nearly_real(op.y)) {
+  if (!op.run.imaginary_mode && nearly_real(op.x) && nearly_real(op.y)) {
     op.x.re = std::pow(op.y.re, op.x.re);
     return;
   }

@@ -20,7 +20,7 @@ void seed_random(std::uint32_t& state, std::int64_t seconds) {
 }
 
 void random_number(Operation& op) {
-  op.x = {static_cast<double>(next_random(op.calc.random_state)), 0.0};
+  op.x = {static_cast<double>(next_random(op.random_state)), 0.0};
 }
 
 }  // namespace velmor

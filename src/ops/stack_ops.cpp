@@ -13,8 +13,8 @@ namespace velmor {
 namespace {
 
 // Store and Recall never fail: any answer selects a register from 0 to 99.
-int ask_register(Calculator& calc) {
-  const long r = leading_integer(prompt_line(dialog_view(calc), "Which register(00-99)? "));
+int ask_register(const DialogView& dialogs) {
+  const long r = leading_integer(prompt_line(dialogs, "Which register(00-99)? "));
   return static_cast<int>(std::clamp(r, 0L, static_cast<long>(RegisterCount - 1)));
 }
 
@@ -29,11 +29,10 @@ void clear_x(Operation& op) {
 }
 
 void swap_x_with_position(Operation& op) {
-  Calculator& calc = op.calc;
-  StackSet& stacks = calc.stacks;
+  StackSet& stacks = op.stacks;
   const std::string prompt =
       "Which position(00-" + std::to_string(stacks.stack_max() - 1) + ")?";
-  const long p = leading_integer(prompt_line(dialog_view(calc), prompt));
+  const long p = leading_integer(prompt_line(op.dialogs, prompt));
   if (p < 0 || p >= stacks.stack_max()) {
     op.fail(NumberDoesNotExist);
   } else {
@@ -46,8 +45,7 @@ void swap_x_with_position(Operation& op) {
 }
 
 void clear_stack(Operation& op) {
-  Calculator& calc = op.calc;
-  StackSet& stacks = calc.stacks;
+  StackSet& stacks = op.stacks;
   for (int i = 0; i <= stacks.stack_max(); ++i) stacks.entry(i) = ZeroValue;
   stacks.set_top(0);
   op.x = ZeroValue;
@@ -55,7 +53,7 @@ void clear_stack(Operation& op) {
 }
 
 void swap_x_y(Operation& op) {
-  StackSet& stacks = op.calc.stacks;
+  StackSet& stacks = op.stacks;
   const Complex t = op.y;
   stacks.entry(1) = op.x;
   stacks.entry(0) = t;
@@ -64,7 +62,7 @@ void swap_x_y(Operation& op) {
 }
 
 void rotate_down(Operation& op) {
-  StackSet& stacks = op.calc.stacks;
+  StackSet& stacks = op.stacks;
   const int top = stacks.top();
   const Complex t = op.x;
   for (int i = 0; i < top; ++i) stacks.entry(i) = stacks.entry(i + 1);
@@ -74,7 +72,7 @@ void rotate_down(Operation& op) {
 }
 
 void rotate_up(Operation& op) {
-  StackSet& stacks = op.calc.stacks;
+  StackSet& stacks = op.stacks;
   const int top = stacks.top();
   const Complex t = stacks.entry(top);
   for (int i = top; i >= 1; --i) stacks.entry(i) = stacks.entry(i - 1);
@@ -84,14 +82,13 @@ void rotate_up(Operation& op) {
 }
 
 void recall_last_x(Operation& op) {
-  op.x = op.calc.last_x;
+  op.x = op.last_x;
 }
 
 void show_prefix(Operation& op) {
-  Calculator& calc = op.calc;
   std::string digits;
-  if (is_decimal_format(effective_format(calc.settings.number_format))) {
-    for (char c : shown_number(calc, calc.active(op.x), 10))
+  if (is_decimal_format(effective_format(op.settings.number_format))) {
+    for (char c : shown_number(op.settings, op.run, op.active(op.x), 10))
       if (c >= '0' && c <= '9' && digits.size() < 10) digits.push_back(c);
   }
   op.glimpse = Glimpse::Digits;
@@ -99,24 +96,22 @@ void show_prefix(Operation& op) {
 }
 
 void store_register(Operation& op) {
-  Calculator& calc = op.calc;
-  calc.registers[static_cast<std::size_t>(ask_register(calc))] = op.x;
+  op.registers[static_cast<std::size_t>(ask_register(op.dialogs))] = op.x;
 }
 
 void recall_register(Operation& op) {
-  Calculator& calc = op.calc;
-  op.x = calc.registers[static_cast<std::size_t>(ask_register(calc))];
+  op.x = op.registers[static_cast<std::size_t>(ask_register(op.dialogs))];
 }
 
 void switch_stacks(Operation& op) {
-  StackSet& stacks = op.calc.stacks;
+  StackSet& stacks = op.stacks;
   stacks.set_current(stacks.current() + 1);
   op.changed(RepaintStackWindow);
   op.x = stacks.entry(0);
 }
 
 void toggle_imaginary_mode(Operation& op) {
-  RunState& run = op.calc.run;
+  RunState& run = op.run;
   if (!run.imaginary_mode) {
     op.describe("Imaginary mode ");
     run.imaginary_mode = true;
@@ -136,8 +131,8 @@ void delete_active_part(Operation& op) {
 }
 
 void burp(Operation& op) {
-  op.calc.platform.sound(BurpTone);
-  show_message(dialog_view(op.calc), "Burp!", MessageKind);
+  op.dialogs.platform.sound(BurpTone);
+  show_message(op.dialogs, "Burp!", MessageKind);
 }
 
 }  // namespace velmor

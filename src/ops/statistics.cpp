@@ -53,7 +53,8 @@ StatisticsSummary summarise_stacks(const StackSet& stacks, bool imaginary_mode) 
   return s;
 }
 
-std::vector<std::string> statistics_lines(Calculator& calc, const StatisticsSummary& s) {
+std::vector<std::string> statistics_lines(const Settings& settings, RunState& run,
+                                          const StatisticsSummary& s) {
   struct Line {
     const char* label;
     double value;
@@ -82,25 +83,25 @@ std::vector<std::string> statistics_lines(Calculator& calc, const StatisticsSumm
   std::vector<std::string> texts;
   texts.reserve(std::size(lines));
   for (const Line& line : lines) {
-    texts.push_back(line.label + shown_number(calc, line.value, calc.settings.signif));
+    texts.push_back(line.label + shown_number(settings, run, line.value, settings.signif));
   }
   return texts;
 }
 
-void show_statistics(Calculator& calc) {
-  if (calc.stacks.top_of(XStack) + 1 < 1) {
-    calc.run.error_code = NotEnoughNumbers;
+void show_statistics(Operation& op) {
+  if (op.stacks.top_of(XStack) + 1 < 1) {
+    op.fail(NotEnoughNumbers);
     return;
   }
   std::vector<std::string> entries{"Statistics Results"};
-  const StatisticsSummary summary = summarise_stacks(calc.stacks, calc.run.imaginary_mode);
-  const std::vector<std::string> lines = statistics_lines(calc, summary);
+  const StatisticsSummary summary = summarise_stacks(op.stacks, op.run.imaginary_mode);
+  const std::vector<std::string> lines = statistics_lines(op.settings, op.run, summary);
   entries.insert(entries.end(), lines.begin(), lines.end());
-  choose_from_menu(dialog_view(calc), entries);
+  choose_from_menu(op.dialogs, entries);
 }
 
 void statistics(Operation& op) {
-  show_statistics(op.calc);
+  show_statistics(op);
 }
 
 }  // namespace velmor

@@ -34,10 +34,11 @@ struct StatisticsSummary {
 StatisticsSummary summarise_stacks(const StackSet& stacks, bool imaginary_mode);
 
 // The 18 labelled lines, each value in the current number format with signif places.
-std::vector<std::string> statistics_lines(Calculator& calc, const StatisticsSummary& s);
+std::vector<std::string> statistics_lines(const Settings& settings, RunState& run,
+                                          const StatisticsSummary& s);
 
 // Shows the results window until it is closed; error 7 when stack X has no entries.
-void show_statistics(Calculator& calc);
+void show_statistics(Operation& op);
 
 void statistics(Operation& op);
 

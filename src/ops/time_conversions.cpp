@@ -12,7 +12,9 @@ namespace velmor {
 
 namespace {
 
-void show_results(Calculator& calc, double h) { choose_from_menu(dialog_view(calc), hms_lines(calc, h)); }
+void show_results(Operation& op, double h) {
+  choose_from_menu(op.dialogs, hms_lines(op.settings, op.run, h));
+}
 
 }  // namespace
 
@@ -27,26 +29,26 @@ HmsBreakdown break_down_hours(double h) {
   return {h, hours, minutes, (m - minutes) * 60.0};
 }
 
-std::vector<std::string> hms_lines(Calculator& calc, double h) {
+std::vector<std::string> hms_lines(const Settings& settings, RunState& run, double h) {
   const HmsBreakdown b = break_down_hours(h);
-  const int places = calc.settings.signif;
+  const int places = settings.signif;
   return {"Results",
-          "Tot.Hours:" + shown_number(calc, b.total, places),
-          "Hours:    " + shown_number(calc, b.hours, places),
-          "Minutes:  " + shown_number(calc, b.minutes, places),
-          "Seconds:  " + shown_number(calc, b.seconds, places)};
+          "Tot.Hours:" + shown_number(settings, run, b.total, places),
+          "Hours:    " + shown_number(settings, run, b.hours, places),
+          "Minutes:  " + shown_number(settings, run, b.minutes, places),
+          "Seconds:  " + shown_number(settings, run, b.seconds, places)};
 }
 
 void hours_to_hms(Operation& op) {
-  show_results(op.calc, op.active(op.x));
+  show_results(op, op.active(op.x));
 }
 
 void hms_to_hours(Operation& op) {
-  const double hours = decimal_answer(prompt_line(dialog_view(op.calc), "Hours:"));
-  const double minutes = decimal_answer(prompt_line(dialog_view(op.calc), "Minutes:"));
-  const double seconds = decimal_answer(prompt_line(dialog_view(op.calc), "Seconds:"));
+  const double hours = decimal_answer(prompt_line(op.dialogs, "Hours:"));
+  const double minutes = decimal_answer(prompt_line(op.dialogs, "Minutes:"));
+  const double seconds = decimal_answer(prompt_line(op.dialogs, "Seconds:"));
   const double total = (hours * 3600.0 + minutes * 60.0) + seconds;
-  show_results(op.calc, total / 3600.0);
+  show_results(op, total / 3600.0);
 }
 
 }  // namespace velmor

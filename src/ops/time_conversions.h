@@ -19,7 +19,7 @@ HmsBreakdown break_down_hours(double h);
 
 // The title and the four lines of the results window for h hours: the total, then the whole
 // hours, whole minutes and seconds, each in the current number format.
-std::vector<std::string> hms_lines(Calculator& calc, double h);
+std::vector<std::string> hms_lines(const Settings& settings, RunState& run, double h);
 
 // A typed answer as a decimal number whatever the number format: the longest leading number
 // after blanks (sign, digits, point, exponent), or the words "inf", "nan" and "nans" that the

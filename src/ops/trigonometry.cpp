@@ -16,7 +16,7 @@ namespace {
 using Formula = Complex (*)(const Complex&);
 
 void set_angle_mode(Operation& op, AngleMode mode) {
-  op.calc.settings.deg_mode = angle_code(mode);
+  op.settings.deg_mode = angle_code(mode);
   op.changed(RepaintAngleMode);
 }
 
@@ -35,12 +35,12 @@ Complex circular_tangent(const Complex& z) {
 // The branch the pending prefix selects; the prefix is used up.
 void forward_function(Operation& op, Formula circular, Formula hyperbolic,
                       Formula inverse_hyperbolic) {
-  switch (op.calc.run.hyperbolic_prefix) {
+  switch (op.run.hyperbolic_prefix) {
     case 1: op.x = hyperbolic(op.x); break;
     case -1: op.x = inverse_hyperbolic(op.x); break;
-    default: op.x = circular(scale_argument(op.calc.settings.deg_mode, op.x)); break;
+    default: op.x = circular(scale_argument(op.settings.deg_mode, op.x)); break;
   }
-  op.calc.run.hyperbolic_prefix = 0;
+  op.run.hyperbolic_prefix = 0;
 }
 
 // The arc sine and arc cosine are only taken inside the unit square; a NaN part fails too.
@@ -53,7 +53,7 @@ bool nearly_real(double im) { return std::fabs(im) < RealShortcutThreshold; }
 // The library's real inverse is good enough when X and Y are both real. In imaginary mode
 // the user is working on imaginary parts, so the full complex inverse of X is taken instead.
 bool takes_real_shortcut(const Operation& op) {
-  return !op.calc.run.imaginary_mode && nearly_real(op.x.im) && nearly_real(op.y.im);
+  return !op.run.imaginary_mode && nearly_real(op.x.im) && nearly_real(op.y.im);
 }
 
 // sqrt(1 - z^2), the root under the arc sine and arc cosine.
@@ -83,8 +83,8 @@ Complex complex_arc_cosine(const Complex& z) {
 void inverse_function(Operation& op, double (*real_inverse)(double), Formula complex_inverse) {
   const Complex radians = takes_real_shortcut(op) ? Complex{real_inverse(op.x.re), op.x.im}
                                                   : complex_inverse(op.x);
-  op.x = scale_result(op.calc.settings.deg_mode, radians);
-  op.calc.run.hyperbolic_prefix = 0;
+  op.x = scale_result(op.settings.deg_mode, radians);
+  op.run.hyperbolic_prefix = 0;
 }
 
 double real_arc_sine(double v) { return std::asin(v); }
@@ -123,7 +123,7 @@ void arc_sine(Operation& op) {
 void arc_cosine(Operation& op) {
   if (!inside_unit_square(op.x)) {
     op.fail(BadTrigArgument);
-    op.calc.run.hyperbolic_prefix = 0;
+    op.run.hyperbolic_prefix = 0;
     return;
   }
   inverse_function(op, real_arc_cosine, complex_arc_cosine);

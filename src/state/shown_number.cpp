@@ -8,9 +8,13 @@
 namespace velmor {
 
 std::string shown_number(Calculator& calc, double value, int places) {
+  return shown_number(calc.settings, calc.run, value, places);
+}
+
+std::string shown_number(const Settings& settings, RunState& run, double value, int places) {
   bool refused = false;
-  std::string text = format_number(value, places, calc.settings.number_format, &refused);
-  note_refused_integer(calc, refused);
+  std::string text = format_number(value, places, settings.number_format, &refused);
+  if (refused) run.error_code = IntegerTooLong;
   return text;
 }
 

@@ -8,8 +8,6 @@
 namespace velmor {
 namespace {
 
-constexpr Rect WholeScreen{0, 0, ScreenRows - 1, ScreenColumns - 1};
-
 TEST(Run, EscapeSavesTheSettingsAndGivesTheScreenBack) {
   ScriptedPlatform platform;
   platform.screen().write_string_at(3, 4, "the user's own screen");

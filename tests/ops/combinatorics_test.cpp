@@ -47,7 +47,7 @@ TEST_F(CombinatoricsTest, FactorialProductAndCap) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.n);
     calc->run.error_code = 0;
-    EXPECT_EQ(bits(factorial(*calc, r.n)), bits(r.want));
+    EXPECT_EQ(bits(factorial(calc->run, r.n)), bits(r.want));
     EXPECT_EQ(calc->run.error_code, r.error);
   }
 }

@@ -24,9 +24,9 @@ class DialogKeyTest : public ::testing::Test {
     calc.screen.hide_cursor();
   }
   void run(OperationFn fn) {
-    Operation op{calc, 0, x, y};
+    Operation op = operation_on(calc, 0, x, y);
     op.description = description;
-    run_case(op, fn);
+    run_case(calc, op, fn);
     x = op.x;
     y = op.y;
     description = op.description;

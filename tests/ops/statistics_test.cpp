@@ -133,14 +133,16 @@ TEST_F(StatisticsTest, LinesCarryTheirLabels) {
       "Coef.corr r=1.0000",        "n\xE4x\xFD-(\xE4x)\xFD =50.0000",
       "n\xE4y\xFD-(\xE4y)\xFD =200.0000",                      "n\xE4xy-\xE4x\xE4y  =100.0000",
       "Slope      =2.0000",        "Intercept  =0"};
-  EXPECT_EQ(statistics_lines(*calc, summarise_stacks(calc->stacks, calc->run.imaginary_mode)), want);
+  const StatisticsSummary s = summarise_stacks(calc->stacks, calc->run.imaginary_mode);
+  EXPECT_EQ(statistics_lines(calc->settings, calc->run, s), want);
 }
 
 TEST_F(StatisticsTest, WindowShowsTheLinesAndChangesNothing) {
   fill_line_data();
   calc->stacks.set_current(2);
   const std::vector<Complex> before = all_entries();
-  const std::vector<std::string> lines = statistics_lines(*calc, summarise_stacks(calc->stacks, calc->run.imaginary_mode));
+  const StatisticsSummary s = summarise_stacks(calc->stacks, calc->run.imaginary_mode);
+  const std::vector<std::string> lines = statistics_lines(calc->settings, calc->run, s);
 
   EXPECT_EQ(run(), "Statistics     ");
   EXPECT_EQ(calc->run.error_code, NoError);

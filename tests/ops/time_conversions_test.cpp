@@ -84,7 +84,7 @@ TEST_F(TimeConversionsTest, LinesFollowTheNumberFormat) {
   };
   for (const auto& c : cases) {
     calc->settings.number_format = static_cast<std::int16_t>(c.format);
-    EXPECT_EQ(hms_lines(*calc, c.h), c.want) << c.h;
+    EXPECT_EQ(hms_lines(calc->settings, calc->run, c.h), c.want) << c.h;
   }
 }
 
@@ -133,7 +133,7 @@ TEST_F(TimeConversionsTest, HmsKeyAsksThreeTimesAndShowsTheTotal) {
     answer(c.seconds);
     platform.type(keys::Enter);
     EXPECT_EQ(run(hms_to_hours), "H.m.s->hours   ");
-    EXPECT_EQ(shown_window(), hms_lines(*calc, c.total)) << c.hours << " " << c.minutes;
+    EXPECT_EQ(shown_window(), hms_lines(calc->settings, calc->run, c.total)) << c.hours << " " << c.minutes;
 
     std::vector<std::string> prompts;
     for (const auto& snap : platform.snapshots) {

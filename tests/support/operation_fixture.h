@@ -44,10 +44,10 @@ struct Outcome {
 
 // Runs fn on op as the dispatcher runs fn's first table row: its description and stack move
 // first, the repaints after.
-inline void run_case(Operation& op, OperationFn fn) {
+inline void run_case(Calculator& calc, Operation& op, OperationFn fn) {
   for (const OperationEntry& e : OperationTable) {
     if (e.run == fn) {
-      run_entry(op, e);
+      run_entry(calc, op, e);
       return;
     }
   }
@@ -57,8 +57,8 @@ inline void run_case(Operation& op, OperationFn fn) {
 // Runs fn on the working copies x and y, the error code cleared first.
 inline Outcome run_operation(Calculator& calc, OperationFn fn, Complex x, Complex y) {
   calc.run.error_code = 0;
-  Operation op{calc, 0, x, y};
-  run_case(op, fn);
+  Operation op = operation_on(calc, 0, x, y);
+  run_case(calc, op, fn);
   return {op.x, op.y, op.description, op.move, calc.run.error_code};
 }
 
