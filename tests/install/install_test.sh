@@ -92,6 +92,14 @@ first_line=$(printf '%s\n' "$out" | head -n 1)
 "$bin" --version --bogus >/dev/null 2>"$stage/err" </dev/null
 status=$?
 [ "$status" -eq 2 ] || fail "velmor --version --bogus exited with $status instead of 2"
+# --fresh beside them changes nothing; beside an unknown argument it is still a usage error.
+out=$("$bin" --fresh --version </dev/null 2>"$stage/err")
+status=$?
+[ "$status" -eq 0 ] && [ "$out" = "velmor 1.0" ] ||
+  fail "velmor --fresh --version printed '$out' with status $status instead of the version line"
+"$bin" --fresh --bogus >/dev/null 2>"$stage/err" </dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "velmor --fresh --bogus exited with $status instead of 2"
 
 # Output that cannot be written is an error: status 1 and one line on standard error saying so.
 for option in --help --version; do

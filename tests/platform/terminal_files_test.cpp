@@ -410,7 +410,7 @@ TEST_F(TerminalFiles, RenameMovesOnlyRegularFilesOntoRegularFiles) {
          put(path("target"), "damaged");
          fs::create_symlink("target", from);
        },
-       NotRegular},
+       "it is a symbolic link"},
       {"the file a directory",
        [&] {
          fs::remove(from);
