@@ -26,15 +26,25 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n
 
 namespace {
 
-constexpr const char* Usage = "usage: velmor [--help | --version]";
+constexpr const char* Usage = "usage: velmor [--fresh] [--help | --version]";
 
 void print_help() {
   std::printf(
       "%s\n"
       "Velmor is a full-screen RPN scientific calculator for the terminal.\n"
-      "Run it without arguments in an 80x25 or larger terminal; Escape quits and saves\n"
-      "the settings to VELMOR.INI in the current directory.\n",
+      "Run it in an 80x24 or larger terminal; Escape quits and saves the settings to\n"
+      "VELMOR.INI and the stacks, registers and last x to VELMOR.STK in the current\n"
+      "directory, and the next start brings them back.\n"
+      "  --fresh    start with empty stacks and registers (VELMOR.STK is still written)\n"
+      "  --help     print this text\n"
+      "  --version  print the version\n",
       Usage);
+}
+
+// One line on standard error, the outside part of it escaped.
+void warn(const char* what, const std::string& matter) {
+  if (!matter.empty())
+    std::fprintf(stderr, "velmor: %s%s\n", what, velmor::printable_text(matter).c_str());
 }
 
 // Standard output once the help or version text is written: 0 when all of it went out, else
@@ -53,7 +63,12 @@ int main(int argc, char** argv) {
   // Only the character set: it decides which bytes of outside text can be shown as they are.
   std::setlocale(LC_CTYPE, "");
   const char* first_option = nullptr;
+  velmor::StartOptions start;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--fresh") == 0) {
+      start.fresh = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0) {
       std::fprintf(stderr, "velmor: unknown argument '%s'; %s\n",
                    velmor::printable_text(argv[i]).c_str(), Usage);
@@ -75,12 +90,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmor: %s\n", error.c_str());
     return 2;
   }
-  std::string save_warning;
-  const int status = velmor::run_calculator(*platform, &save_warning);
+  velmor::RunNotices notices;
+  const int status = velmor::run_calculator(*platform, &notices, start);
   platform.reset();  // the terminal is given back before anything is printed
-  if (!save_warning.empty())
-    std::fprintf(stderr, "velmor: settings not saved to VELMOR.INI: %s\n",
-                 velmor::printable_text(save_warning).c_str());
+  warn("", notices.stacks_damaged);
+  warn("settings not saved to VELMOR.INI: ", notices.settings_not_saved);
+  warn("stacks not saved to VELMOR.STK: ", notices.stacks_not_saved);
   // Ended by SIGTERM or SIGHUP (after saving, as Escape does): the caller sees that signal.
   if (const int sig = velmor::ending_signal(); sig != 0) {
     velmor::cancel_ending_deadline();

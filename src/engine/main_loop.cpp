@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "engine/continuous_memory.h"
 #include "engine/dispatch.h"
 #include "engine/entry_characters.h"
 #include "engine/entry_line.h"
@@ -156,7 +157,7 @@ void paste_number(Calculator& calc, const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<Calculator> start_calculator(Platform& platform) {
+std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOptions& options) {
   const Settings loaded = read_settings_file(platform);
   auto calc = std::make_unique<Calculator>(platform, loaded);
   seed_random(calc->random_state, static_cast<std::int64_t>(platform.now_seconds()));
@@ -164,8 +165,17 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform) {
   screen.hide_cursor();
   calc->mode_indicator = draw_screen(screen_view(*calc));
   calc->stacks.zero_all();
+  // Undo keeps no level for this: the run starts from the stacks as they came back.
+  const bool restored = !options.fresh && load_stack_file(*calc);
   note_refused_integer(*calc, draw_stack_window(screen_view(*calc), calc->stacks.current()));
   draw_angle_mode(screen_view(*calc));
+  if (restored) {
+    // As after any key: X carries its text to the next key and shows in big digits.
+    EntryLine& e = calc->entry;
+    e.shown_value = calc->active(calc->stacks.entry(0));
+    e.mantissa = shown_number(*calc, e.shown_value, 20);
+    show_x(*calc);
+  }
   return calc;
 }
 
@@ -218,9 +228,15 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
   return code;
 }
 
-std::string shut_down(Calculator& calc) { return save_settings(calc.platform, calc.settings); }
+RunNotices shut_down(Calculator& calc) {
+  RunNotices notices;
+  notices.stacks_damaged = calc.stack_file.damaged;
+  notices.settings_not_saved = save_settings(calc.platform, calc.settings);
+  notices.stacks_not_saved = save_stack_file(calc);
+  return notices;
+}
 
-int run_calculator(Platform& platform, std::string* save_warning) {
+int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& options) {
   TextScreen& screen = platform.screen();
   // The screen as it was before the calculator drew, put back at the end.
   const int cursor_row = screen.cursor_row();
@@ -228,7 +244,7 @@ int run_calculator(Platform& platform, std::string* save_warning) {
   const int cursor_level = screen.cursor_level();
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
 
-  auto calc = start_calculator(platform);
+  auto calc = start_calculator(platform, options);
   while (handle_input(*calc, read_input(*calc)) != keys::Escape) {
   }
 
@@ -239,8 +255,8 @@ int run_calculator(Platform& platform, std::string* save_warning) {
   screen.set_cursor_level(cursor_level);
   platform.present();
   platform.release_terminal();
-  std::string warning = shut_down(*calc);
-  if (save_warning != nullptr) *save_warning = std::move(warning);
+  RunNotices said = shut_down(*calc);
+  if (notices != nullptr) *notices = std::move(said);
   return 0;
 }
 

@@ -37,6 +37,12 @@ struct EntryLine {
 
 class UndoHistory;
 
+// What start-up learnt about VELMOR.STK that the exit needs.
+struct StackFileNote {
+  bool keep_file = false;  // a damaged file that could not be set aside: never written over
+  std::string damaged;     // the line naming the damage, shown once the terminal is back
+};
+
 struct Calculator {
   Calculator(Platform& platform, const Settings& loaded);
   ~Calculator();
@@ -54,6 +60,7 @@ struct Calculator {
   std::uint32_t random_state = 0;
   EntryLine entry;
   std::unique_ptr<UndoHistory> history;
+  StackFileNote stack_file;
 
   // The active part of a value: re in real mode, im in imaginary mode.
   double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }

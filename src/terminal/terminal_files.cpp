@@ -178,4 +178,21 @@ std::string replace_file(const std::string& path, const std::string& contents) {
   return {};
 }
 
+std::string rename_regular_file(const std::string& from, const std::string& to) {
+  struct stat st {};
+  if (lstat(from.c_str(), &st) != 0) return reason(errno);
+  // A link stays where the user put it: renaming it would leave its target behind under a new name.
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (!may_write(from, st)) return "the file is write-protected";
+  if (lstat(to.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return to + " is there and is not a regular file";
+    if (!may_write(to, st)) return to + " is there and is write-protected";
+  } else if (errno != ENOENT) {
+    return reason(errno);
+  }
+  if (rename(from.c_str(), to.c_str()) != 0) return reason(last_error());
+  return {};
+}
+
 }  // namespace velmor

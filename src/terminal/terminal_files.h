@@ -21,4 +21,10 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 // and a name that read_regular_file could not read. Returns an empty string, or the reason.
 std::string replace_file(const std::string& path, const std::string& contents);
 
+// Renames a regular file over another name in one step. Refuses, without touching anything: a
+// file that is not a regular file (a symbolic link included: it stays where the user put it),
+// one the user may not write, and a new name that is held by anything but a regular file or by
+// a file the user may not write. Returns an empty string, or the reason.
+std::string rename_regular_file(const std::string& from, const std::string& to);
+
 }  // namespace velmor

@@ -343,6 +343,10 @@ class TerminalPlatform : public Platform {
     return read_regular_file(name, max_bytes);
   }
 
+  std::string rename_file(const std::string& from, const std::string& to) override {
+    return rename_regular_file(from, to);
+  }
+
   std::string write_file(const std::string& name, const std::string& contents) override {
     // Past the file size limit write() fails with EFBIG instead of the process being killed
     // halfway, so the temporary file is removed and the failure reported.

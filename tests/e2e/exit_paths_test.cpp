@@ -175,7 +175,7 @@ TEST_F(ExitPathsTest, TerminationEndsWithinASecondWhenTheTerminalReadsNothing) {
   EXPECT_TRUE(terminal_restored(*session));
 }
 
-TEST_F(ExitPathsTest, AFileSizeLimitOfNothingGivesTheTerminalBackAndOneWarning) {
+TEST_F(ExitPathsTest, AFileSizeLimitOfNothingGivesTheTerminalBackAndAWarningForEachFile) {
   TerminalOptions o = options();
   o.argv = {"/bin/sh", "-c", "ulimit -f 0; exec \"$0\"", VELMOR_BINARY};
   o.separate_stderr = true;
@@ -185,9 +185,10 @@ TEST_F(ExitPathsTest, AFileSizeLimitOfNothingGivesTheTerminalBackAndOneWarning) 
   ASSERT_TRUE(quit());
   EXPECT_TRUE(terminal_restored(*term));
   const std::string& err = term->stderr_text();
-  EXPECT_EQ(lines_in(err), 1) << err;
+  EXPECT_EQ(lines_in(err), 2) << err;
   EXPECT_EQ(err.rfind("velmor: settings not saved to VELMOR.INI: ", 0), 0u) << err;
-  // No settings file and no temporary file left behind.
+  EXPECT_NE(err.find("\nvelmor: stacks not saved to VELMOR.STK: "), std::string::npos) << err;
+  // No settings or stacks file and no temporary file left behind.
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 

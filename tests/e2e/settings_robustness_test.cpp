@@ -44,12 +44,13 @@ std::string huge_file(const std::string& first_line, std::size_t size) {
   return out;
 }
 
-// Every entry of the folder but the settings file: leftovers of a failed save would show here.
+// Every entry of the folder but the settings and stacks files: leftovers of a failed save would
+// show here.
 std::vector<std::string> other_entries(const TempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     const std::string name = entry.path().filename().string();
-    if (name != "VELMOR.INI") names.push_back(name);
+    if (name != "VELMOR.INI" && name != "VELMOR.STK") names.push_back(name);
   }
   return names;
 }

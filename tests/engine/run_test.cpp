@@ -19,9 +19,11 @@ TEST(Run, EscapeSavesTheSettingsAndGivesTheScreenBack) {
   platform.type('o');  // grads
   platform.type(keys::Escape);
 
-  std::string warning = "untouched";
-  EXPECT_EQ(run_calculator(platform, &warning), 0);
-  EXPECT_EQ(warning, "");
+  RunNotices notices{"untouched", "untouched", "untouched"};
+  EXPECT_EQ(run_calculator(platform, &notices), 0);
+  EXPECT_EQ(notices.settings_not_saved, "");
+  EXPECT_EQ(notices.stacks_not_saved, "");
+  EXPECT_EQ(notices.stacks_damaged, "");
   EXPECT_EQ(platform.keys_left(), 0u);
   EXPECT_EQ(platform.screen().save(WholeScreen), before);
   EXPECT_EQ(platform.screen().cursor_row(), 7);
@@ -40,9 +42,10 @@ TEST(Run, ASettingsFileThatCannotBeWrittenIsReportedNotLost) {
   platform.write_failure = "Read-only file system";
   platform.type('i');
   platform.type(keys::Escape);
-  std::string warning;
-  EXPECT_EQ(run_calculator(platform, &warning), 0);
-  EXPECT_EQ(warning, "Read-only file system");
+  RunNotices notices;
+  EXPECT_EQ(run_calculator(platform, &notices), 0);
+  EXPECT_EQ(notices.settings_not_saved, "Read-only file system");
+  EXPECT_EQ(notices.stacks_not_saved, "Read-only file system");
   EXPECT_EQ(platform.files[SettingsFileName], "signif 6");
 }
 

@@ -76,7 +76,7 @@ out=$("$bin" --help </dev/null 2>"$stage/err")
 status=$?
 [ "$status" -eq 0 ] || fail "velmor --help exited with $status instead of 0"
 first_line=$(printf '%s\n' "$out" | head -n 1)
-[ "$first_line" = "usage: velmor [--help | --version]" ] ||
+[ "$first_line" = "usage: velmor [--fresh] [--help | --version]" ] ||
   fail "velmor --help began with '$first_line' instead of the usage line"
 
 # The first of --help and --version wins; anything else beside them is still a usage error.
@@ -87,11 +87,19 @@ status=$?
 out=$("$bin" --help --version </dev/null 2>"$stage/err")
 status=$?
 first_line=$(printf '%s\n' "$out" | head -n 1)
-[ "$status" -eq 0 ] && [ "$first_line" = "usage: velmor [--help | --version]" ] ||
+[ "$status" -eq 0 ] && [ "$first_line" = "usage: velmor [--fresh] [--help | --version]" ] ||
   fail "velmor --help --version began with '$first_line' with status $status instead of the usage line"
 "$bin" --version --bogus >/dev/null 2>"$stage/err" </dev/null
 status=$?
 [ "$status" -eq 2 ] || fail "velmor --version --bogus exited with $status instead of 2"
+# --fresh beside them changes nothing; beside an unknown argument it is still a usage error.
+out=$("$bin" --fresh --version </dev/null 2>"$stage/err")
+status=$?
+[ "$status" -eq 0 ] && [ "$out" = "velmor 1.0" ] ||
+  fail "velmor --fresh --version printed '$out' with status $status instead of the version line"
+"$bin" --fresh --bogus >/dev/null 2>"$stage/err" </dev/null
+status=$?
+[ "$status" -eq 2 ] || fail "velmor --fresh --bogus exited with $status instead of 2"
 
 # Output that cannot be written is an error: status 1 and one line on standard error saying so.
 for option in --help --version; do

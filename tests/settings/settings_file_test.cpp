@@ -235,7 +235,7 @@ TEST(SettingsFile, ARunStartsFromTheFileAndWritesItBack) {
   EXPECT_EQ(calc->settings.signif, 6);
   EXPECT_EQ(calc->settings.number_format, 1);
   calc->settings.number_format = 3;
-  EXPECT_EQ(shut_down(*calc), "");
+  EXPECT_EQ(shut_down(*calc).settings_not_saved, "");
 
   std::string expected = DefaultText;
   expected.replace(expected.find("signif 4"), 8, "signif 6");
@@ -246,7 +246,7 @@ TEST(SettingsFile, ARunStartsFromTheFileAndWritesItBack) {
 TEST(SettingsFile, ARunWithoutAFileWritesTheDefaults) {
   ScriptedPlatform platform;
   auto calc = start_calculator(platform);
-  EXPECT_EQ(shut_down(*calc), "");
+  EXPECT_EQ(shut_down(*calc).settings_not_saved, "");
   EXPECT_EQ(platform.files[SettingsFileName], DefaultText);
 }
 

@@ -80,4 +80,14 @@ std::string ScriptedPlatform::write_file(const std::string& name, const std::str
   return {};
 }
 
+std::string ScriptedPlatform::rename_file(const std::string& from, const std::string& to) {
+  if (!rename_failure.empty()) return rename_failure;
+  auto it = files.find(from);
+  if (it == files.end()) return "No such file or directory";
+  std::string contents = std::move(it->second);
+  files.erase(it);
+  files[to] = std::move(contents);
+  return {};
+}
+
 }  // namespace velmor

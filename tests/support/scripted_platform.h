@@ -46,6 +46,7 @@ class ScriptedPlatform : public Platform {
   int repaints = 0;
   std::map<std::string, std::string> files;
   std::string write_failure;  // when set, write_file fails with this reason
+  std::string rename_failure;  // when set, rename_file fails with this reason
 
   TextScreen& screen() override { return screen_; }
   void present() override { ++presents; }
@@ -65,6 +66,7 @@ class ScriptedPlatform : public Platform {
   void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;
+  std::string rename_file(const std::string& from, const std::string& to) override;
 
  private:
   struct Event {

@@ -383,5 +383,75 @@ TEST_F(TerminalFiles, ANameThatCouldNotBeReadIsKeptOtherNamesAreNot) {
   EXPECT_EQ(entries(), 2u);
 }
 
+// A damaged stacks file is set aside by a rename: only a regular file the user may write moves,
+// and only onto nothing or a regular file the user may write; a refusal touches nothing.
+TEST_F(TerminalFiles, RenameMovesOnlyRegularFilesOntoRegularFiles) {
+  const std::string from = path("VELMOR.STK");
+  const std::string to = path("VELMOR.STK.bad");
+  const struct {
+    const char* name;
+    std::function<void()> prepare;  // besides from, which holds "damaged" unless replaced here
+    std::string refused;            // empty: renamed
+  } cases[] = {
+      {"no older file", [] {}, ""},
+      {"an older regular file", [&] { put(to, "older"); }, ""},
+      {"a write-protected older file",
+       [&] {
+         put(to, "older");
+         chmod(to.c_str(), 0444);
+       },
+       to + " is there and is write-protected"},
+      {"a directory in the way", [&] { fs::create_directory(to); }, to + " is there and is not a regular file"},
+      {"a link in the way", [&] { fs::create_symlink("elsewhere", to); }, to + " is there and is not a regular file"},
+      {"a FIFO in the way", [&] { mkfifo(to.c_str(), 0600); }, to + " is there and is not a regular file"},
+      {"the file a link",
+       [&] {
+         fs::remove(from);
+         put(path("target"), "damaged");
+         fs::create_symlink("target", from);
+       },
+       "it is a symbolic link"},
+      {"the file a directory",
+       [&] {
+         fs::remove(from);
+         fs::create_directory(from);
+       },
+       NotRegular},
+      {"the file write-protected", [&] { chmod(from.c_str(), 0444); }, WriteProtected},
+      {"no file", [&] { fs::remove(from); }, std::strerror(ENOENT)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    put(from, "damaged");
+    c.prepare();
+    struct stat from_before {}, to_before {};
+    const bool had_from = lstat(from.c_str(), &from_before) == 0;
+    const bool had_to = lstat(to.c_str(), &to_before) == 0;
+    // Only a regular file is opened: a FIFO would wait for a writer.
+    const auto held = [](const std::string& p) {
+      return fs::is_regular_file(fs::symlink_status(p)) ? contents_of(p) : std::string("(not a file)");
+    };
+    const std::string to_contents = held(to);
+
+    EXPECT_EQ(rename_regular_file(from, to), c.refused);
+    if (c.refused.empty()) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(from)));
+      EXPECT_EQ(contents_of(to), "damaged");
+    } else {
+      struct stat st {};
+      EXPECT_EQ(lstat(from.c_str(), &st) == 0, had_from);
+      if (had_from) {
+        EXPECT_EQ(st.st_ino, from_before.st_ino);
+      }
+      EXPECT_EQ(lstat(to.c_str(), &st) == 0, had_to);
+      if (had_to) {
+        EXPECT_EQ(st.st_ino, to_before.st_ino);
+      }
+      EXPECT_EQ(held(to), to_contents);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmor

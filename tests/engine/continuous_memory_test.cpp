@@ -1,0 +1,267 @@
+// The stacks kept between runs: written at exit, brought back and drawn at start, a damaged file
+// set aside with what came before the damage, --fresh, and undo from the restored state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/continuous_memory.h"
+#include "engine/main_loop.h"
+#include "platform/scripted_platform.h"
+#include "screen/screen_probe.h"
+#include "settings/stack_file.h"
+#include "support/calc_fixture.h"
+
+namespace velmor::testing {
+namespace {
+
+// Bit for bit, except that any NaN matches a NaN of the same sign.
+bool same_double(double a, double b) {
+  if (std::isnan(a) || std::isnan(b))
+    return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
+  return bits(a) == bits(b);
+}
+bool same(const Complex& a, const Complex& b) { return same_double(a.re, b.re) && same_double(a.im, b.im); }
+
+// Everything the file keeps, compared between two calculators.
+void expect_same_memory(const Calculator& got, const Calculator& want) {
+  EXPECT_EQ(got.stacks.current(), want.stacks.current());
+  EXPECT_EQ(got.run.imaginary_mode, want.run.imaginary_mode);
+  EXPECT_TRUE(same(got.last_x, want.last_x)) << got.last_x.re << " " << got.last_x.im;
+  for (int k = 0; k < StackCount; ++k) {
+    ASSERT_EQ(got.stacks.top_of(k), want.stacks.top_of(k)) << "stack " << k;
+    for (int i = 0; i <= got.stacks.stack_max(); ++i)
+      EXPECT_TRUE(same(got.stacks.entry_of(k, i), want.stacks.entry_of(k, i))) << "stack " << k << " entry " << i;
+  }
+  for (std::size_t r = 0; r < got.registers.size(); ++r)
+    EXPECT_TRUE(same(got.registers[r], want.registers[r])) << "register " << r;
+}
+
+bool in_description(int row, int column) { return row == 17 && column >= 46 && column <= 60; }
+
+// The cells that differ between two screens, the description line left out.
+std::vector<std::string> differences_outside_description(const TextScreen& a, const TextScreen& b) {
+  std::vector<std::string> out;
+  for (int r = 0; r < ScreenRows; ++r)
+    for (int c = 0; c < ScreenColumns; ++c)
+      if (!in_description(r, c) && !(a.at(r, c) == b.at(r, c)))
+        out.push_back("(" + std::to_string(r) + "," + std::to_string(c) + ")");
+  return out;
+}
+
+// Stack 0 holds 3, 2, 1 (X first), stack 1 holds 5, 4; register 7 holds (8, 9); last x is 6.
+StackFileContents known_contents() {
+  StackFileContents contents;
+  contents.stacks[0] = {{3, 0}, {2, 0}, {1, 0}};
+  contents.stacks[1] = {{5, 0}, {4, 0}};
+  contents.registers[7] = {8, 9};
+  contents.last_x = {6, 0};
+  return contents;
+}
+
+class ContinuousMemoryTest : public CalcTest {
+ protected:
+  void SetUp() override {}  // each test puts its files in place, then starts
+};
+
+TEST_F(ContinuousMemoryTest, WhatARunLeavesComesBackAndIsDrawnAsItWasShown) {
+  start();
+  // Stack 0: 1 Enter 2 Enter 3 +, then (4, 5) typed as a complex number and stored in 99; then
+  // stack 1 gets 7, the run ends on stack 1 in imaginary mode.
+  type("1");
+  press(keys::Enter);
+  type("2");
+  press(keys::Enter);
+  type("3");
+  press('+');
+  type("4");
+  press(keys::alt(19));
+  type("5");
+  answer("99");
+  press('n');
+  press(keys::alt(19));
+  press(keys::CtrlA);
+  type("7");
+  press(keys::Enter);
+  press(keys::alt(19));
+  const RunNotices notices = shut_down(*calc);
+  EXPECT_EQ(notices.stacks_not_saved, "");
+  EXPECT_EQ(notices.stacks_damaged, "");
+  ASSERT_EQ(platform.files.count(StackFileName), 1u);
+
+  ScriptedPlatform next;
+  next.files[StackFileName] = platform.files[StackFileName];
+  auto again = start_calculator(next);
+  expect_same_memory(*again, *calc);
+  EXPECT_EQ(again->stacks.current(), 1);
+  EXPECT_TRUE(again->run.imaginary_mode);
+  EXPECT_TRUE(same(again->registers[99], Complex{4, 5}));
+  EXPECT_EQ(again->stacks.top_of(0), 3);  // (4, 5), 5, 1, 0
+  // Stack window, header, mode and X in big digits as the last key left them.
+  EXPECT_EQ(differences_outside_description(again->screen, calc->screen), std::vector<std::string>{});
+}
+
+TEST_F(ContinuousMemoryTest, TheNextKeyWorksOnTheRestoredX) {
+  platform.files[StackFileName] = stack_file_text(known_contents());
+  start();
+  press('+');  // 3 + 2
+  EXPECT_EQ(X().re, 5);
+  EXPECT_EQ(Y().re, 1);
+  type("4");  // a new number lifts the stack as after any key
+  press('q');
+  EXPECT_EQ(X().re, 4);
+  EXPECT_EQ(Y().re, 5);
+}
+
+TEST_F(ContinuousMemoryTest, EntriesAboveStackMaxAreDroppedAndTheFileWrittenShorter) {
+  StackFileContents contents = known_contents();
+  contents.stacks[2].clear();
+  for (int i = 0; i < 10; ++i) contents.stacks[2].push_back({static_cast<double>(i), 0});
+  platform.files["VELMOR.INI"] = "stack_max 4";
+  platform.files[StackFileName] = stack_file_text(contents);
+  start();
+  EXPECT_EQ(calc->stacks.top_of(0), 2);
+  ASSERT_EQ(calc->stacks.top_of(2), 4);
+  for (int i = 0; i <= 4; ++i) EXPECT_EQ(calc->stacks.entry_of(2, i).re, i);
+  EXPECT_EQ(calc->stack_file.damaged, "");
+
+  EXPECT_EQ(save_stack_file(*calc), "");
+  const StackFileReading written = read_stack_file(platform.files[StackFileName], MaxStackMax);
+  EXPECT_FALSE(written.damaged);
+  EXPECT_EQ(written.contents.stacks[2].size(), 5u);
+}
+
+// The text of what a calculator holds, for comparing whole states.
+std::string memory_text(const Calculator& calc) {
+  return stack_file_text(stack_file_contents(calc.stacks, calc.registers, calc.last_x, calc.run.imaginary_mode));
+}
+
+TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadAndTheRunStartsWithWhatCameBefore) {
+  const std::string whole = stack_file_text(known_contents());
+  const auto line_after = [](const std::string& text) {
+    return std::to_string(std::count(text.begin(), text.end(), '\n') + 1);
+  };
+  // Cut just after the X of stack 1: stack 0 is whole, stack 1 keeps its X only.
+  const std::string x_of_stack_1 = "stack 1 top 1\nentry 0 5 0\n";
+  const std::string cut = whole.substr(0, whole.find(x_of_stack_1) + x_of_stack_1.size());
+  StackFileContents before_cut = known_contents();
+  before_cut.stacks[1] = {{5, 0}};
+  before_cut.registers[7] = ZeroValue;
+  std::mt19937 generator(14);
+  std::string random_bytes;
+  for (int i = 0; i < 4000; ++i) random_bytes.push_back(static_cast<char>(generator()));
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string damage;  // between "damaged (" and ")"; only its start when it ends in ": "
+    std::string started_with;
+  };
+  const std::string empty = stack_file_text(StackFileContents{});
+  const Case cases[] = {
+      {"cut off inside a stack", cut,
+       "line " + line_after(cut) + ": the file ends before every entry of the stack",
+       stack_file_text(before_cut)},
+      {"a wrong first line", "VELMOR.STK 9\n" + whole.substr(whole.find('\n') + 1),
+       "line 1: the first line is not \"VELMOR.STK 1\"", empty},
+      {"random bytes", random_bytes, "line 1: ", empty},
+      // Everything is read; what follows goes no further than the read limit.
+      {"a whole file with more than is ever read after it", whole + std::string(StackFileReadLimit, '#'),
+       "line " + line_after(whole) + ": the line is too long", whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform own;
+    own.files[StackFileName] = c.text;
+    own.files[DamagedStackFileName] = "an older damaged file";
+    const auto started = start_calculator(own);
+    EXPECT_EQ(memory_text(*started), c.started_with);
+    EXPECT_EQ(own.files[DamagedStackFileName], c.text) << "not kept whole";
+    EXPECT_EQ(own.files.count(StackFileName), 0u);
+
+    const RunNotices notices = shut_down(*started);
+    const std::string prefix = "VELMOR.STK was damaged (";
+    const std::string suffix = "); kept as VELMOR.STK.bad";
+    if (c.damage.ends_with(": ")) {
+      EXPECT_EQ(notices.stacks_damaged.rfind(prefix + c.damage, 0), 0u) << notices.stacks_damaged;
+      EXPECT_TRUE(notices.stacks_damaged.ends_with(suffix)) << notices.stacks_damaged;
+    } else {
+      EXPECT_EQ(notices.stacks_damaged, prefix + c.damage + suffix);
+    }
+    EXPECT_EQ(notices.stacks_not_saved, "");
+    EXPECT_EQ(own.files[StackFileName], c.started_with) << "the new file holds what the run had";
+  }
+}
+
+TEST_F(ContinuousMemoryTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+  platform.files[StackFileName] = "not a stacks file\n";
+  platform.rename_failure = "VELMOR.STK.bad is there and is not a regular file";
+  platform.type_text("12");
+  platform.type(keys::Escape);
+  RunNotices notices;
+  EXPECT_EQ(run_calculator(platform, &notices), 0);
+  EXPECT_EQ(notices.stacks_damaged,
+            "VELMOR.STK was damaged (line 1: the first line is not \"VELMOR.STK 1\"); it could not be "
+            "kept as VELMOR.STK.bad: VELMOR.STK.bad is there and is not a regular file");
+  EXPECT_EQ(notices.stacks_not_saved, "the damaged file there was left as it was");
+  EXPECT_EQ(platform.files[StackFileName], "not a stacks file\n");
+  EXPECT_EQ(platform.files.count(DamagedStackFileName), 0u);
+  EXPECT_EQ(notices.settings_not_saved, "");
+}
+
+TEST_F(ContinuousMemoryTest, AStacksFileThatCannotBeWrittenIsReported) {
+  start();
+  type("5");
+  press(keys::Enter);
+  platform.write_failure = "No space left on device";
+  EXPECT_EQ(shut_down(*calc).stacks_not_saved, "No space left on device");
+  EXPECT_EQ(platform.files.count(StackFileName), 0u);
+}
+
+TEST_F(ContinuousMemoryTest, FreshStartsAsAFirstRunAndStillWritesTheFile) {
+  ScriptedPlatform first_run;
+  const auto empty = start_calculator(first_run);
+
+  platform.files[StackFileName] = stack_file_text(known_contents());
+  calc = start_calculator(platform, StartOptions{true});
+  expect_same_memory(*calc, *empty);
+  EXPECT_TRUE(std::isnan(calc->last_x.re));
+  EXPECT_EQ(snapshot(calc->screen), snapshot(empty->screen));
+
+  type("42");
+  press(keys::Enter);
+  EXPECT_EQ(shut_down(*calc).stacks_not_saved, "");
+  const StackFileReading written = read_stack_file(platform.files[StackFileName], MaxStackMax);
+  ASSERT_FALSE(written.damaged);
+  ASSERT_EQ(written.contents.stacks[0].size(), 3u);  // 42 typed over X lifts, Enter lifts again
+  EXPECT_EQ(written.contents.stacks[0][0].re, 42);
+  EXPECT_EQ(written.contents.stacks[1].size(), 1u);
+  EXPECT_TRUE(same(written.contents.registers[7], ZeroValue));
+}
+
+TEST_F(ContinuousMemoryTest, UndoStartsFromTheRestoredState) {
+  platform.files[StackFileName] = stack_file_text(known_contents());
+  start();
+  const auto before = snapshot(calc->screen);
+  press(keys::CtrlZ);
+  EXPECT_EQ(platform.tones.size(), 1u) << "nothing to undo right after start";
+  EXPECT_EQ(top(), 2);
+  EXPECT_EQ(X().re, 3);
+  EXPECT_EQ(snapshot(calc->screen), before);
+
+  press('+');
+  press(keys::CtrlZ);
+  EXPECT_EQ(top(), 2);
+  EXPECT_EQ(X().re, 3);
+  EXPECT_EQ(Y().re, 2);
+  press(keys::CtrlZ);
+  EXPECT_EQ(platform.tones.size(), 2u);
+  EXPECT_EQ(X().re, 3);
+}
+
+}  // namespace
+}  // namespace velmor::testing
