@@ -5,10 +5,10 @@
 #include <random>
 #include <string>
 
-#include "core/calculator.h"
-#include "core/continuous_memory.h"
-#include "core/main_loop.h"
-#include "platform/scripted_platform.h"
+#include "state/calculator.h"
+#include "engine/continuous_memory.h"
+#include "engine/main_loop.h"
+#include "support/scripted_platform.h"
 #include "settings/stack_file.h"
 
 namespace velmor {

@@ -11,7 +11,7 @@
 
 #include "engine/continuous_memory.h"
 #include "engine/main_loop.h"
-#include "platform/scripted_platform.h"
+#include "support/scripted_platform.h"
 #include "screen/screen_probe.h"
 #include "settings/stack_file.h"
 #include "support/calc_fixture.h"
