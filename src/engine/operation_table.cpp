@@ -29,6 +29,7 @@ constexpr bool Stays = false;
 
 }  // namespace
 
+// clang-format off: the table is aligned in columns so that a row reads as one line.
 // Key, description (empty: the operation writes its own, or none), stack move, lift, operation.
 constexpr std::array<OperationEntry, OperationTableSize> Table{{
     {Enter,     "New number     ", Duplicate, Lifts, enter_number},
@@ -129,6 +130,7 @@ constexpr std::array<OperationEntry, OperationTableSize> Table{{
     {AltN,      "",                Keep,      Stays, nullptr},
     {'?',       "",                Keep,      Stays, nullptr},
 }};
+// clang-format on
 
 // Every slot filled (a missing row would leave a zero code) and no code twice.
 constexpr bool every_code_once(const std::array<OperationEntry, OperationTableSize>& table) {

@@ -11,12 +11,14 @@ namespace velmor::testing {
 namespace {
 
 TEST(HmsBreakdownTest, TruncationAloneSeparatesTheParts) {
-  const struct {
+  struct Case {
     double h;
     HmsBreakdown want;
-  } cases[] = {
+  };
+  const Case cases[] = {
       {1.5, {1.5, 1, 30, 0}},
-      {2.05, {2.05, 2, 2, 59.99999999999936}},  // (2.05 - 2) * 60 is 2.9999999999999893
+      // (2.05 - 2) * 60 is 2.9999999999999893
+      {2.05, {2.05, 2, 2, 59.99999999999936}},
       {-1.5, {-1.5, -1, -30, 0}},
       {-2.05, {-2.05, -2, -2, -59.99999999999936}},
       {0, {0, 0, 0, 0}},
