@@ -5,11 +5,11 @@
 #include <random>
 #include <string>
 
-#include "state/calculator.h"
 #include "engine/continuous_memory.h"
 #include "engine/main_loop.h"
-#include "support/scripted_platform.h"
 #include "settings/stack_file.h"
+#include "state/calculator.h"
+#include "support/scripted_platform.h"
 
 namespace velmor {
 namespace {

@@ -35,9 +35,9 @@ namespace {
 const std::string FrameEnd = "\x1b_velmor-frame-end\x1b\\";
 
 enum Command : char {
-  Blank = 'b',     // every cell blank in the terminal's plain colours (not timed)
-  Whole = 'w',     // the whole calculator screen over that blank one
-  OneLine = 'l',   // the stack's X line to the other of two values
+  Blank = 'b',    // every cell blank in the terminal's plain colours (not timed)
+  Whole = 'w',    // the whole calculator screen over that blank one
+  OneLine = 'l',  // the stack's X line to the other of two values
 };
 
 [[noreturn]] void serve(int command_fd, int reply_fd, const std::string& folder) {
@@ -191,7 +191,8 @@ class PresentingChild {
       pending_.append(buffer, static_cast<std::size_t>(n));
     }
     std::int64_t nanoseconds = 0;
-    if (read(reply_fd_, &nanoseconds, sizeof nanoseconds) != sizeof nanoseconds) return std::nullopt;
+    if (read(reply_fd_, &nanoseconds, sizeof nanoseconds) != sizeof nanoseconds)
+      return std::nullopt;
     result.present_seconds = static_cast<double>(nanoseconds) / 1e9;
     return result;
   }

@@ -65,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<velmor::Cell> fixed = fixed_cells(*calc);
   // Every event goes into the script up front: dialogs opened by a key read their keys from it.
   for (const auto& [tick, code] : events) {
-    if (tick) platform.tick();
-    else platform.type(code);
+    if (tick)
+      platform.tick();
+    else
+      platform.type(code);
   }
   while (platform.keys_left() > 0) {
     const velmor::KeyCode key = velmor::handle_input(*calc, velmor::read_input(*calc));

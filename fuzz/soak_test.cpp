@@ -24,8 +24,10 @@ int main() {
     for (long i = 0; i < Batch; ++i) {
       const std::uint8_t b = static_cast<std::uint8_t>(byte(random));
       velmor::fuzzing::decode_events(&b, 1, [&](bool tick, velmor::KeyCode code) {
-        if (tick) platform.tick();
-        else if (code != velmor::keys::Escape) platform.type(code);
+        if (tick)
+          platform.tick();
+        else if (code != velmor::keys::Escape)
+          platform.type(code);
       });
     }
     while (platform.keys_left() > 0) {
@@ -36,8 +38,8 @@ int main() {
     if (done == 0) after_first_batch = live;
     if (live > peak) peak = live;
   }
-  std::printf("soak: %ld keys, live heap after 10000 keys %zu bytes, peak %zu bytes\n",
-              TotalKeys, after_first_batch, peak);
+  std::printf("soak: %ld keys, live heap after 10000 keys %zu bytes, peak %zu bytes\n", TotalKeys,
+              after_first_batch, peak);
   // Flat: no more than a few kilobytes of growth over the whole run.
   if (peak > after_first_batch + 64 * 1024) {
     std::printf("soak: memory grew by %zu bytes\n", peak - after_first_batch);

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     }
     if (target == nullptr || i + 1 >= argc || (*target = parse_count(argv[i + 1])) < 0) {
       std::fprintf(stderr,
-                   "usage: velmor_perf [--starts N] [--cycles N] [--idle SECONDS] [--binary PATH] [--floor PATH] [--dump]\n");
+                   "usage: velmor_perf [--starts N] [--cycles N] [--idle SECONDS] [--binary PATH] "
+                   "[--floor PATH] [--dump]\n");
       return 2;
     }
     command += std::string(" ") + argv[++i];

@@ -35,14 +35,16 @@ Frame await_frame(TerminalSession& term, PerfClock::time_point since,
   return frame;
 }
 
-PerfClock::duration keep_clear_of_tick(std::chrono::milliseconds room, std::chrono::milliseconds after) {
+PerfClock::duration keep_clear_of_tick(std::chrono::milliseconds room,
+                                       std::chrono::milliseconds after) {
   using namespace std::chrono;
   for (;;) {
     const auto now = system_clock::now();
     const auto into_second = duration_cast<nanoseconds>(now.time_since_epoch()) % seconds{1};
     if (into_second >= after && into_second + room <= seconds{1})
       return duration_cast<PerfClock::duration>(seconds{1} - into_second);
-    const nanoseconds wait = into_second < after ? after - into_second : seconds{1} - into_second + after;
+    const nanoseconds wait =
+        into_second < after ? after - into_second : seconds{1} - into_second + after;
     std::this_thread::sleep_for(wait);
   }
 }

@@ -12,11 +12,11 @@ namespace velmor {
 using PerfClock = std::chrono::steady_clock;
 
 struct Frame {
-  bool seen = false;                // some output came, and the frame was complete
+  bool seen = false;                 // some output came, and the frame was complete
   PerfClock::time_point first_byte;  // arrival of the first output
   PerfClock::time_point last_byte;   // arrival of the last output before the quiet
-  std::size_t bytes = 0;            // output between the start of the wait and the quiet
-  std::string output;               // those bytes
+  std::size_t bytes = 0;             // output between the start of the wait and the quiet
+  std::string output;                // those bytes
 };
 
 // Spins on the terminal (no sleeping, so arrivals are timed to a microsecond or so) until
@@ -31,7 +31,8 @@ Frame await_frame(TerminalSession& term, PerfClock::time_point since,
 // `after` has passed since the last one, so that a clock tick cannot fall into a measurement.
 // Returns the time left, as read on the return, before the next second begins: the window in
 // which no tick can come.
-PerfClock::duration keep_clear_of_tick(std::chrono::milliseconds room, std::chrono::milliseconds after);
+PerfClock::duration keep_clear_of_tick(std::chrono::milliseconds room,
+                                       std::chrono::milliseconds after);
 
 // The cells that differ between two screens (glyph, colours, bold, reverse).
 struct ScreenChange {

@@ -16,7 +16,9 @@ namespace velmor {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-double millis(PerfClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double millis(PerfClock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 namespace {
 
@@ -24,8 +26,8 @@ namespace {
 // corner are all on screen.
 bool first_frame_complete(const TerminalSession& term) {
   return term.text(0, 25, 10) == "Velmor 1.0" &&
-         term.text(17, 0, 31) == "││Quit││DEG ││CLX ││►Rad││►DEG│" &&
-         term.text(23, 63, 1) == "0" && term.text(24, 79, 1) == "┘";
+         term.text(17, 0, 31) == "││Quit││DEG ││CLX ││►Rad││►DEG│" && term.text(23, 63, 1) == "0" &&
+         term.text(24, 79, 1) == "┘";
 }
 
 TerminalOptions session_options(const Options& options, const TempFolder& folder) {
@@ -46,8 +48,9 @@ Press press(TerminalSession& term, const std::string& bytes, microseconds quiet)
   const auto window = keep_clear_of_tick(milliseconds{60}, milliseconds{15});
   const auto written = PerfClock::now();
   term.type(bytes);
-  const auto deadline = std::chrono::duration_cast<milliseconds>(window - (PerfClock::now() - written)) -
-                        milliseconds{5};
+  const auto deadline =
+      std::chrono::duration_cast<milliseconds>(window - (PerfClock::now() - written)) -
+      milliseconds{5};
   Press result{await_frame(term, written, quiet, std::max(deadline, milliseconds{1}))};
   if (result.frame.seen) result.ms = millis(result.frame.last_byte - written);
   return result;
@@ -79,14 +82,16 @@ std::string utf8_of(wchar_t glyph) {
 
 // The floor program's frame is whole when its first, middle and last cells show.
 bool floor_frame_complete(const TerminalSession& term) {
-  for (const auto& [row, column] : {std::pair{0, 0}, std::pair{12, 40}, std::pair{24, 78}, std::pair{24, 79}})
+  for (const auto& [row, column] :
+       {std::pair{0, 0}, std::pair{12, 40}, std::pair{24, 78}, std::pair{24, 79}})
     if (term.text(row, column, 1) != utf8_of(floor_glyph(row, column))) return false;
   return true;
 }
 
 // One start: from the child's stamp before execve to the last byte of the complete first frame.
 // Returns the time, or 0 when the start failed.
-double time_one_start(const std::string& binary, const std::function<bool(const TerminalSession&)>& complete,
+double time_one_start(const std::string& binary,
+                      const std::function<bool(const TerminalSession&)>& complete,
                       StartFigures& figures) {
   TempFolder folder;
   // Start well inside a second, so the first clock tick cannot be taken for part of the frame.
@@ -103,7 +108,8 @@ double time_one_start(const std::string& binary, const std::function<bool(const 
     return 0;
   }
   const auto exec = term.exec_stamp();
-  const Frame frame = await_frame(term, exec, milliseconds{20}, milliseconds{3000}, [&] { return complete(term); });
+  const Frame frame =
+      await_frame(term, exec, milliseconds{20}, milliseconds{3000}, [&] { return complete(term); });
   const ProcessUsage usage = read_process_usage(term.pid());
   if (!frame.seen) {
     ++figures.failed;
@@ -114,7 +120,8 @@ double time_one_start(const std::string& binary, const std::function<bool(const 
   figures.first_byte_ms.push_back(millis(frame.first_byte - exec));
   figures.pipe_late_ms.push_back(millis(woke - exec));
   figures.bytes.push_back(static_cast<double>(frame.bytes));
-  if (usage.valid && usage.write_calls >= 0) figures.writes.push_back(static_cast<double>(usage.write_calls));
+  if (usage.valid && usage.write_calls >= 0)
+    figures.writes.push_back(static_cast<double>(usage.write_calls));
   return figures.ms.back();
 }
 
@@ -122,8 +129,12 @@ double time_one_start(const std::string& binary, const std::function<bool(const 
 
 StartComparison measure_start(const Options& options) {
   StartComparison figures;
-  const auto velmor = [&] { return time_one_start(options.binary, first_frame_complete, figures.velmor); };
-  const auto floor = [&] { return time_one_start(options.floor_binary, floor_frame_complete, figures.floor); };
+  const auto velmor = [&] {
+    return time_one_start(options.binary, first_frame_complete, figures.velmor);
+  };
+  const auto floor = [&] {
+    return time_one_start(options.floor_binary, floor_frame_complete, figures.floor);
+  };
   for (int run = 0; run < options.start_runs; ++run) {
     // Alternate which goes first, so neither always finds the caches the other left.
     double velmor_ms = 0, floor_ms = 0;
@@ -203,8 +214,18 @@ void measure_keys(TerminalSession& term, int cycles, SessionFigures& figures) {
   for (const char* label :
        {"digit", "Enter", "+", "s (sine)", "Alt-A (About opens)", "key closing About"})
     figures.kinds.push_back(KeyKind{label, {}, 0, 0});
-  const std::vector<Step> cycle = {{0, "1"}, {0, "2"}, {0, "3"}, {0, "4"},       {1, "\r"},
-                                   {0, "5"}, {2, "+"}, {3, "s"}, {4, "\x1b" "a"}, {5, " "}};
+  const std::vector<Step> cycle = {{0, "1"},
+                                   {0, "2"},
+                                   {0, "3"},
+                                   {0, "4"},
+                                   {1, "\r"},
+                                   {0, "5"},
+                                   {2, "+"},
+                                   {3, "s"},
+                                   {4,
+                                    "\x1b"
+                                    "a"},
+                                   {5, " "}};
   figures.keys_before = read_process_usage(term.pid());
   for (int c = 0; c < cycles; ++c) {
     for (const Step& step : cycle) {

@@ -37,16 +37,17 @@ int available_cores() {
 std::string machine_text() {
   utsname name{};
   std::string text = std::to_string(available_cores()) + " cores (nproc)";
-  if (uname(&name) == 0) text += std::string(", ") + name.sysname + " " + name.release + " " + name.machine;
+  if (uname(&name) == 0)
+    text += std::string(", ") + name.sysname + " " + name.release + " " + name.machine;
   return text;
 }
 
-void print_summary_row(const char* what, const Summary& s, const char* unit, const std::string& target,
-                       bool met, bool with_p99) {
+void print_summary_row(const char* what, const Summary& s, const char* unit,
+                       const std::string& target, bool met, bool with_p99) {
   char p99[32] = "        -";
   if (with_p99) std::snprintf(p99, sizeof p99, "%9.3f", s.p99);
-  std::printf("  %-34s %9.3f %s %9.3f %9.3f %5zu %-3s %-26s %s\n", what, s.median, p99, s.min, s.max,
-              s.count, unit, target.c_str(), verdict(met));
+  std::printf("  %-34s %9.3f %s %9.3f %9.3f %5zu %-3s %-26s %s\n", what, s.median, p99, s.min,
+              s.max, s.count, unit, target.c_str(), verdict(met));
 }
 
 // Control bytes written as \e, \r, \n or \xNN, for reading terminal output.
@@ -86,13 +87,16 @@ int report(const Options& options, const std::string& command, const StartCompar
   const StartFigures& start = starts.velmor;
   std::printf("Velmor end-to-end performance\n");
   std::printf("  command : %s\n", command.c_str());
-  std::printf("  program : %s in an 80x25 pseudo-terminal (TERM=xterm-256color, LANG=C.UTF-8),\n"
-              "            read by libvterm; fresh folder as working directory and HOME, clock on\n",
-              options.binary.c_str());
+  std::printf(
+      "  program : %s in an 80x25 pseudo-terminal (TERM=xterm-256color, LANG=C.UTF-8),\n"
+      "            read by libvterm; fresh folder as working directory and HOME, clock on\n",
+      options.binary.c_str());
   std::printf("  machine : %s\n\n", machine_text().c_str());
-  if (start.failed > 0) std::printf("  start failed %d times: %s\n", start.failed, start.failure.c_str());
+  if (start.failed > 0)
+    std::printf("  start failed %d times: %s\n", start.failed, start.failure.c_str());
   if (starts.floor.failed > 0)
-    std::printf("  the floor program failed %d times: %s\n", starts.floor.failed, starts.floor.failure.c_str());
+    std::printf("  the floor program failed %d times: %s\n", starts.floor.failed,
+                starts.floor.failure.c_str());
   if (!session.started) {
     std::printf("  the key session did not start: %s\n", session.failure.c_str());
     return 1;
@@ -104,16 +108,18 @@ int report(const Options& options, const std::string& command, const StartCompar
     return met;
   };
 
-  std::printf("  %-34s %9s %9s %9s %9s %5s %-3s %-26s %s\n", "time", "median", "p99", "min", "max", "n",
-              "", "target", "");
+  std::printf("  %-34s %9s %9s %9s %9s %5s %-3s %-26s %s\n", "time", "median", "p99", "min", "max",
+              "n", "", "target", "");
   const Summary st = summarise(start.ms);
   const Summary fl = summarise(starts.floor.ms);
   print_summary_row("exec to last byte of first frame", st, "ms", "median <= 5 ms",
                     count(st.count > 0 && st.median <= StartTargetMs), false);
-  print_summary_row("  the floor program, same run", fl, "ms", "(trivial curses fill)", true, false);
+  print_summary_row("  the floor program, same run", fl, "ms", "(trivial curses fill)", true,
+                    false);
   const double start_ratio = fl.count > 0 && fl.median > 0 ? st.median / fl.median : 0;
-  std::printf("  %-34s %9.3f %9s %9s %9s %5s %-3s %-26s %s\n", "  ratio of the medians", start_ratio, "", "", "",
-              "", "", "<= 1.15", verdict(count(fl.count > 0 && start_ratio <= StartRatioTarget)));
+  std::printf("  %-34s %9.3f %9s %9s %9s %5s %-3s %-26s %s\n", "  ratio of the medians",
+              start_ratio, "", "", "", "", "", "<= 1.15",
+              verdict(count(fl.count > 0 && start_ratio <= StartRatioTarget)));
   // Under load the medians wander; the least times and the ratios of starts made side by side
   // wander less.
   const Summary pr = summarise(starts.pair_ratios);
@@ -125,8 +131,8 @@ int report(const Options& options, const std::string& command, const StartCompar
   print_summary_row("exec to first byte", sf, "ms", "", true, false);
   print_summary_row("  the floor program", ff, "ms", "", true, false);
   const Summary late = summarise(start.pipe_late_ms);
-  print_summary_row("exec to the parent's wake on its pipe", late, "ms", "(not the exec: the old clock)", true,
-                    false);
+  print_summary_row("exec to the parent's wake on its pipe", late, "ms",
+                    "(not the exec: the old clock)", true, false);
   for (const KeyKind& kind : session.kinds) {
     const Summary s = summarise(kind.ms);
     const std::string what = "key to frame: " + kind.label;
@@ -134,32 +140,37 @@ int report(const Options& options, const std::string& command, const StartCompar
                      s.p99 <= KeyP99TargetMs;
     print_summary_row(what.c_str(), s, "ms", "median <= 0.5, p99 <= 2 ms", count(met), true);
     if (kind.missing > 0)
-      std::printf("    (%d presses of this key drew nothing before the next clock tick)\n", kind.missing);
+      std::printf("    (%d presses of this key drew nothing before the next clock tick)\n",
+                  kind.missing);
   }
   const Summary floor = summarise(echo_floor);
   std::printf("  %-34s %9.3f %9.3f %9.3f %9.3f %5zu ms  (the pty and wake-ups alone)\n",
-              "floor: key echoed by raw cat", floor.median, floor.p99, floor.min, floor.max, floor.count);
+              "floor: key echoed by raw cat", floor.median, floor.p99, floor.min, floor.max,
+              floor.count);
   const ProcessUsage& k0 = session.keys_before;
   const ProcessUsage& k1 = session.keys_after;
   if (k0.valid && k1.valid && k0.cpu_nanoseconds >= 0 && session.keys_pressed > 0) {
-    std::printf("  program's CPU time a key: %.3f ms on average (schedstat over %d keys, clock included);"
-                " %.1f context switches a key\n",
-                static_cast<double>(k1.cpu_nanoseconds - k0.cpu_nanoseconds) / 1e6 / session.keys_pressed,
-                session.keys_pressed,
-                static_cast<double>(k1.context_switches - k0.context_switches) / session.keys_pressed);
+    std::printf(
+        "  program's CPU time a key: %.3f ms on average (schedstat over %d keys, clock included);"
+        " %.1f context switches a key\n",
+        static_cast<double>(k1.cpu_nanoseconds - k0.cpu_nanoseconds) / 1e6 / session.keys_pressed,
+        session.keys_pressed,
+        static_cast<double>(k1.context_switches - k0.context_switches) / session.keys_pressed);
   }
   const Summary first_bytes = summarise(start.bytes);
   const Summary writes = summarise(start.writes);
   const Summary floor_bytes = summarise(starts.floor.bytes);
   const Summary floor_writes = summarise(starts.floor.writes);
-  std::printf("\n  first frame: %.0f bytes (median of %zu starts); write calls on any descriptor by then: %.0f (max %.0f)\n"
-              "  floor program's frame: %.0f bytes; write calls: %.0f (max %.0f)\n",
-              first_bytes.median, first_bytes.count, writes.median, writes.max, floor_bytes.median,
-              floor_writes.median, floor_writes.max);
+  std::printf(
+      "\n  first frame: %.0f bytes (median of %zu starts); write calls on any descriptor by then: "
+      "%.0f (max %.0f)\n"
+      "  floor program's frame: %.0f bytes; write calls: %.0f (max %.0f)\n",
+      first_bytes.median, first_bytes.count, writes.median, writes.max, floor_bytes.median,
+      floor_writes.median, floor_writes.max);
 
   std::printf("\n  output per key of 1 2 3 Enter 4 + on a fresh calculator\n");
-  std::printf("  %-8s %7s %8s %5s %11s %7s %9s %s\n", "key", "bytes", "changed", "runs", "cell bytes",
-              "ratio", "allowed", "");
+  std::printf("  %-8s %7s %8s %5s %11s %7s %9s %s\n", "key", "bytes", "changed", "runs",
+              "cell bytes", "ratio", "allowed", "");
   std::size_t all_bytes = 0, all_cell_bytes = 0;
   for (const KeyOutput& key : session.sequence) {
     const double allowed = KeyBytesFactor * static_cast<double>(key.change.utf8_bytes) +
@@ -174,18 +185,21 @@ int report(const Options& options, const std::string& command, const StartCompar
                 verdict(count(static_cast<double>(key.bytes) <= allowed && !key.clears)),
                 key.clears ? " (whole redraw)" : "");
   }
-  std::printf("  %-8s %7zu %8s %5s %11zu %7.2f   (target: bytes <= 1.5 x cell bytes + %.0f a run)\n",
-              "all", all_bytes, "", "", all_cell_bytes,
-              all_cell_bytes > 0 ? static_cast<double>(all_bytes) / static_cast<double>(all_cell_bytes) : 0.0,
-              CursorMoveBytes);
+  std::printf(
+      "  %-8s %7zu %8s %5s %11zu %7.2f   (target: bytes <= 1.5 x cell bytes + %.0f a run)\n", "all",
+      all_bytes, "", "", all_cell_bytes,
+      all_cell_bytes > 0 ? static_cast<double>(all_bytes) / static_cast<double>(all_cell_bytes)
+                         : 0.0,
+      CursorMoveBytes);
 
   int redraws = 0, presses = 0;
   for (const KeyKind& kind : session.kinds) {
     redraws += kind.whole_redraws;
     presses += static_cast<int>(kind.ms.size());
   }
-  std::printf("  whole redraws (screen cleared or half a full frame sent) in %d timed keys: %d  %s\n",
-              presses, redraws, verdict(count(redraws == 0)));
+  std::printf(
+      "  whole redraws (screen cleared or half a full frame sent) in %d timed keys: %d  %s\n",
+      presses, redraws, verdict(count(redraws == 0)));
 
   std::vector<double> tick_bytes, tick_cells;
   for (const Tick& tick : session.ticks) {
@@ -194,10 +208,11 @@ int report(const Options& options, const std::string& command, const StartCompar
   }
   const Summary tb = summarise(tick_bytes);
   const Summary tc = summarise(tick_cells);
-  std::printf("\n  clock tick: %.0f bytes median (min %.0f, max %.0f) over %zu ticks, %.0f cells changed"
-              " median; target <= 40 bytes  %s\n",
-              tb.median, tb.min, tb.max, tb.count, tc.median,
-              verdict(count(tb.count > 0 && tb.max <= TickBytesTarget)));
+  std::printf(
+      "\n  clock tick: %.0f bytes median (min %.0f, max %.0f) over %zu ticks, %.0f cells changed"
+      " median; target <= 40 bytes  %s\n",
+      tb.median, tb.min, tb.max, tb.count, tc.median,
+      verdict(count(tb.count > 0 && tb.max <= TickBytesTarget)));
 
   const ProcessUsage& a = session.idle_before;
   const ProcessUsage& b = session.idle_after;
@@ -209,14 +224,16 @@ int report(const Options& options, const std::string& command, const StartCompar
                               : cpu_ms_ticks;
     const double percent = cpu_ms / (session.idle_seconds * 1000) * 100;
     const double ticks_percent = cpu_ms_ticks / (session.idle_seconds * 1000) * 100;
-    const double wakeups = static_cast<double>(b.context_switches - a.context_switches) / session.idle_seconds;
+    const double wakeups =
+        static_cast<double>(b.context_switches - a.context_switches) / session.idle_seconds;
     std::printf("\n  idle %.1f s with the clock on:\n", session.idle_seconds);
     // The verdict rests on the scheduler's nanosecond count where there is one: utime+stime
     // come in whole clock ticks, and one tick over 10 s is already 0.1%.
-    std::printf("    CPU: utime+stime %.0f ms = %.2f%% (in %.0f ms ticks); on-CPU time %.3f ms (schedstat)"
-                " = %.4f%% of one core; target <= 0.1%%  %s\n",
-                cpu_ms_ticks, ticks_percent, tick_ms, cpu_ms, percent,
-                verdict(count(percent <= IdleCpuTargetPercent)));
+    std::printf(
+        "    CPU: utime+stime %.0f ms = %.2f%% (in %.0f ms ticks); on-CPU time %.3f ms (schedstat)"
+        " = %.4f%% of one core; target <= 0.1%%  %s\n",
+        cpu_ms_ticks, ticks_percent, tick_ms, cpu_ms, percent,
+        verdict(count(percent <= IdleCpuTargetPercent)));
     std::printf("    wake-ups: %lld context switches = %.2f a second; target <= 2  %s\n",
                 static_cast<long long>(b.context_switches - a.context_switches), wakeups,
                 verdict(count(wakeups <= WakeupsTargetPerSecond)));
@@ -225,28 +242,34 @@ int report(const Options& options, const std::string& command, const StartCompar
     ++missed;
   }
   if (session.at_end.valid) {
-    std::printf("  peak resident set (VmHWM at the end): %lld kB (now %lld kB anonymous, %lld kB of"
-                " mapped files); target <= 5120 kB  %s\n",
-                static_cast<long long>(session.at_end.peak_resident_kb),
-                static_cast<long long>(session.at_end.anonymous_kb),
-                static_cast<long long>(session.at_end.file_kb),
-                verdict(count(static_cast<double>(session.at_end.peak_resident_kb) <= PeakMemoryTargetKb)));
+    std::printf(
+        "  peak resident set (VmHWM at the end): %lld kB (now %lld kB anonymous, %lld kB of"
+        " mapped files); target <= 5120 kB  %s\n",
+        static_cast<long long>(session.at_end.peak_resident_kb),
+        static_cast<long long>(session.at_end.anonymous_kb),
+        static_cast<long long>(session.at_end.file_kb),
+        verdict(count(static_cast<double>(session.at_end.peak_resident_kb) <= PeakMemoryTargetKb)));
   }
   if (full_stack.measured) {
-    const auto peak = [](const ProcessUsage& u) { return static_cast<long long>(u.peak_resident_kb); };
-    std::printf("  full stacks (stack_max 1022): peak resident set %lld kB after %d entries typed, %lld kB"
-                " after %d rotations more (%lld kB anonymous); target <= 5120 kB  %s\n",
-                peak(full_stack.after_entries), full_stack.entries, peak(full_stack.after_rotations),
-                full_stack.rotations, static_cast<long long>(full_stack.after_rotations.anonymous_kb),
-                verdict(count(static_cast<double>(full_stack.after_rotations.peak_resident_kb) <=
-                              PeakMemoryTargetKb)));
+    const auto peak = [](const ProcessUsage& u) {
+      return static_cast<long long>(u.peak_resident_kb);
+    };
+    std::printf(
+        "  full stacks (stack_max 1022): peak resident set %lld kB after %d entries typed, %lld kB"
+        " after %d rotations more (%lld kB anonymous); target <= 5120 kB  %s\n",
+        peak(full_stack.after_entries), full_stack.entries, peak(full_stack.after_rotations),
+        full_stack.rotations, static_cast<long long>(full_stack.after_rotations.anonymous_kb),
+        verdict(count(static_cast<double>(full_stack.after_rotations.peak_resident_kb) <=
+                      PeakMemoryTargetKb)));
   } else {
     std::printf("  full stacks: not measured: %s\n", full_stack.failure.c_str());
     ++missed;
   }
-  std::printf("  Escape ended the program with status 0: %s\n", session.quit_cleanly ? "yes" : "NO");
+  std::printf("  Escape ended the program with status 0: %s\n",
+              session.quit_cleanly ? "yes" : "NO");
   if (options.dump) dump_output(session);
-  std::printf("\n  %d target%s missed; measured in %.1f s\n", missed, missed == 1 ? "" : "s", total_seconds);
+  std::printf("\n  %d target%s missed; measured in %.1f s\n", missed, missed == 1 ? "" : "s",
+              total_seconds);
   return 0;
 }
 

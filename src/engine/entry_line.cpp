@@ -48,8 +48,10 @@ void type_entry_character(Calculator& calc, KeyCode key) {
       e.mantissa_pos = 2;
     }
     e.editing_exponent = true;
-    if (e.exponent.empty()) e.exponent = "+";
-    else e.exponent[0] = '+';
+    if (e.exponent.empty())
+      e.exponent = "+";
+    else
+      e.exponent[0] = '+';
     if (e.exponent.size() > ExponentLast) e.exponent.resize(ExponentLast);
     e.typing = true;
     return;

@@ -76,10 +76,14 @@ PastedNumber read_pasted_number(std::string_view text, int number_format) {
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   if (text.empty()) return {};
   switch (effective_format(number_format)) {
-    case Hexadecimal: return read_integer(text, 16);
-    case Octal: return read_integer(text, 8);
-    case Binary: return read_integer(text, 2);
-    default: break;
+    case Hexadecimal:
+      return read_integer(text, 16);
+    case Octal:
+      return read_integer(text, 8);
+    case Binary:
+      return read_integer(text, 2);
+    default:
+      break;
   }
   if (!is_decimal_number(text)) return {};
   return {PastedNumber::Number, parse_number(text, FixedPoint)};

@@ -4,7 +4,6 @@
 #include "screen/stack_window.h"
 #include "state/shown_number.h"
 
-
 namespace velmor {
 
 void push_value(Calculator& calc, Complex v) {

@@ -20,14 +20,22 @@ constexpr int ExponentDigits = 3;
 // Below this magnitude fixed point gives up its decimals and switches to general notation.
 double fixed_point_threshold(int places) {
   switch (places) {
-    case 0: return 1.0;
-    case 1: return 0.1;
-    case 2: return 0.01;
-    case 3: return 0.001;
-    case 4: return 0.0001;
-    case 5: return 0.00001;
-    case 6: return 0.000001;
-    default: return 0.0000001;
+    case 0:
+      return 1.0;
+    case 1:
+      return 0.1;
+    case 2:
+      return 0.01;
+    case 3:
+      return 0.001;
+    case 4:
+      return 0.0001;
+    case 5:
+      return 0.00001;
+    case 6:
+      return 0.000001;
+    default:
+      return 0.0000001;
   }
 }
 
@@ -84,18 +92,24 @@ std::string integer_text(double value, int base, bool* integer_too_long) {
 std::string format_number(double value, int places, int number_format, bool* integer_too_long) {
   if (integer_too_long != nullptr) *integer_too_long = false;
   switch (number_format) {
-    case Hexadecimal: return integer_text(value, 16, integer_too_long);
-    case Octal: return integer_text(value, 8, integer_too_long);
-    case Binary: return integer_text(value, 2, integer_too_long);
-    default: break;
+    case Hexadecimal:
+      return integer_text(value, 16, integer_too_long);
+    case Octal:
+      return integer_text(value, 8, integer_too_long);
+    case Binary:
+      return integer_text(value, 2, integer_too_long);
+    default:
+      break;
   }
   if (!std::isfinite(value)) return non_finite_text(value);
   const int precision = std::clamp(places, 0, MaxPlaces);
   switch (number_format) {
-    case FixedPrecision: return decimal_text(value, precision, std::chars_format::general);
+    case FixedPrecision:
+      return decimal_text(value, precision, std::chars_format::general);
     case Scientific:
     // Engineering notation is written exactly as scientific: no exponent is a multiple of three.
-    case Engineering: return decimal_text(value, precision, std::chars_format::scientific);
+    case Engineering:
+      return decimal_text(value, precision, std::chars_format::scientific);
     default: {
       // Fixed point, and any unknown code: decimals while they show something, else general.
       const double magnitude = std::fabs(value);

@@ -119,10 +119,14 @@ double parse_decimal(std::string_view text) {
 
 double parse_number(std::string_view text, int number_format) {
   switch (number_format) {
-    case Hexadecimal: return parse_integer(text, 4);
-    case Octal: return parse_integer(text, 3);
-    case Binary: return parse_integer(text, 1);
-    default: return parse_decimal(text);
+    case Hexadecimal:
+      return parse_integer(text, 4);
+    case Octal:
+      return parse_integer(text, 3);
+    case Binary:
+      return parse_integer(text, 1);
+    default:
+      return parse_decimal(text);
   }
 }
 

@@ -8,17 +8,11 @@
 
 namespace velmor {
 
-void add_xy(Operation& op) {
-  op.x = {op.y.re + op.x.re, op.y.im + op.x.im};
-}
+void add_xy(Operation& op) { op.x = {op.y.re + op.x.re, op.y.im + op.x.im}; }
 
-void subtract_yx(Operation& op) {
-  op.x = {op.y.re - op.x.re, op.y.im - op.x.im};
-}
+void subtract_yx(Operation& op) { op.x = {op.y.re - op.x.re, op.y.im - op.x.im}; }
 
-void multiply_xy(Operation& op) {
-  op.x = complex_multiply(op.y, op.x);
-}
+void multiply_xy(Operation& op) { op.x = complex_multiply(op.y, op.x); }
 
 void divide_yx(Operation& op) {
   if (is_zero(op.x)) {
@@ -33,9 +27,7 @@ void change_sign(Operation& op) {
   op.x = {-op.x.re, -op.x.im};
 }
 
-void absolute_value(Operation& op) {
-  op.x = {complex_modulus(op.x), 0.0};
-}
+void absolute_value(Operation& op) { op.x = {complex_modulus(op.x), 0.0}; }
 
 void reciprocal(Operation& op) {
   if (is_zero(op.x)) {
@@ -56,13 +48,9 @@ void reciprocal(Operation& op) {
   }
 }
 
-void square_root(Operation& op) {
-  op.x = complex_sqrt(op.x);
-}
+void square_root(Operation& op) { op.x = complex_sqrt(op.x); }
 
-void square_x(Operation& op) {
-  op.x = complex_square(op.x);
-}
+void square_x(Operation& op) { op.x = complex_square(op.x); }
 
 void percent_of_y(Operation& op) {
   // No Drop: Y, the whole, stays for further percentages of it.

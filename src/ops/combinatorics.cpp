@@ -20,8 +20,10 @@ double factorial_of(RunState& run, double v) { return factorial(run, to_int16(v)
 
 std::int16_t to_int16(double v) {
   if (std::isnan(v)) return 0;
-  if (v <= std::numeric_limits<std::int16_t>::min()) return std::numeric_limits<std::int16_t>::min();
-  if (v >= std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+  if (v <= std::numeric_limits<std::int16_t>::min())
+    return std::numeric_limits<std::int16_t>::min();
+  if (v >= std::numeric_limits<std::int16_t>::max())
+    return std::numeric_limits<std::int16_t>::max();
   return static_cast<std::int16_t>(std::trunc(v));
 }
 
@@ -60,9 +62,7 @@ void combinations(Operation& op) {
 // Announced on the keyboard map but not provided: the key only names itself.
 void round_x(Operation&) {}
 
-void push_pi(Operation& op) {
-  op.active(op.x) = Pi;
-}
+void push_pi(Operation& op) { op.active(op.x) = Pi; }
 
 void matrix_notice(Operation& op) {
   show_message(op.dialogs, "Matrix functions not yet implemented", MessageKind);

@@ -12,8 +12,8 @@ inline bool is_zero(const Complex& z) { return z.re == 0.0 && z.im == 0.0; }
 
 Complex complex_divide(const Complex& n, const Complex& d);  // Smith's method, no zero test
 double complex_modulus(const Complex& z);
-Complex complex_sqrt(const Complex& z);                       // principal root, re >= 0
-Complex complex_log(const Complex& z);                        // principal natural logarithm
+Complex complex_sqrt(const Complex& z);  // principal root, re >= 0
+Complex complex_log(const Complex& z);   // principal natural logarithm
 Complex complex_power(const Complex& base, const Complex& exponent);
 Complex real_power_of_complex(const Complex& base, double p);  // polar form
 Complex complex_multiply(const Complex& a, const Complex& b);

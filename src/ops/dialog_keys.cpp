@@ -60,8 +60,6 @@ void run_command(Operation& op) {
   screen.set_attrib(dialogs.main_attrib);
 }
 
-void show_about(Operation& op) {
-  show_message(op.dialogs, AboutText, MessageKind);
-}
+void show_about(Operation& op) { show_message(op.dialogs, AboutText, MessageKind); }
 
 }  // namespace velmor

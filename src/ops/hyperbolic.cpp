@@ -44,12 +44,8 @@ Complex inverse_hyperbolic_tangent(const Complex& z) {
   return {0.5 * std::log(complex_modulus(w)), 0.5 * std::atan2(w.im, w.re)};
 }
 
-void hyperbolic_prefix_key(Operation& op) {
-  op.run.hyperbolic_prefix = 1;
-}
+void hyperbolic_prefix_key(Operation& op) { op.run.hyperbolic_prefix = 1; }
 
-void inverse_hyperbolic_prefix_key(Operation& op) {
-  op.run.hyperbolic_prefix = -1;
-}
+void inverse_hyperbolic_prefix_key(Operation& op) { op.run.hyperbolic_prefix = -1; }
 
 }  // namespace velmor

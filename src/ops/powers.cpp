@@ -41,13 +41,9 @@ void exp_x(Operation& op) {
   op.x = {std::cos(op.x.im) * m, std::sin(op.x.im) * m};
 }
 
-void ten_to_x(Operation& op) {
-  op.x = complex_power({10.0, 0.0}, op.x);
-}
+void ten_to_x(Operation& op) { op.x = complex_power({10.0, 0.0}, op.x); }
 
-void natural_log(Operation& op) {
-  op.x = complex_log(op.x);
-}
+void natural_log(Operation& op) { op.x = complex_log(op.x); }
 
 void log10_x(Operation& op) {
   const double s = op.x.re * op.x.re + op.x.im * op.x.im;

@@ -20,18 +20,13 @@ int ask_register(const DialogView& dialogs) {
 
 }  // namespace
 
-void enter_number(Operation& op) {
-  op.replace_x = true;
-}
+void enter_number(Operation& op) { op.replace_x = true; }
 
-void clear_x(Operation& op) {
-  op.x = ZeroValue;
-}
+void clear_x(Operation& op) { op.x = ZeroValue; }
 
 void swap_x_with_position(Operation& op) {
   StackSet& stacks = op.stacks;
-  const std::string prompt =
-      "Which position(00-" + std::to_string(stacks.stack_max() - 1) + ")?";
+  const std::string prompt = "Which position(00-" + std::to_string(stacks.stack_max() - 1) + ")?";
   const long p = leading_integer(prompt_line(op.dialogs, prompt));
   if (p < 0 || p >= stacks.stack_max()) {
     op.fail(NumberDoesNotExist);
@@ -81,9 +76,7 @@ void rotate_up(Operation& op) {
   op.changed(RepaintStackWindow);
 }
 
-void recall_last_x(Operation& op) {
-  op.x = op.last_x;
-}
+void recall_last_x(Operation& op) { op.x = op.last_x; }
 
 void show_prefix(Operation& op) {
   std::string digits;

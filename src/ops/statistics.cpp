@@ -100,8 +100,6 @@ void show_statistics(Operation& op) {
   choose_from_menu(op.dialogs, entries);
 }
 
-void statistics(Operation& op) {
-  show_statistics(op);
-}
+void statistics(Operation& op) { show_statistics(op); }
 
 }  // namespace velmor

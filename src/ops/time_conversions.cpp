@@ -32,16 +32,13 @@ HmsBreakdown break_down_hours(double h) {
 std::vector<std::string> hms_lines(const Settings& settings, RunState& run, double h) {
   const HmsBreakdown b = break_down_hours(h);
   const int places = settings.signif;
-  return {"Results",
-          "Tot.Hours:" + shown_number(settings, run, b.total, places),
+  return {"Results", "Tot.Hours:" + shown_number(settings, run, b.total, places),
           "Hours:    " + shown_number(settings, run, b.hours, places),
           "Minutes:  " + shown_number(settings, run, b.minutes, places),
           "Seconds:  " + shown_number(settings, run, b.seconds, places)};
 }
 
-void hours_to_hms(Operation& op) {
-  show_results(op, op.active(op.x));
-}
+void hours_to_hms(Operation& op) { show_results(op, op.active(op.x)); }
 
 void hms_to_hours(Operation& op) {
   const double hours = decimal_answer(prompt_line(op.dialogs, "Hours:"));

@@ -36,9 +36,15 @@ Complex circular_tangent(const Complex& z) {
 void forward_function(Operation& op, Formula circular, Formula hyperbolic,
                       Formula inverse_hyperbolic) {
   switch (op.run.hyperbolic_prefix) {
-    case 1: op.x = hyperbolic(op.x); break;
-    case -1: op.x = inverse_hyperbolic(op.x); break;
-    default: op.x = circular(scale_argument(op.settings.deg_mode, op.x)); break;
+    case 1:
+      op.x = hyperbolic(op.x);
+      break;
+    case -1:
+      op.x = inverse_hyperbolic(op.x);
+      break;
+    default:
+      op.x = circular(scale_argument(op.settings.deg_mode, op.x));
+      break;
   }
   op.run.hyperbolic_prefix = 0;
 }
@@ -81,8 +87,8 @@ Complex complex_arc_cosine(const Complex& z) {
 
 // The shortcut changes only the real part; the tiny imaginary part rides along.
 void inverse_function(Operation& op, double (*real_inverse)(double), Formula complex_inverse) {
-  const Complex radians = takes_real_shortcut(op) ? Complex{real_inverse(op.x.re), op.x.im}
-                                                  : complex_inverse(op.x);
+  const Complex radians =
+      takes_real_shortcut(op) ? Complex{real_inverse(op.x.re), op.x.im} : complex_inverse(op.x);
   op.x = scale_result(op.settings.deg_mode, radians);
   op.run.hyperbolic_prefix = 0;
 }
@@ -102,13 +108,11 @@ void sine(Operation& op) {
 }
 
 void cosine(Operation& op) {
-  forward_function(op, circular_cosine, hyperbolic_cosine,
-                   inverse_hyperbolic_cosine);
+  forward_function(op, circular_cosine, hyperbolic_cosine, inverse_hyperbolic_cosine);
 }
 
 void tangent(Operation& op) {
-  forward_function(op, circular_tangent, hyperbolic_tangent,
-                   inverse_hyperbolic_tangent);
+  forward_function(op, circular_tangent, hyperbolic_tangent, inverse_hyperbolic_tangent);
 }
 
 void arc_sine(Operation& op) {
@@ -129,8 +133,6 @@ void arc_cosine(Operation& op) {
   inverse_function(op, real_arc_cosine, complex_arc_cosine);
 }
 
-void arc_tangent(Operation& op) {
-  inverse_function(op, real_arc_tangent, complex_arc_tangent);
-}
+void arc_tangent(Operation& op) { inverse_function(op, real_arc_tangent, complex_arc_tangent); }
 
 }  // namespace velmor

@@ -1,4 +1,5 @@
-// The 25 x 80 text screen model: CP437 cells with attribute bytes, a cursor and a current attribute.
+// The 25 x 80 text screen model: CP437 cells with attribute bytes, a cursor and a current
+// attribute.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -36,11 +37,20 @@ class TextScreen {
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
   // Nesting: a show after two hides leaves the cursor hidden.
-  void hide_cursor() { --cursor_level_; ++generation_; }
-  void show_cursor() { ++cursor_level_; ++generation_; }
+  void hide_cursor() {
+    --cursor_level_;
+    ++generation_;
+  }
+  void show_cursor() {
+    ++cursor_level_;
+    ++generation_;
+  }
   bool cursor_visible() const { return cursor_level_ > 0; }
   int cursor_level() const { return cursor_level_; }
-  void set_cursor_level(int level) { cursor_level_ = level; ++generation_; }
+  void set_cursor_level(int level) {
+    cursor_level_ = level;
+    ++generation_;
+  }
 
   void set_attrib(std::uint8_t attrib) { attrib_ = attrib; }
   std::uint8_t attrib() const { return attrib_; }

@@ -64,13 +64,20 @@ constexpr std::array<std::array<std::string_view, GlyphHeight>, GlyphCount> Font
 
 constexpr std::uint8_t art_cell(char c) {
   switch (c) {
-    case '#': return 0xDB;
-    case '[': return 0xDE;
-    case ']': return 0xDD;
-    case '_': return 0xDC;
-    case '^': return 0xDF;
-    case '@': return 0x40;
-    default: return 0x20;
+    case '#':
+      return 0xDB;
+    case '[':
+      return 0xDE;
+    case ']':
+      return 0xDD;
+    case '_':
+      return 0xDC;
+    case '^':
+      return 0xDF;
+    case '@':
+      return 0x40;
+    default:
+      return 0x20;
   }
 }
 

@@ -29,7 +29,8 @@ void put(const ScreenView& view, int row, int column, std::uint8_t ch) {
 
 void draw_glyph(const ScreenView& view, int glyph, int column) {
   for (int r = 0; r < GlyphHeight; ++r) {
-    for (int c = 0; c < GlyphWidth; ++c) put(view, AreaTop + r, column + c, glyph_cell(glyph, r, c));
+    for (int c = 0; c < GlyphWidth; ++c)
+      put(view, AreaTop + r, column + c, glyph_cell(glyph, r, c));
     put(view, AreaTop + r, column + GlyphWidth, 0x20);
   }
 }
@@ -54,7 +55,8 @@ void fill_area(const ScreenView& view, int left, int right) {
 
 void draw_thousands_marks(const ScreenView& view, const std::string& text, int start) {
   const std::size_t end_of_integer = text.find_first_of(".e");
-  int last = static_cast<int>(end_of_integer == std::string::npos ? text.size() : end_of_integer) - 1;
+  int last =
+      static_cast<int>(end_of_integer == std::string::npos ? text.size() : end_of_integer) - 1;
   if (!text.empty() && text[0] == ' ') --last;
   // A text without any digit or blank ("---", "nan", "inf") has no integer part to mark.
   const std::size_t first_found = text.find_first_of(" 0123456789");
@@ -101,8 +103,10 @@ void draw_big_number(const ScreenView& view, std::string_view mantissa, std::str
   }
   // With an exponent the mantissa is left-aligned, so the wider number drawn before it would
   // still show between its last glyph and the exponent: that part is cleared whole.
-  if (!exponent.empty()) fill_area(view, AreaLeft, MantissaRightWithExponent);
-  else if (start > AreaLeft) fill_area(view, AreaLeft, start - 1);
+  if (!exponent.empty())
+    fill_area(view, AreaLeft, MantissaRightWithExponent);
+  else if (start > AreaLeft)
+    fill_area(view, AreaLeft, start - 1);
 
   int col = start;
   for (char c : text) {

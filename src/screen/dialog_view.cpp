@@ -6,7 +6,7 @@
 namespace velmor {
 
 DialogView dialog_view(Calculator& calc) {
-  return DialogView{calc.platform,      calc.screen,       calc.run.dialog_depth,
+  return DialogView{calc.platform,      calc.screen,        calc.run.dialog_depth,
                     calc.main_attrib(), calc.menu_attrib(), calc.menu_cell};
 }
 

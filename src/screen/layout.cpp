@@ -49,7 +49,10 @@ const std::array<SmallKey, 5> SmallKeys{{
     {"Mode", "DEG", 0},  // overwritten by the angle mode
     {"Del ", "CLX", keys::Delete},
     {"\xC4<", "\x10Rad", '<'},
-    {"\xC4>", "\x10" "DEG", '>'},
+    {"\xC4>",
+     "\x10"
+     "DEG",
+     '>'},
 }};
 
 namespace {

@@ -8,7 +8,6 @@
 
 namespace velmor {
 
-
 // A key box's labels and the key each layer's label stands for (0: the layer is blank).
 struct KeyBox {
   std::string_view cap, shift, plain, alt;  // CP437 text

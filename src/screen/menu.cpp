@@ -26,12 +26,15 @@ int choose_from_menu(const DialogView& view, const std::vector<std::string>& ent
   return choose_or_cancel(view, entries).value_or(1);
 }
 
-std::optional<int> choose_or_cancel(const DialogView& view, const std::vector<std::string>& entries) {
+std::optional<int> choose_or_cancel(const DialogView& view,
+                                    const std::vector<std::string>& entries) {
   if (entries.size() < 2) return 1;
   const int n = std::min(static_cast<int>(entries.size()) - 1, MostEntries);
   TextScreen& screen = view.screen;
   const Rect box{BoxTop, BoxLeft, BoxTop + 1 + n, BoxRight};
-  const auto entry = [&](int i) -> std::string_view { return entries[static_cast<std::size_t>(i)]; };
+  const auto entry = [&](int i) -> std::string_view {
+    return entries[static_cast<std::size_t>(i)];
+  };
 
   DialogWait wait(view, DialogWait::CountedAsWindow);
   screen.set_attrib(view.menu_attrib);
@@ -39,7 +42,8 @@ std::optional<int> choose_or_cancel(const DialogView& view, const std::vector<st
   screen.fill(box, view.menu_cell);
   screen.frame(box, view.menu_attrib);
   write_clipped(screen, BoxTop, TitleColumn, entry(0), InsideRight);
-  for (int i = 1; i <= n; ++i) write_clipped(screen, BoxTop + i, EntryColumn, entry(i), InsideRight);
+  for (int i = 1; i <= n; ++i)
+    write_clipped(screen, BoxTop + i, EntryColumn, entry(i), InsideRight);
 
   int s = 1;
   int h = 1;
@@ -66,15 +70,28 @@ std::optional<int> choose_or_cancel(const DialogView& view, const std::vector<st
         break;
       case InputEvent::Kind::Key:
         switch (input.key) {
-          case keys::Enter: done = true; break;
-          case keys::Escape: done = cancelled = true; break;
-          case keys::Up: s = std::max(s - 1, 1); break;
-          case keys::Down: s = std::min(s + 1, n); break;
+          case keys::Enter:
+            done = true;
+            break;
+          case keys::Escape:
+            done = cancelled = true;
+            break;
+          case keys::Up:
+            s = std::max(s - 1, 1);
+            break;
+          case keys::Down:
+            s = std::min(s + 1, n);
+            break;
           case keys::Home:
-          case keys::PageUp: s = 1; break;
+          case keys::PageUp:
+            s = 1;
+            break;
           case keys::End:
-          case keys::PageDown: s = n; break;
-          default: break;
+          case keys::PageDown:
+            s = n;
+            break;
+          default:
+            break;
         }
         break;
     }

@@ -17,9 +17,12 @@ constexpr std::size_t CutLength = 39;
 
 std::string_view title_of(int kind) {
   switch (kind) {
-    case MessageKind: return "Message";
-    case ErrorKind: return "Error";
-    default: return "";
+    case MessageKind:
+      return "Message";
+    case ErrorKind:
+      return "Error";
+    default:
+      return "";
   }
 }
 

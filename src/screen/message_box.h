@@ -7,7 +7,6 @@
 
 namespace velmor {
 
-
 // Black on light grey: the message box's OK button and the menu's highlighted entry.
 inline constexpr std::uint8_t ButtonAttrib = 0x70;
 

@@ -17,10 +17,17 @@ constexpr int DescriptionLast = DescriptionLine.right;  // the left frame's bord
 void draw_angle_mode(const ScreenView& view) {
   const char* text = nullptr;
   switch (static_cast<AngleMode>(view.settings.deg_mode)) {
-    case AngleMode::Degrees: text = "DEG "; break;
-    case AngleMode::Radians: text = "RAD "; break;
-    case AngleMode::Grads: text = "GRAD"; break;
-    default: return;  // an unknown code from an edited settings file
+    case AngleMode::Degrees:
+      text = "DEG ";
+      break;
+    case AngleMode::Radians:
+      text = "RAD ";
+      break;
+    case AngleMode::Grads:
+      text = "GRAD";
+      break;
+    default:
+      return;  // an unknown code from an edited settings file
   }
   const ScreenPosition at = view.mode_indicator;
   write_clipped(view.screen, at.row, at.column, text, at.column + 3);

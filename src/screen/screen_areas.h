@@ -11,19 +11,19 @@ inline constexpr Rect LeftFrame{0, 0, ScreenRows - 1, 61};
 inline constexpr Rect RightFrame{0, 62, ScreenRows - 1, ScreenColumns - 1};
 
 // The areas that change as the calculator runs.
-inline constexpr Rect StackName{0, 63, 0, 69};         // "Stack X"
-inline constexpr Rect StackPart{0, 71, 0, 74};         // "REAL" or "IMAG"
-inline constexpr Rect StackFormatMark{0, 76, 0, 78};   // "HEX", "OCT", "BIN" or the border line
-inline constexpr Rect StackWindow{1, 63, 23, 78};      // X on row 23; the "c" marks in column 78
+inline constexpr Rect StackName{0, 63, 0, 69};        // "Stack X"
+inline constexpr Rect StackPart{0, 71, 0, 74};        // "REAL" or "IMAG"
+inline constexpr Rect StackFormatMark{0, 76, 0, 78};  // "HEX", "OCT", "BIN" or the border line
+inline constexpr Rect StackWindow{1, 63, 23, 78};     // X on row 23; the "c" marks in column 78
 inline constexpr Rect ClockLine{16, 37, 16, 60};
-inline constexpr Rect ModeIndicator{17, 8, 17, 11};    // inside the "Mode" small key
+inline constexpr Rect ModeIndicator{17, 8, 17, 11};  // inside the "Mode" small key
 inline constexpr Rect DescriptionLine{17, 46, 17, 60};
 inline constexpr Rect BigDigits{19, 1, 23, 60};
-inline constexpr Rect BigDigitMarks{24, 1, 24, 60};    // points and commas in the bottom border
+inline constexpr Rect BigDigitMarks{24, 1, 24, 60};  // points and commas in the bottom border
 
-inline constexpr std::array<Rect, 9> ChangingAreas{
-    StackName,     StackPart,       StackFormatMark, StackWindow, ClockLine,
-    ModeIndicator, DescriptionLine, BigDigits,       BigDigitMarks};
+inline constexpr std::array<Rect, 9> ChangingAreas{StackName,       StackPart, StackFormatMark,
+                                                   StackWindow,     ClockLine, ModeIndicator,
+                                                   DescriptionLine, BigDigits, BigDigitMarks};
 
 // The windows over the main screen; each gives back the cells it covered.
 inline constexpr Rect MessageBoxArea{9, 18, 16, 60};

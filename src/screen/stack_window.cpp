@@ -19,7 +19,7 @@ constexpr Rect Window = StackWindow;
 constexpr int WindowTop = Window.top;
 constexpr int WindowBottom = Window.bottom;  // X's row
 constexpr int WindowLeft = Window.left;
-constexpr int WindowRight = Window.right;    // the complex mark's column
+constexpr int WindowRight = Window.right;  // the complex mark's column
 constexpr int FieldWidth = WindowRight - WindowLeft + 1;
 constexpr int LastShownPosition = WindowBottom - WindowTop;  // 22
 
@@ -43,10 +43,14 @@ constexpr std::string_view NoFormatMark = "\xC4\xC4\xC4";  // the border line it
 // HEX, OCT or BIN while an integer format is active, so that 10 is never ambiguous.
 std::string_view format_mark(int number_format) {
   switch (effective_format(number_format)) {
-    case Hexadecimal: return "HEX";
-    case Octal: return "OCT";
-    case Binary: return "BIN";
-    default: return NoFormatMark;
+    case Hexadecimal:
+      return "HEX";
+    case Octal:
+      return "OCT";
+    case Binary:
+      return "BIN";
+    default:
+      return NoFormatMark;
   }
 }
 
@@ -91,8 +95,7 @@ bool draw_stack_line(const ScreenView& view, const Complex& value, int position)
   bool refused = false;
   std::string text = value_text(view, value, refused);
   clear_row(view, row_of(position));
-  if (position == view.stacks.top())
-    screen.set_attrib(attrib_byte(view.settings.stack_max_attrib));
+  if (position == view.stacks.top()) screen.set_attrib(attrib_byte(view.settings.stack_max_attrib));
   fit_number_text(text, FieldWidth, "too large", true);
   write_clipped(screen, row_of(position), WindowLeft, text, WindowRight);
   // A line redrawn alone marks only an imaginary part above 1e-20, not a tiny one or a NaN as

@@ -67,16 +67,11 @@ struct IntegerKey {
 
 // The integer settings in file order; back_char is written between back_attrib and want_clock.
 constexpr IntegerKey LeadingKeys[] = {
-    {"stack_max", &Settings::stack_max},
-    {"number_format", &Settings::number_format},
-    {"signif", &Settings::signif},
-    {"plussign", &Settings::plussign},
-    {"main_attrib", &Settings::main_attrib},
-    {"shift_attrib", &Settings::shift_attrib},
-    {"alt_attrib", &Settings::alt_attrib},
-    {"stack_max_attrib", &Settings::stack_max_attrib},
-    {"menu_attrib", &Settings::menu_attrib},
-    {"back_attrib", &Settings::back_attrib},
+    {"stack_max", &Settings::stack_max},     {"number_format", &Settings::number_format},
+    {"signif", &Settings::signif},           {"plussign", &Settings::plussign},
+    {"main_attrib", &Settings::main_attrib}, {"shift_attrib", &Settings::shift_attrib},
+    {"alt_attrib", &Settings::alt_attrib},   {"stack_max_attrib", &Settings::stack_max_attrib},
+    {"menu_attrib", &Settings::menu_attrib}, {"back_attrib", &Settings::back_attrib},
 };
 constexpr IntegerKey TrailingKeys[] = {
     {"want_clock", &Settings::want_clock},
@@ -85,8 +80,8 @@ constexpr IntegerKey TrailingKeys[] = {
 constexpr std::string_view BackCharKey = "back_char";
 
 void store_integer(Settings& settings, std::string_view key, std::string_view value) {
-  for (const auto& keys : {std::span<const IntegerKey>(LeadingKeys),
-                           std::span<const IntegerKey>(TrailingKeys)}) {
+  for (const auto& keys :
+       {std::span<const IntegerKey>(LeadingKeys), std::span<const IntegerKey>(TrailingKeys)}) {
     for (const IntegerKey& k : keys) {
       if (key == k.name) {
         settings.*k.field = read_int16(value);

@@ -83,8 +83,7 @@ class Reader {
     const std::string_view rest = text_.substr(pos_, LongestLine + 1);
     const std::size_t end = rest.find('\n');
     if (end == std::string_view::npos) {
-      return fail(rest.size() > LongestLine ? "the line is too long"
-                                            : "the last line is cut off");
+      return fail(rest.size() > LongestLine ? "the line is too long" : "the last line is cut off");
     }
     std::string_view line = rest.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

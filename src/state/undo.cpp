@@ -53,7 +53,8 @@ std::shared_ptr<const SharedEntries> SharedEntries::make(const std::vector<Compl
       if (q < 0 || static_cast<std::size_t>(q) >= m) continue;
       const auto uq = static_cast<std::size_t>(q);
       std::size_t length = 0;
-      while (p + length < n && uq + length < m && same_bits(now[p + length], old[uq + length])) ++length;
+      while (p + length < n && uq + length < m && same_bits(now[p + length], old[uq + length]))
+        ++length;
       if (length > best_length) {
         best_length = length;
         best_q = uq;
@@ -179,8 +180,8 @@ CalculatorSnapshot CalculatorSnapshot::take(const Calculator& calc,
     s.tops[k] = static_cast<std::int16_t>(live.top_of(k));
   }
   s.current_stack = live.current();
-  if (like != nullptr && std::memcmp(like->registers->data(), calc.registers.data(),
-                                     sizeof(RegisterFile)) == 0) {
+  if (like != nullptr &&
+      std::memcmp(like->registers->data(), calc.registers.data(), sizeof(RegisterFile)) == 0) {
     s.registers = like->registers;
   } else {
     s.registers = std::make_shared<const RegisterFile>(calc.registers);
@@ -207,7 +208,8 @@ void CalculatorSnapshot::restore(Calculator& calc) const {
   for (int k = 0; k < StackCount; ++k) {
     const Entries& saved = *stacks[k];
     live.set_current(k);
-    for (int i = static_cast<int>(saved.size()); i <= live.stack_max(); ++i) live.entry(i) = ZeroValue;
+    for (int i = static_cast<int>(saved.size()); i <= live.stack_max(); ++i)
+      live.entry(i) = ZeroValue;
     saved.copy_from_x(&live.entry(0));
     live.set_top(tops[k]);
   }

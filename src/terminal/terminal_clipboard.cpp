@@ -57,8 +57,8 @@ std::string base64(std::string_view bytes) {
     out += Alphabet[(v >> 12) & 63];
     out += "==";
   } else if (i + 2 == bytes.size()) {
-    const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
-                       static_cast<unsigned char>(bytes[i + 1]) << 8;
+    const unsigned v =
+        static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8;
     out += Alphabet[v >> 18];
     out += Alphabet[(v >> 12) & 63];
     out += Alphabet[(v >> 6) & 63];

@@ -1,7 +1,6 @@
 // The local time, and the monotonic and wall clocks the waits use.
 #include "terminal/terminal_clock.h"
 
-
 namespace velmor {
 
 std::time_t wall_seconds() {

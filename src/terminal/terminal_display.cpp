@@ -217,7 +217,8 @@ void TerminalDisplay::send(bool large) {
     return;
   }
   const auto terminal_cells = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
-  update_in_one_write(output_fd_, ScreenRows * ScreenColumns * MostBytesPerCell + terminal_cells * 2);
+  update_in_one_write(output_fd_,
+                      ScreenRows * ScreenColumns * MostBytesPerCell + terminal_cells * 2);
 }
 
 }  // namespace velmor

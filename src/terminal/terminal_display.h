@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "terminal/terminal_glyphs.h"
 #include "platform/text_screen.h"
+#include "terminal/terminal_glyphs.h"
 
 namespace velmor {
 

@@ -156,7 +156,8 @@ std::string replace_file(const std::string& path, const std::string& contents) {
   if (exists && !S_ISLNK(old.st_mode)) {
     if (S_ISDIR(old.st_mode)) return reason(EISDIR);
     if (!S_ISREG(old.st_mode)) return "it is not a regular file";
-    if (unread_names.count(path) != 0) return "it could not be read at start, so its contents would be lost";
+    if (unread_names.count(path) != 0)
+      return "it could not be read at start, so its contents would be lost";
     if (!may_write(target, old)) return "the file is write-protected";
     mode = static_cast<mode_t>(old.st_mode & 07777);
   }

@@ -12,22 +12,22 @@ namespace {
 
 // Row by row, 16 codes a row; each character stands for the code at its place.
 constexpr char AsciiLookAlike[257] =
-    " oo*****ooooodd*"    // 0x00
-    "><|!PS_|^v><L-^v"    // 0x10
-    " !\"#$%&'()*+,-./"   // 0x20
-    "0123456789:;<=>?"    // 0x30
-    "@ABCDEFGHIJKLMNO"    // 0x40
-    "PQRSTUVWXYZ[\\]^_"   // 0x50
-    "`abcdefghijklmno"    // 0x60
-    "pqrstuvwxyz{|}~^"    // 0x70
-    "CueaaaaceeeiiiAA"    // 0x80
-    "EaAooouuyOUcLYPf"    // 0x90
-    "aiounNao?--%%!<>"    // 0xA0
-    ".:#|++++++|+++++"    // 0xB0
-    "++++-++++++++=++"    // 0xC0
-    "+++++++++++#_[]\""   // 0xD0
-    "aBGpSsutFOOd8fen"    // 0xE0
-    "=+><()/~o..vn2# ";   // 0xF0
+    " oo*****ooooodd*"   // 0x00
+    "><|!PS_|^v><L-^v"   // 0x10
+    " !\"#$%&'()*+,-./"  // 0x20
+    "0123456789:;<=>?"   // 0x30
+    "@ABCDEFGHIJKLMNO"   // 0x40
+    "PQRSTUVWXYZ[\\]^_"  // 0x50
+    "`abcdefghijklmno"   // 0x60
+    "pqrstuvwxyz{|}~^"   // 0x70
+    "CueaaaaceeeiiiAA"   // 0x80
+    "EaAooouuyOUcLYPf"   // 0x90
+    "aiounNao?--%%!<>"   // 0xA0
+    ".:#|++++++|+++++"   // 0xB0
+    "++++-++++++++=++"   // 0xC0
+    "+++++++++++#_[]\""  // 0xD0
+    "aBGpSsutFOOd8fen"   // 0xE0
+    "=+><()/~o..vn2# ";  // 0xF0
 
 struct LineDrawing {
   std::uint8_t code;

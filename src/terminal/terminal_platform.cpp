@@ -350,7 +350,8 @@ class TerminalPlatform : public Platform {
   std::string write_file(const std::string& name, const std::string& contents) override {
     // Past the file size limit write() fails with EFBIG instead of the process being killed
     // halfway, so the temporary file is removed and the failure reported.
-    struct sigaction ignore{}, before{};
+    struct sigaction ignore {
+    }, before{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     const bool held = sigaction(SIGXFSZ, &ignore, &before) == 0;
@@ -418,11 +419,16 @@ class TerminalPlatform : public Platform {
   // The decoder's code as the seam hands it over: a click with its cell, a paste with its text.
   InputEvent as_input(KeyCode code) {
     switch (code) {
-      case keys::MouseClick: return InputEvent::click(last_click_);
-      case keys::Paste: return InputEvent::paste(std::exchange(paste_, {}));
-      case keys::WheelUp: return InputEvent::wheel_turn(-1);
-      case keys::WheelDown: return InputEvent::wheel_turn(1);
-      default: return InputEvent::of_key(code);
+      case keys::MouseClick:
+        return InputEvent::click(last_click_);
+      case keys::Paste:
+        return InputEvent::paste(std::exchange(paste_, {}));
+      case keys::WheelUp:
+        return InputEvent::wheel_turn(-1);
+      case keys::WheelDown:
+        return InputEvent::wheel_turn(1);
+      default:
+        return InputEvent::of_key(code);
     }
   }
 

@@ -12,7 +12,7 @@ namespace velmor {
 namespace {
 
 volatile sig_atomic_t wake_fd = -1;
-struct sigaction previous_action{};
+struct sigaction previous_action {};
 
 void on_resize(int) { ResizeSignal::wake(); }
 
@@ -24,7 +24,7 @@ ResizeSignal::ResizeSignal() {
   read_fd_ = fds[0];
   write_fd_ = fds[1];
   wake_fd = write_fd_;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = on_resize;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

@@ -29,10 +29,16 @@ enum class Handling { None, Fatal, Ending, Stop, Continue };
 // What each signal does here; every signal whose default action ends the process is caught.
 Handling handling_of(int sig) {
   switch (sig) {
-    case SIGKILL: case SIGSTOP: case SIGCHLD: case SIGURG: case SIGWINCH:
-    case SIGTTIN: case SIGTTOU:
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGTTIN:
+    case SIGTTOU:
       return Handling::None;
-    case SIGTERM: case SIGHUP:
+    case SIGTERM:
+    case SIGHUP:
       return Handling::Ending;
     case SIGTSTP:
       return Handling::Stop;
@@ -71,7 +77,7 @@ bool exit_hook_registered = false;
 void die_of(int sig) {
   // Die of the signal, as if it had never been caught: it is blocked while a handler runs
   // and is delivered with the default action once it is unblocked.
-  struct sigaction default_action{};
+  struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
   sigaction(sig, &default_action, nullptr);
@@ -162,7 +168,7 @@ void arm_terminal_restore(int in_fd, int out_fd, const termios& saved) {
     if (sigaction(sig, nullptr, &previous_actions[sig]) != 0) continue;
     // SIGALRM is caught even when ignored: it carries the deadline after an ending signal.
     if (!is_crash(sig) && sig != SIGALRM && previous_actions[sig].sa_handler == SIG_IGN) continue;
-    struct sigaction action{};
+    struct sigaction action {};
     sigemptyset(&action.sa_mask);
     switch (handling) {
       case Handling::Fatal:
@@ -271,7 +277,8 @@ bool take_continued() {
 }
 
 void stop_self() {
-  struct sigaction default_action{}, ours{};
+  struct sigaction default_action {
+  }, ours{};
   default_action.sa_handler = SIG_DFL;
   sigemptyset(&default_action.sa_mask);
   sigaction(SIGTSTP, &default_action, &ours);

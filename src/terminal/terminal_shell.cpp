@@ -37,15 +37,17 @@ int run_command_line(const char* shell_path, const std::string& line,
   const int fd = terminal.fd;
   const bool job_control = fd >= 0 && isatty(fd) != 0 && tcgetpgrp(fd) == getpgrp();
 
-  struct sigaction ignore{};
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  struct sigaction old_int{}, old_quit{};
+  struct sigaction old_int {
+  }, old_quit{};
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
   // The wait below sleeps until the command changes state or the program is asked to end;
   // those signals are held until then, so none can come between a look and the sleep.
-  struct sigaction note_child{}, old_child{};
+  struct sigaction note_child {
+  }, old_child{};
   note_child.sa_handler = on_child;
   sigemptyset(&note_child.sa_mask);
   sigaction(SIGCHLD, &note_child, &old_child);

@@ -14,12 +14,24 @@ std::string repeated(const std::string& text, int times) {
   return out;
 }
 
-std::string stack_field(const std::string& text) { return text + repeated(Shade, 16 - glyph_count(text)); }
+std::string stack_field(const std::string& text) {
+  return text + repeated(Shade, 16 - glyph_count(text));
+}
 
 std::vector<std::string> default_settings_lines() {
-  return {"stack_max 22",        "number_format 1", "signif 4",       "plussign 0",    "main_attrib 15",
-          "shift_attrib 14",     "alt_attrib 7",    "stack_max_attrib 15", "menu_attrib 31", "back_attrib 15",
-          std::string("back_char ") + '\xB1', "want_clock 1", "deg_mode 0"};
+  return {"stack_max 22",
+          "number_format 1",
+          "signif 4",
+          "plussign 0",
+          "main_attrib 15",
+          "shift_attrib 14",
+          "alt_attrib 7",
+          "stack_max_attrib 15",
+          "menu_attrib 31",
+          "back_attrib 15",
+          std::string("back_char ") + '\xB1',
+          "want_clock 1",
+          "deg_mode 0"};
 }
 
 std::vector<std::string> settings_lines(const std::string& contents) {
@@ -43,22 +55,25 @@ testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig) {
   // Killed by the signal itself, or an exit with 128 + its number after the restore.
   if ((!status.exited && status.signal == sig) || (status.exited && status.code == 128 + sig))
     return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "exited " << status.exited << " code " << status.code
-                                     << " signal " << status.signal;
+  return testing::AssertionFailure()
+         << "exited " << status.exited << " code " << status.code << " signal " << status.signal;
 }
 
 testing::AssertionResult terminal_restored(TerminalSession& term) {
   if (!term.wait_until([&] { return !term.alt_screen() && term.cursor_visible(); }))
-    return testing::AssertionFailure() << "the alternate screen or the hidden cursor stayed:\n" << term.dump_screen();
+    return testing::AssertionFailure() << "the alternate screen or the hidden cursor stayed:\n"
+                                       << term.dump_screen();
   const termios after = term.current_termios();
   if ((after.c_lflag & (ECHO | ICANON)) != (ECHO | ICANON))
     return testing::AssertionFailure() << "echo or canonical mode not restored";
   const std::string difference = termios_difference(term.initial_termios(), after);
-  if (!difference.empty()) return testing::AssertionFailure() << "line settings differ: " << difference;
+  if (!difference.empty())
+    return testing::AssertionFailure() << "line settings differ: " << difference;
   return testing::AssertionSuccess();
 }
 
-testing::AssertionResult shows_attribute(const TerminalSession& term, int row, int col, int attribute) {
+testing::AssertionResult shows_attribute(const TerminalSession& term, int row, int col,
+                                         int attribute) {
   // The PC colour order (blue before red) as the terminal palette numbers it.
   const auto palette_index = [](int pc_colour) {
     static const int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -75,9 +90,9 @@ testing::AssertionResult shows_attribute(const TerminalSession& term, int row, i
     return std::string(c.is_default ? "default " : "") + "rgb(" + std::to_string(c.red) + "," +
            std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
   };
-  return testing::AssertionFailure() << "(" << row << ", " << col << ") '" << cell.glyph << "' has fg "
-                                     << rgb(cell.fg) << " bg " << rgb(cell.bg) << ", expected attribute "
-                                     << attribute;
+  return testing::AssertionFailure()
+         << "(" << row << ", " << col << ") '" << cell.glyph << "' has fg " << rgb(cell.fg)
+         << " bg " << rgb(cell.bg) << ", expected attribute " << attribute;
 }
 
 bool run_unprivileged(TerminalOptions& options) {
@@ -109,12 +124,15 @@ TerminalSession& CalculatorTest::launch_with(const TerminalOptions& o) {
   return *term;
 }
 
-testing::AssertionResult CalculatorTest::wait_for_main_screen() { return term->wait_for_text(0, 25, "Velmor 1.0"); }
+testing::AssertionResult CalculatorTest::wait_for_main_screen() {
+  return term->wait_for_text(0, 25, "Velmor 1.0");
+}
 
 testing::AssertionResult quit_with_escape(TerminalSession& term) {
   term.type(keys::Escape);
   const auto status = term.wait_for_exit();
-  if (!status) return testing::AssertionFailure() << "still running after Escape:\n" << term.dump_screen();
+  if (!status)
+    return testing::AssertionFailure() << "still running after Escape:\n" << term.dump_screen();
   if (!status->exited || status->code != 0) {
     return testing::AssertionFailure() << "ended with " << (status->exited ? "status " : "signal ")
                                        << (status->exited ? status->code : status->signal) << "\n"

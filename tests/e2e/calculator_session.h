@@ -44,7 +44,8 @@ testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig);
 testing::AssertionResult terminal_restored(TerminalSession& term);
 
 // Whether the cell shows the PC text attribute (background high nibble, foreground low).
-testing::AssertionResult shows_attribute(const TerminalSession& term, int row, int col, int attribute);
+testing::AssertionResult shows_attribute(const TerminalSession& term, int row, int col,
+                                         int attribute);
 
 // Root writes through any mode bits, so a test of permissions runs the program as "nobody"
 // instead; an ordinary user runs as itself. False when there is no such user to run as.

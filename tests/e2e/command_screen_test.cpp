@@ -28,7 +28,8 @@ TEST_F(CommandScreenTest, TheUsersScreenAndCursorAreAsTheyWereAfterARunThatUsedD
   EXPECT_TRUE(term->expect_screen(R"(
 the command ran|
 Press a key...|
-)", 0, 0));
+)",
+                                  0, 0));
   term->type(" ");
   ASSERT_TRUE(wait_for_main_screen());
   EXPECT_FALSE(term->find_text("Press a key...").has_value()) << "repainted whole";
@@ -50,8 +51,8 @@ TEST_F(CommandScreenTest, TheWholeTerminalIsClearedInTheMainColoursForTheCommand
     ASSERT_TRUE(run_with_d(session, "echo ran"));
     // The output starts at the terminal's top left, whatever its size.
     EXPECT_TRUE(session.expect_screen("ran|\nPress a key...|", 0, 0));
-    for (const auto& [row, col] : {std::pair{0, cols / 2}, std::pair{rows / 2, 0}, std::pair{rows / 2, cols / 2},
-                                   std::pair{rows - 1, cols - 1}}) {
+    for (const auto& [row, col] : {std::pair{0, cols / 2}, std::pair{rows / 2, 0},
+                                   std::pair{rows / 2, cols / 2}, std::pair{rows - 1, cols - 1}}) {
       EXPECT_EQ(session.cell(row, col).glyph, " ") << row << ", " << col;
       EXPECT_TRUE(shows_attribute(session, row, col, 30));
     }

@@ -26,7 +26,8 @@ const std::string OneTwoThree = R"(
 )";
 
 // A session in the folder, started with the arguments given and waited for.
-std::unique_ptr<TerminalSession> started_in(const TempFolder& own, std::vector<std::string> args = {},
+std::unique_ptr<TerminalSession> started_in(const TempFolder& own,
+                                            std::vector<std::string> args = {},
                                             bool separate_stderr = false) {
   TerminalOptions o;
   o.argv = {VELMOR_BINARY};
@@ -84,14 +85,17 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadWithOneLineAndWhatCameBefore
   EXPECT_TRUE(session->expect_screen(R"(
 8.0000▒▒▒▒▒▒▒▒▒▒|
 7.0000▒▒▒▒▒▒▒▒▒▒|
-)", 22, 63));
+)",
+                                     22, 63));
   ASSERT_TRUE(quit_with_escape(*session));
   EXPECT_TRUE(terminal_restored(*session));
-  EXPECT_EQ(session->stderr_text(),
-            "velmor: VELMOR.STK was damaged (line 9: expected \"entry 0\" and two numbers); kept as "
-            "VELMOR.STK.bad\n");
+  EXPECT_EQ(
+      session->stderr_text(),
+      "velmor: VELMOR.STK was damaged (line 9: expected \"entry 0\" and two numbers); kept as "
+      "VELMOR.STK.bad\n");
   EXPECT_EQ(folder.read("VELMOR.STK.bad"), std::optional<std::string>(damaged));
-  EXPECT_EQ(folder_entries(folder), (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK", "VELMOR.STK.bad"}));
+  EXPECT_EQ(folder_entries(folder),
+            (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK", "VELMOR.STK.bad"}));
 
   // What the run had is whole again in the new file.
   auto again = started_in(folder, {}, true);
@@ -112,7 +116,8 @@ TEST_F(ContinuousMemoryTest, FreshStartsEmptyAndStillWritesTheFile) {
     EXPECT_TRUE(fresh->expect_screen(R"(
 ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|
 0▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|
-)", 22, 63));
+)",
+                                     22, 63));
     fresh->type("9");
     ASSERT_TRUE(fresh->wait_for_text(23, 63, stack_field(" 9")));
     ASSERT_TRUE(quit_with_escape(*fresh));
@@ -121,7 +126,8 @@ TEST_F(ContinuousMemoryTest, FreshStartsEmptyAndStillWritesTheFile) {
   EXPECT_TRUE(again->expect_screen(R"(
 0▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|
 9.0000▒▒▒▒▒▒▒▒▒▒|
-)", 22, 63));
+)",
+                                   22, 63));
   EXPECT_TRUE(again->wait_for_text(21, 63, stack_field("")));
   ASSERT_TRUE(quit_with_escape(*again));
 }

@@ -20,7 +20,9 @@
 namespace velmor {
 namespace {
 
-int lines_in(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int lines_in(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 using ExitPathsTest = CalculatorTest;
 
@@ -30,7 +32,9 @@ testing::AssertionResult modes_off_at_end(const std::string& output) {
   const struct {
     const char* on;
     const char* off;
-  } modes[] = {{"\x1b[?1000h", "\x1b[?1000l"}, {"\x1b[?1006h", "\x1b[?1006l"}, {"\x1b[?2004h", "\x1b[?2004l"}};
+  } modes[] = {{"\x1b[?1000h", "\x1b[?1000l"},
+               {"\x1b[?1006h", "\x1b[?1006l"},
+               {"\x1b[?2004h", "\x1b[?2004l"}};
   for (const auto& m : modes) {
     const auto on = output.rfind(m.on);
     if (on == std::string::npos) continue;
@@ -42,7 +46,8 @@ testing::AssertionResult modes_off_at_end(const std::string& output) {
 }
 
 // The calculator in a folder of its own with 5 typed, waiting for keys.
-std::unique_ptr<TerminalSession> started_with_five(const TerminalOptions& base, const TempFolder& own) {
+std::unique_ptr<TerminalSession> started_with_five(const TerminalOptions& base,
+                                                   const TempFolder& own) {
   TerminalOptions o = base;
   o.working_dir = own.path();
   auto session = std::make_unique<TerminalSession>(o);
@@ -59,8 +64,8 @@ std::unique_ptr<TerminalSession> started_with_five(const TerminalOptions& base, 
 
 TEST_F(ExitPathsTest, SignalsThatEndTheProgramGiveTheTerminalBackWithoutSaving) {
   // Everything whose default action ends a process, crashes included; none of them saves.
-  for (const int sig : {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGPIPE, SIGUSR1, SIGUSR2,
-                        SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP}) {
+  for (const int sig : {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGPIPE, SIGUSR1,
+                        SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP}) {
     SCOPED_TRACE(strsignal(sig));
     TempFolder own;
     auto session = started_with_five(options(), own);
@@ -68,7 +73,8 @@ TEST_F(ExitPathsTest, SignalsThatEndTheProgramGiveTheTerminalBackWithoutSaving) 
 
     session->send_signal(sig);
     const auto status = session->wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << "still running after the signal:\n" << session->dump_screen();
+    ASSERT_TRUE(status.has_value()) << "still running after the signal:\n"
+                                    << session->dump_screen();
     EXPECT_TRUE(ended_by_signal(*status, sig));
     EXPECT_TRUE(terminal_restored(*session));
     EXPECT_TRUE(modes_off_at_end(session->output()));
@@ -87,7 +93,10 @@ TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) 
       {"SIGHUP", SIGHUP, "", ""},
       {"SIGTERM while a command's pause waits", SIGTERM, "Dtrue\r", "Press a key..."},
       {"SIGTERM at a prompt", SIGTERM, "D", "Enter DOS command:"},
-      {"SIGHUP in a message box", SIGHUP, "\x1b" "a", "Velmor 1.0"},
+      {"SIGHUP in a message box", SIGHUP,
+       "\x1b"
+       "a",
+       "Velmor 1.0"},
       {"terminal closed", 0, "", ""},
   };
   for (const auto& c : cases) {
@@ -100,10 +109,13 @@ TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) 
       session->type(c.keys);
       ASSERT_TRUE(session->wait_for_text_anywhere(c.shown));
     }
-    if (c.sig != 0) session->send_signal(c.sig);
-    else session->hang_up();
+    if (c.sig != 0)
+      session->send_signal(c.sig);
+    else
+      session->hang_up();
 
-    const auto status = c.sig != 0 ? session->wait_for_exit(Millis{2000}) : session->wait_for_exit_unread(Millis{2000});
+    const auto status = c.sig != 0 ? session->wait_for_exit(Millis{2000})
+                                   : session->wait_for_exit_unread(Millis{2000});
     ASSERT_TRUE(status.has_value()) << "still running:\n" << session->dump_screen();
     EXPECT_TRUE(ended_by_signal(*status, c.sig != 0 ? c.sig : SIGHUP));
     if (c.sig != 0) {
@@ -138,7 +150,8 @@ TEST_F(ExitPathsTest, TerminationWhileACommandRunsEndsTheCommandAndSaves) {
   EXPECT_TRUE(ended_by_signal(*status, SIGTERM));
   EXPECT_TRUE(terminal_restored(*session));
   EXPECT_TRUE(own.read("VELMOR.INI").has_value());
-  EXPECT_TRUE(session->wait_until([&] { return ::kill(command, 0) != 0; })) << "the command lives on";
+  EXPECT_TRUE(session->wait_until([&] { return ::kill(command, 0) != 0; }))
+      << "the command lives on";
 }
 
 // What the process is blocked in: the number of its system call, from the kernel's view.
@@ -237,7 +250,8 @@ TEST_F(ExitPathsTest, ArgumentsAreAnsweredWithoutTakingTheTerminal) {
 TEST_F(ExitPathsTest, StandardOutputThatIsNoTerminalIsRefused) {
   // Standard input stays the terminal; standard output goes through a pipe into a file.
   TerminalOptions o = options();
-  o.argv = {"/bin/sh", "-c", "{ \"$0\" 2>err.txt; echo \"status $?\" >status.txt; } | cat >out.txt; echo done",
+  o.argv = {"/bin/sh", "-c",
+            "{ \"$0\" 2>err.txt; echo \"status $?\" >status.txt; } | cat >out.txt; echo done",
             VELMOR_BINARY};
   launch_with(o);
   ASSERT_TRUE(term->started());

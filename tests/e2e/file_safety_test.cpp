@@ -32,7 +32,9 @@ TEST_F(FileSafetyTest, OutsideTextIsShownWithItsControlsEscaped) {
        {VELMOR_BINARY, "\x1b]0;x\a"},
        R"(velmor: unknown argument '\e]0;x\x07'; usage: velmor [--fresh] [--help | --version]|)"},
       {"an argument with an 8-bit control sequence",
-       {VELMOR_BINARY, "\x9b" "2J\xc2\x9b\\"},
+       {VELMOR_BINARY,
+        "\x9b"
+        "2J\xc2\x9b\\"},
        R"(velmor: unknown argument '\x9b2J\xc2\x9b\\'; usage: velmor [--fresh] [--help | --version]|)"},
   };
   for (const auto& c : cases) {
@@ -47,12 +49,15 @@ TEST_F(FileSafetyTest, OutsideTextIsShownWithItsControlsEscaped) {
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 2);
     for (const char control : {'\x1b', '\a', '\x9b'})
-      EXPECT_EQ(session.output().find(control), std::string::npos) << "a control byte reached the terminal";
+      EXPECT_EQ(session.output().find(control), std::string::npos)
+          << "a control byte reached the terminal";
   }
 }
 
 // The one line that says why the settings were kept.
-std::string warning(const std::string& reason) { return "velmor: settings not saved to VELMOR.INI: " + reason + "\n"; }
+std::string warning(const std::string& reason) {
+  return "velmor: settings not saved to VELMOR.INI: " + reason + "\n";
+}
 
 // How an entry of the folder looks, links not followed: its kind and mode, a file's contents.
 std::string state_of(const std::string& path) {
@@ -83,14 +88,19 @@ TEST_F(FileSafetyTest, SettingsFilesThatMustNotBeReplacedAreKept) {
       {"a link to a device node",
        [](TempFolder& f) {
          if (::mknod(f.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-           return std::string("making a device node is not permitted here: ") + std::strerror(errno);
-         return ::symlink("null", f.file("VELMOR.INI").c_str()) == 0 ? "" : std::string("symlink failed");
+           return std::string("making a device node is not permitted here: ") +
+                  std::strerror(errno);
+         return ::symlink("null", f.file("VELMOR.INI").c_str()) == 0
+                    ? ""
+                    : std::string("symlink failed");
        },
        false, "3.0000", "null", "it is not a regular file"},
       {"a link to a FIFO",
        [](TempFolder& f) {
          if (::mkfifo(f.file("fifo").c_str(), 0600) != 0) return std::string("mkfifo failed");
-         return ::symlink("fifo", f.file("VELMOR.INI").c_str()) == 0 ? "" : std::string("symlink failed");
+         return ::symlink("fifo", f.file("VELMOR.INI").c_str()) == 0
+                    ? ""
+                    : std::string("symlink failed");
        },
        false, "3.0000", "fifo", "it is not a regular file"},
       // Root could write it: it is held to the mode bits all the same.
@@ -106,7 +116,8 @@ TEST_F(FileSafetyTest, SettingsFilesThatMustNotBeReplacedAreKept) {
          f.write("VELMOR.INI", "signif 2\n");
          const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
          if (::chown(f.file("VELMOR.INI").c_str(), owner, owner) != 0 ||
-             ::chmod(f.file("VELMOR.INI").c_str(), 0444) != 0 || ::chmod(f.path().c_str(), 0777) != 0)
+             ::chmod(f.file("VELMOR.INI").c_str(), 0444) != 0 ||
+             ::chmod(f.path().c_str(), 0777) != 0)
            return std::string("cannot hand the file to the ordinary user");
          return std::string();
        },

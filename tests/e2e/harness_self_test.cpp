@@ -1,4 +1,5 @@
-// Checks the pty harness itself with small shell scripts, so a harness fault shows apart from the program.
+// Checks the pty harness itself with small shell scripts, so a harness fault shows apart from the
+// program.
 #include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
@@ -19,10 +20,12 @@ TerminalOptions shell(const TempFolder& folder, const std::string& script) {
 
 TEST(HarnessSelfTest, ReadsGlyphsColoursAndAttributes) {
   TempFolder folder;
-  // Red bold "A", a shade block on blue, a 256-colour "x", white on black like the calculator's cells.
-  TerminalSession term(shell(folder,
-                             "printf '\\033[1;31mA\\033[0m\\033[44m\\342\\226\\222\\033[0m"
-                             "\\033[38;5;200mx\\033[0m\\033[7mR\\033[0m\\033[97;40m\\342\\224\\214\\033[0m'; exit 3"));
+  // Red bold "A", a shade block on blue, a 256-colour "x", white on black like the calculator's
+  // cells.
+  TerminalSession term(shell(
+      folder,
+      "printf '\\033[1;31mA\\033[0m\\033[44m\\342\\226\\222\\033[0m"
+      "\\033[38;5;200mx\\033[0m\\033[7mR\\033[0m\\033[97;40m\\342\\224\\214\\033[0m'; exit 3"));
   ASSERT_TRUE(term.started()) << term.start_error();
   ASSERT_TRUE(term.expect_screen("A▒xR┌|", 0, 0));
 
@@ -67,8 +70,10 @@ TEST(HarnessSelfTest, ReadsGlyphsColoursAndAttributes) {
 TEST(HarnessSelfTest, StartsInACleanEnvironmentInTheGivenFolder) {
   TempFolder folder;
   ::setenv("VELMOR_E2E_LEAK", "leaked", 1);
-  TerminalSession term(shell(folder, "printf '%s|%s|%s|%s|' \"$TERM\" \"$LANG\" \"$VELMOR_E2E_LEAK\" \"$(pwd)\"; "
-                                     "test -t 0 && printf tty"));
+  TerminalSession term(
+      shell(folder,
+            "printf '%s|%s|%s|%s|' \"$TERM\" \"$LANG\" \"$VELMOR_E2E_LEAK\" \"$(pwd)\"; "
+            "test -t 0 && printf tty"));
   ::unsetenv("VELMOR_E2E_LEAK");
   ASSERT_TRUE(term.started()) << term.start_error();
   const std::string expected = "xterm-256color|C.UTF-8||" + folder.path() + "|tty";
@@ -93,9 +98,10 @@ TEST(HarnessSelfTest, PipesGiveStandardInputAndErrorTheirOwnChannels) {
 
 TEST(HarnessSelfTest, TracksAlternateScreenAndCursor) {
   TempFolder folder;
-  TerminalSession term(shell(folder,
-                             "printf 'main text'; printf '\\033[?1049h\\033[?25l\\033[HALT'; read line; "
-                             "printf '\\033[?25h\\033[?1049l'"));
+  TerminalSession term(
+      shell(folder,
+            "printf 'main text'; printf '\\033[?1049h\\033[?25l\\033[HALT'; read line; "
+            "printf '\\033[?25h\\033[?1049l'"));
   ASSERT_TRUE(term.started()) << term.start_error();
   ASSERT_TRUE(term.wait_for_text(0, 0, "ALT"));
   EXPECT_TRUE(term.alt_screen());
@@ -127,8 +133,9 @@ TEST(HarnessSelfTest, ReadsTheLineSettingsTheChildLeaves) {
 
 TEST(HarnessSelfTest, ResizeReachesTheChild) {
   TempFolder folder;
-  TerminalSession term(shell(folder, "trap 'stty size; exit 0' WINCH; printf 'ready\\r\\n'; "
-                                     "while :; do sleep 0.05; done"));
+  TerminalSession term(shell(folder,
+                             "trap 'stty size; exit 0' WINCH; printf 'ready\\r\\n'; "
+                             "while :; do sleep 0.05; done"));
   ASSERT_TRUE(term.started()) << term.start_error();
   ASSERT_TRUE(term.wait_for_text(0, 0, "ready"));
   term.resize(30, 90);

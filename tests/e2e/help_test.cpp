@@ -60,9 +60,9 @@ TEST_F(HelpTest, CtrlLSendsTheWholeScreenAgain) {
 
   term->type("\x0c");
   // Only changed cells are sent otherwise: the title again means every cell was drawn.
-  EXPECT_TRUE(term->wait_until(
-      [&] { return term->output().find("Velmor 1.0", sent) != std::string::npos; }))
-      << "no repaint after Ctrl-L";
+  EXPECT_TRUE(term->wait_until([&] {
+    return term->output().find("Velmor 1.0", sent) != std::string::npos;
+  })) << "no repaint after Ctrl-L";
   EXPECT_TRUE(term->wait_for_snapshot(before)) << term->dump_screen();
   term->type("1+");
   EXPECT_TRUE(stack_line_shows(0, "8.0000"));

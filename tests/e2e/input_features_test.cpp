@@ -1,4 +1,5 @@
-// Input beyond single keys, through a real terminal: mouse clicks, pastes, copying X, undo and redo.
+// Input beyond single keys, through a real terminal: mouse clicks, pastes, copying X, undo and
+// redo.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@ const std::string NoClock = "want_clock 0\n";
 std::string left_button(int row, int col, bool press) {
   return "\x1b[<0;" + std::to_string(col + 1) + ";" + std::to_string(row + 1) + (press ? "M" : "m");
 }
-std::string click(int row, int col) { return left_button(row, col, true) + left_button(row, col, false); }
+std::string click(int row, int col) {
+  return left_button(row, col, true) + left_button(row, col, false);
+}
 
 std::string bracketed_paste(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
 
@@ -31,7 +34,8 @@ bool switched_on_then_off(const std::string& output, const std::string& mode) {
 }
 
 std::optional<std::string> base64_decode(const std::string& text) {
-  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const std::string alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   unsigned buffer = 0;
   int bits = 0;
@@ -75,7 +79,8 @@ TEST_F(InputFeaturesTest, ClickOnALabelRunsItsKey) {
   ASSERT_TRUE(wait_for_main_screen());
   EXPECT_TRUE(term->wait_until([&] {
     const std::string& out = term->output();
-    return contains(out, "\x1b[?1006h") && (contains(out, "\x1b[?1000h") || contains(out, "\x1b[?1002h"));
+    return contains(out, "\x1b[?1006h") &&
+           (contains(out, "\x1b[?1000h") || contains(out, "\x1b[?1002h"));
   })) << "mouse reporting was not switched on";
   ASSERT_TRUE(term->wait_for_text(8, 8, "sin "));
   EXPECT_TRUE(term->wait_for_text(17, 8, "DEG "));
@@ -172,7 +177,8 @@ TEST_F(InputFeaturesTest, CtrlZBringsBackTheOperandsAndCtrlYTheResult) {
 
 // A push of the kitty keyboard modes ("ESC [ > flags u").
 bool pushes_kitty_modes(const std::string& output) {
-  for (auto at = output.find("\x1b[>"); at != std::string::npos; at = output.find("\x1b[>", at + 1)) {
+  for (auto at = output.find("\x1b[>"); at != std::string::npos;
+       at = output.find("\x1b[>", at + 1)) {
     std::size_t end = at + 3;
     while (end < output.size() && output[end] >= '0' && output[end] <= '9') ++end;
     if (end > at + 3 && end < output.size() && output[end] == 'u') return true;

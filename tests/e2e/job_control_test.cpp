@@ -17,7 +17,8 @@ namespace {
 class JobControlTest : public CalculatorTest {
  protected:
   void SetUp() override {
-    if (::access("/usr/bin/bash", X_OK) != 0) GTEST_SKIP() << "no interactive shell to run jobs from";
+    if (::access("/usr/bin/bash", X_OK) != 0)
+      GTEST_SKIP() << "no interactive shell to run jobs from";
     TerminalOptions o = options();
     o.argv = {"/usr/bin/bash", "--norc", "--noprofile", "-i"};
     o.extra_env = {"PS1=$ ", "PROMPT_COMMAND=", "HISTFILE=/dev/null"};
@@ -34,8 +35,8 @@ class JobControlTest : public CalculatorTest {
 
   // The shell's children; the calculator is the one it started.
   pid_t calculator_pid() const {
-    std::ifstream in("/proc/" + std::to_string(term->pid()) + "/task/" + std::to_string(term->pid()) +
-                     "/children");
+    std::ifstream in("/proc/" + std::to_string(term->pid()) + "/task/" +
+                     std::to_string(term->pid()) + "/children");
     pid_t pid = -1;
     in >> pid;
     return pid;
@@ -49,8 +50,10 @@ class JobControlTest : public CalculatorTest {
     return close == std::string::npos || close + 2 >= all.size() ? '?' : all[close + 2];
   }
   testing::AssertionResult becomes(pid_t pid, char state) {
-    if (term->wait_until([&] { return state_of(pid) == state; })) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "process " << pid << " is in state " << state_of(pid) << ", not " << state;
+    if (term->wait_until([&] { return state_of(pid) == state; }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "process " << pid << " is in state " << state_of(pid) << ", not " << state;
   }
 
   static std::string name_of(pid_t pid) {

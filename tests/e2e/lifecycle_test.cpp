@@ -15,8 +15,8 @@ namespace {
 
 using LifecycleTest = CalculatorTest;
 
-
-std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& key, const std::string& line) {
+std::vector<std::string> with_line(std::vector<std::string> lines, const std::string& key,
+                                   const std::string& line) {
   for (auto& l : lines)
     if (l.rfind(key + " ", 0) == 0) l = line;
   return lines;
@@ -26,13 +26,14 @@ TEST_F(LifecycleTest, EscapeRestoresTheTerminalAndWritesEverySetting) {
   const struct {
     const char* name;
     std::optional<std::string> settings;
-    const char* one_shown;     // 1 Enter in the places the file asks for
+    const char* one_shown;    // 1 Enter in the places the file asks for
     const char* signif_line;  // what the file then holds
   } cases[] = {
       {"no settings file", std::nullopt, "1.0000", "signif 4"},
       {"two places", "signif 2\n", "1.00", "signif 2"},
       // Pairs may cross lines; keys are case-sensitive; unknown keys are skipped with their value.
-      {"pairs over CR LF lines", "NUMBER_FORMAT 5\r\nsignif\r\n3\r\nbogus 9\r\n", "1.000", "signif 3"},
+      {"pairs over CR LF lines", "NUMBER_FORMAT 5\r\nsignif\r\n3\r\nbogus 9\r\n", "1.000",
+       "signif 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,7 +53,8 @@ TEST_F(LifecycleTest, EscapeRestoresTheTerminalAndWritesEverySetting) {
     EXPECT_TRUE(terminal_restored(session));
     const auto written = own.read("VELMOR.INI");
     ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(settings_lines(*written), with_line(default_settings_lines(), "signif", c.signif_line));
+    EXPECT_EQ(settings_lines(*written),
+              with_line(default_settings_lines(), "signif", c.signif_line));
   }
 }
 

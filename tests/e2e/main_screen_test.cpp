@@ -24,14 +24,14 @@ testing::AssertionResult has_attribute(TerminalSession& term, int row, int col, 
     return !a.is_default && a.red == b.red && a.green == b.green && a.blue == b.blue;
   };
   if (same(cell.fg, fg) && same(cell.bg, bg)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << row << ", " << col << ") '" << cell.glyph << "' has fg "
-                                     << (cell.fg.is_default ? "default " : "") << "rgb(" << int{cell.fg.red}
-                                     << "," << int{cell.fg.green} << "," << int{cell.fg.blue} << ") bg "
-                                     << (cell.bg.is_default ? "default " : "") << "rgb(" << int{cell.bg.red}
-                                     << "," << int{cell.bg.green} << "," << int{cell.bg.blue}
-                                     << "), expected attribute " << attribute << " (palette "
-                                     << palette_index(attribute & 15) << " on " << palette_index(attribute >> 4)
-                                     << ")";
+  return testing::AssertionFailure()
+         << "(" << row << ", " << col << ") '" << cell.glyph << "' has fg "
+         << (cell.fg.is_default ? "default " : "") << "rgb(" << int{cell.fg.red} << ","
+         << int{cell.fg.green} << "," << int{cell.fg.blue} << ") bg "
+         << (cell.bg.is_default ? "default " : "") << "rgb(" << int{cell.bg.red} << ","
+         << int{cell.bg.green} << "," << int{cell.bg.blue} << "), expected attribute " << attribute
+         << " (palette " << palette_index(attribute & 15) << " on " << palette_index(attribute >> 4)
+         << ")";
 }
 
 using MainScreenTest = CalculatorTest;
@@ -64,7 +64,8 @@ TEST_F(MainScreenTest, StartsWithTheWholeScreenDrawn) {
 │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒││▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
 │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒││0▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒│|
 └────────────────────────────────────────────────────────────┘└────────────────┘|
-)", 0, 0));
+)",
+                                  0, 0));
   EXPECT_TRUE(term->alt_screen());
   EXPECT_FALSE(term->cursor_visible());
 }
@@ -86,7 +87,8 @@ TEST_F(MainScreenTest, TypedDigitsShowOnTheXLineAndEnterCopiesThemIntoY) {
 │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒  █   ▐▌       █  ▐▌ █  ▐▌ █  ▐▌ █  ▐▌ █  ││123.0000▒▒▒▒▒▒▒▒│|
 │▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒  █   ▐███  ▐███▐▌▐███  ▐███  ▐███  ▐███  ││123.0000▒▒▒▒▒▒▒▒│|
 └────────────────────────────────────────────────────────────┘└────────────────┘|
-)", 17, 0));
+)",
+                                  17, 0));
 }
 
 TEST_F(MainScreenTest, ClockShowsTheDateAndTimeAndMovesOn) {
@@ -122,17 +124,18 @@ TEST_F(MainScreenTest, CellsTakeTheirColoursFromTheSettings) {
   } cases[] = {
       {"defaults",
        NoClock,
-       {{0, 0, "┌", 15},     // frame, main
-        {0, 25, "V", 15},    // title
-        {2, 8, "y", 14},     // Shift label of W
-        {3, 14, "E", 15},    // plain label of E
-        {4, 14, "1", 7},     // Alt label of E
-        {19, 1, "▒", 15},    // background under the big digits
-        {16, 40, "▒", 15},   // background where the clock would be
-        {1, 63, "▒", 15},    // empty stack line
+       {{0, 0, "┌", 15},      // frame, main
+        {0, 25, "V", 15},     // title
+        {2, 8, "y", 14},      // Shift label of W
+        {3, 14, "E", 15},     // plain label of E
+        {4, 14, "1", 7},      // Alt label of E
+        {19, 1, "▒", 15},     // background under the big digits
+        {16, 40, "▒", 15},    // background where the clock would be
+        {1, 63, "▒", 15},     // empty stack line
         {23, 63, "0", 15}}},  // X, the top entry
       {"colours from the file",
-       NoClock + "back_attrib 30\nshift_attrib 3\nalt_attrib 37\nstack_max_attrib 74\nmain_attrib 23\n",
+       NoClock +
+           "back_attrib 30\nshift_attrib 3\nalt_attrib 37\nstack_max_attrib 74\nmain_attrib 23\n",
        {{0, 0, "┌", 23},
         {2, 8, "y", 3},
         {4, 14, "1", 37},
@@ -159,8 +162,10 @@ TEST_F(MainScreenTest, CellsTakeTheirColoursFromTheSettings) {
 TEST_F(MainScreenTest, LargerTerminalShowsTheScreenCentred) {
   launch(40, 100, &NoClock);
   // (40 - 25) / 2 = 7 rows and (100 - 80) / 2 = 10 columns, rounded down.
-  const std::string first_row = R"(┌────────────────────────Velmor 1.0──────────────────────────┐┌Stack X─REAL────┐)";
-  const std::string last_row = R"(└────────────────────────────────────────────────────────────┘└────────────────┘)";
+  const std::string first_row =
+      R"(┌────────────────────────Velmor 1.0──────────────────────────┐┌Stack X─REAL────┐)";
+  const std::string last_row =
+      R"(└────────────────────────────────────────────────────────────┘└────────────────┘)";
   EXPECT_TRUE(term->wait_for_text(7, 10, first_row));
   EXPECT_TRUE(term->wait_for_text(31, 10, last_row));
   EXPECT_TRUE(term->wait_for_text(30, 73, stack_field("0")));
@@ -174,8 +179,10 @@ TEST_F(MainScreenTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   launch(20, 60, &NoClock);
   auto shows_only_the_notice = [&] {
     int written = 0;
-    for (int r = 0; r < term->rows(); ++r) written += term->row_text(r).find_first_not_of(' ') != std::string::npos;
-    return written == 1 && term->find_text("80 x 24").has_value() && !term->find_text("Stack X").has_value();
+    for (int r = 0; r < term->rows(); ++r)
+      written += term->row_text(r).find_first_not_of(' ') != std::string::npos;
+    return written == 1 && term->find_text("80 x 24").has_value() &&
+           !term->find_text("Stack X").has_value();
   };
   EXPECT_TRUE(term->wait_until(shows_only_the_notice)) << term->dump_screen();
 

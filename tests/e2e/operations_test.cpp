@@ -24,9 +24,9 @@ testing::AssertionResult highlighted(TerminalSession& term, int row, int col, bo
            cell.bg.blue == want.blue;
   });
   if (ok) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << row << ", " << col << ") is " << (on ? "not " : "")
-                                     << "highlighted\n"
-                                     << term.dump_screen();
+  return testing::AssertionFailure()
+         << "(" << row << ", " << col << ") is " << (on ? "not " : "") << "highlighted\n"
+         << term.dump_screen();
 }
 
 TEST_F(OperationsTest, FormatMenuChoosesScientificWithThreePlaces) {
@@ -148,7 +148,8 @@ TEST_F(OperationsTest, StatisticsWindowShowsResultsAndGivesTheScreenBack) {
 │Slope      =2.0000           │|
 │Intercept  =0                │|
 └─────────────────────────────┘|
-)", 3, 20));
+)",
+                                  3, 20));
   term->type(keys::Escape);
   EXPECT_TRUE(term->wait_for_snapshot(before, {DescriptionLine}));
   EXPECT_TRUE(term->wait_for_text(17, 46, "Statistics     "));

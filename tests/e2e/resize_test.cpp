@@ -10,7 +10,8 @@ namespace velmor {
 namespace {
 
 const std::string NoClock = "want_clock 0\n";
-const std::string TitleRow = "┌────────────────────────Velmor 1.0──────────────────────────┐┌Stack X─REAL────┐";
+const std::string TitleRow =
+    "┌────────────────────────Velmor 1.0──────────────────────────┐┌Stack X─REAL────┐";
 // Where the description of the last operation is written.
 const CellRect DescriptionLine{17, 46, 17, 60};
 
@@ -47,17 +48,22 @@ TEST_F(ResizeTest, ScreenAndOpenWindowsAreRedrawnAfterEveryResize) {
   };
   const struct {
     const char* name;
-    std::string opens;           // the keys that open the window (none: the main screen alone)
-    std::vector<Part> shown;     // what the window shows
-    std::string closes;          // the keys that close it
-    std::string then_asks;       // a prompt that follows the window, answered with then_answer
+    std::string opens;        // the keys that open the window (none: the main screen alone)
+    std::vector<Part> shown;  // what the window shows
+    std::string closes;       // the keys that close it
+    std::string then_asks;    // a prompt that follows the window, answered with then_answer
     std::string then_answer;
   } cases[] = {
       {"main screen", "", {}, "", "", ""},
       {"message box", keys::alt('a'), {{AboutBox, 9, 18}}, keys::Enter, "", ""},
       {"prompt", "n", {{RegisterPrompt, 10, 18}}, "1" + keys::Enter, "", ""},
       {"menu", "F", {{FormatMenuBlock, 3, 20}}, keys::Escape, "", ""},
-      {"results window", "S", {{StatisticsTop, 3, 20}, {StatisticsBottom, 22, 20}}, keys::Escape, "", ""},
+      {"results window",
+       "S",
+       {{StatisticsTop, 3, 20}, {StatisticsBottom, 22, 20}},
+       keys::Escape,
+       "",
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,17 +80,20 @@ TEST_F(ResizeTest, ScreenAndOpenWindowsAreRedrawnAfterEveryResize) {
     const ScreenSnapshot before = session.snapshot();
 
     session.type(c.opens);
-    for (const auto& part : c.shown) ASSERT_TRUE(session.expect_screen(part.block, part.row, part.col));
+    for (const auto& part : c.shown)
+      ASSERT_TRUE(session.expect_screen(part.block, part.row, part.col));
 
     // (40 - 25) / 2 = 7 rows and (100 - 80) / 2 = 10 columns further in.
     session.resize(40, 100);
     EXPECT_TRUE(session.wait_for_text(7, 10, TitleRow));
-    for (const auto& part : c.shown) EXPECT_TRUE(session.expect_screen(part.block, part.row + 7, part.col + 10));
+    for (const auto& part : c.shown)
+      EXPECT_TRUE(session.expect_screen(part.block, part.row + 7, part.col + 10));
     EXPECT_EQ(session.row_text(0), std::string(100, ' ')) << session.dump_screen();
 
     session.resize(25, 80);
     EXPECT_TRUE(session.wait_for_text(0, 0, TitleRow));
-    for (const auto& part : c.shown) EXPECT_TRUE(session.expect_screen(part.block, part.row, part.col));
+    for (const auto& part : c.shown)
+      EXPECT_TRUE(session.expect_screen(part.block, part.row, part.col));
 
     // The window still takes its keys, and closing it gives the screen back as it was.
     session.type(c.closes);

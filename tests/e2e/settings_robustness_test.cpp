@@ -90,7 +90,8 @@ testing::AssertionResult only_wellformed_escapes(const std::string& out) {
     if (next == '[') {
       while (j < out.size() && out[j] >= 0x30 && out[j] <= 0x3F) ++j;
       while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x2F) ++j;
-      if (j >= out.size() || out[j] < 0x40 || out[j] > 0x7E) return bad(i, "an unfinished control sequence");
+      if (j >= out.size() || out[j] < 0x40 || out[j] > 0x7E)
+        return bad(i, "an unfinished control sequence");
       i = j + 1;
     } else if (next == ']') {
       while (j < out.size() && out[j] != '\x07' && out[j] != '\x1b') ++j;
@@ -99,7 +100,8 @@ testing::AssertionResult only_wellformed_escapes(const std::string& out) {
         return bad(i, "an operating-system command cut by an Escape");
       i = j + (out[j] == '\x07' ? 1 : 2);
     } else if (next == '(' || next == ')' || next == '*' || next == '+') {
-      if (j >= out.size() || out[j] < 0x20 || out[j] > 0x7E) return bad(i, "a bad character set choice");
+      if (j >= out.size() || out[j] < 0x20 || out[j] > 0x7E)
+        return bad(i, "a bad character set choice");
       i = j + 1;
     } else if (next == '7' || next == '8' || next == '=' || next == '>') {
       i = j;
@@ -122,21 +124,26 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
     const char* three_shown;         // the X line after 1 Enter 2 +
     std::vector<std::string> saved;  // the file's lines after Escape; empty: it cannot be saved
   } cases[] = {
-      {"random bytes", [](TempFolder& f) { f.write("VELMOR.INI", random_bytes(65536)); }, false, "3.0000",
-       defaults},
+      {"random bytes", [](TempFolder& f) { f.write("VELMOR.INI", random_bytes(65536)); }, false,
+       "3.0000", defaults},
       // NUL bytes are token characters like any other: two such tokens, then a pair that counts.
       {"NUL bytes",
        [](TempFolder& f) {
-         f.write("VELMOR.INI", std::string(1000, '\0') + " " + std::string(3, '\0') + "\nsignif 2\n");
+         f.write("VELMOR.INI",
+                 std::string(1000, '\0') + " " + std::string(3, '\0') + "\nsignif 2\n");
        },
        false, "3.00", two_places},
       {"one token of 10 MB",
-       [](TempFolder& f) { f.write("VELMOR.INI", "signif 2\n" + std::string(10u << 20, 'x')); }, false, "3.00",
-       two_places},
-      {"a file of 50 MB", [](TempFolder& f) { f.write("VELMOR.INI", huge_file("signif 2\n", 50u << 20)); }, false,
+       [](TempFolder& f) { f.write("VELMOR.INI", "signif 2\n" + std::string(10u << 20, 'x')); },
+       false, "3.00", two_places},
+      {"a file of 50 MB",
+       [](TempFolder& f) { f.write("VELMOR.INI", huge_file("signif 2\n", 50u << 20)); }, false,
        "3.00", two_places},
-      {"a directory", [](TempFolder& f) { ASSERT_EQ(::mkdir(f.file("VELMOR.INI").c_str(), 0755), 0); }, false,
-       "3.0000", {}},
+      {"a directory",
+       [](TempFolder& f) { ASSERT_EQ(::mkdir(f.file("VELMOR.INI").c_str(), 0755), 0); },
+       false,
+       "3.0000",
+       {}},
       // Its settings were never read, so writing the defaults over them would lose them.
       {"an unreadable file",
        [](TempFolder& f) {
@@ -144,10 +151,12 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
          ASSERT_EQ(::chmod(f.file("VELMOR.INI").c_str(), 0), 0);
          ASSERT_EQ(::chmod(f.path().c_str(), 0777), 0);  // a new file could be put in its place
        },
-       true, "3.0000", {}},
+       true,
+       "3.0000",
+       {}},
       {"a dangling symbolic link",
-       [](TempFolder& f) { ASSERT_EQ(::symlink("nowhere.ini", f.file("VELMOR.INI").c_str()), 0); }, false,
-       "3.0000", defaults},
+       [](TempFolder& f) { ASSERT_EQ(::symlink("nowhere.ini", f.file("VELMOR.INI").c_str()), 0); },
+       false, "3.0000", defaults},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,7 +187,8 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
       EXPECT_EQ(err, "");
       EXPECT_EQ(settings_lines(own.read("VELMOR.INI").value_or("")), c.saved);
     }
-    EXPECT_EQ(other_entries(own), std::vector<std::string>{}) << "something else was left in the folder";
+    EXPECT_EQ(other_entries(own), std::vector<std::string>{})
+        << "something else was left in the folder";
   }
 }
 
@@ -221,7 +231,9 @@ TEST_F(SettingsRobustnessTest, OddValuesStartASaneCalculator) {
     ASSERT_TRUE(session.started()) << session.start_error();
     ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
     for (const auto& colour : c.colours) {
-      const auto shown = [&] { return shows_attribute(session, colour.row, colour.col, colour.attribute); };
+      const auto shown = [&] {
+        return shows_attribute(session, colour.row, colour.col, colour.attribute);
+      };
       EXPECT_TRUE(session.wait_until([&] { return bool(shown()); })) << shown().message();
     }
     session.type("1" + keys::Enter + "2+");
@@ -230,7 +242,8 @@ TEST_F(SettingsRobustnessTest, OddValuesStartASaneCalculator) {
     ASSERT_TRUE(quit_with_escape(session));
     const auto lines = settings_lines(own.read("VELMOR.INI").value_or(""));
     EXPECT_EQ(settings_keys(lines), settings_keys(default_settings_lines()));
-    for (const auto& line : c.saved) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    for (const auto& line : c.saved)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
   }
 }
 
@@ -248,7 +261,8 @@ TEST_F(SettingsRobustnessTest, EscapeAsTheBackgroundCharacterIsDrawnAsItsGlyph) 
   EXPECT_TRUE(terminal_restored(*term));
   EXPECT_TRUE(only_wellformed_escapes(term->output()));
   const auto lines = settings_lines(folder.read("VELMOR.INI").value_or(""));
-  EXPECT_EQ(lines, with_line(with_line(default_settings_lines(), "back_char \x1b"), "want_clock 0"));
+  EXPECT_EQ(lines,
+            with_line(with_line(default_settings_lines(), "back_char \x1b"), "want_clock 0"));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace velmor {
 namespace {
 
 const std::string NoClock = "want_clock 0\n";
-const std::string TitleRow = "┌────────────────────────Velmor 1.0──────────────────────────┐┌Stack X─REAL────┐";
+const std::string TitleRow =
+    "┌────────────────────────Velmor 1.0──────────────────────────┐┌Stack X─REAL────┐";
 
 std::string left_click(int row, int col) {
   const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
@@ -27,7 +28,9 @@ TEST_F(SmallTerminalTest, EightyByTwentyFourShowsAllButTheBottomFrameLine) {
   EXPECT_TRUE(term->expect_screen(R"(
 ││123.0000▒▒▒▒▒▒▒▒│|
 ││123.0000▒▒▒▒▒▒▒▒│|
-)", 22, 61)) << term->dump_screen();
+)",
+                                  22, 61))
+      << term->dump_screen();
 
   // A click lands on the key it lands on in a 25-row terminal.
   term->type("30");
@@ -40,7 +43,8 @@ TEST_F(SmallTerminalTest, EightyByTwentyFourShowsAllButTheBottomFrameLine) {
 
 TEST_F(SmallTerminalTest, OneRowFewerStillGetsTheNotice) {
   launch(23, 80, &NoClock);
-  EXPECT_TRUE(term->wait_for_text(0, 0, "Velmor needs a terminal of at least 80 x 24; this one is 80x23"))
+  EXPECT_TRUE(
+      term->wait_for_text(0, 0, "Velmor needs a terminal of at least 80 x 24; this one is 80x23"))
       << term->dump_screen();
   term->resize(24, 80);
   EXPECT_TRUE(term->wait_for_text(0, 0, TitleRow)) << term->dump_screen();
@@ -50,7 +54,8 @@ TEST_F(SmallTerminalTest, OneRowFewerStillGetsTheNotice) {
 TEST_F(SmallTerminalTest, IntegerFormatIsNamedInTheStackHeader) {
   launch(25, 80, &NoClock);
   ASSERT_TRUE(wait_for_main_screen());
-  term->type("F" + keys::Down + keys::Down + keys::Down + keys::Down + keys::Enter + "ff" + keys::Enter);
+  term->type("F" + keys::Down + keys::Down + keys::Down + keys::Down + keys::Enter + "ff" +
+             keys::Enter);
   EXPECT_TRUE(term->wait_for_text(0, 62, "┌Stack X─REAL─HEX┐")) << term->dump_screen();
   EXPECT_TRUE(stack_line_shows(1, "ff"));
   ASSERT_TRUE(quit());

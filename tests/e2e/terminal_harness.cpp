@@ -53,13 +53,15 @@ void append_utf8(std::string& out, std::uint32_t cp) {
 std::string glyph_of(const VTermScreenCell& cell) {
   if (cell.chars[0] == 0 || cell.chars[0] == static_cast<std::uint32_t>(-1)) return " ";
   std::string out;
-  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) append_utf8(out, cell.chars[i]);
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
+    append_utf8(out, cell.chars[i]);
   return out;
 }
 
 CellColour resolve(const VTermScreen* screen, const VTermColor& colour, bool foreground) {
   CellColour out;
-  out.is_default = foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour);
+  out.is_default =
+      foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour);
   out.indexed = VTERM_COLOR_IS_INDEXED(&colour);
   if (out.indexed) out.index = colour.indexed.idx;
   VTermColor rgb = colour;
@@ -74,8 +76,8 @@ bool same_cell(const CellInfo& a, const CellInfo& b) {
   auto same_colour = [](const CellColour& x, const CellColour& y) {
     return x.is_default == y.is_default && x.red == y.red && x.green == y.green && x.blue == y.blue;
   };
-  return a.glyph == b.glyph && same_colour(a.fg, b.fg) && same_colour(a.bg, b.bg) && a.bold == b.bold &&
-         a.reverse == b.reverse;
+  return a.glyph == b.glyph && same_colour(a.fg, b.fg) && same_colour(a.bg, b.bg) &&
+         a.bold == b.bold && a.reverse == b.reverse;
 }
 
 // A row number right-aligned in two places, as the screen dumps show it.
@@ -93,7 +95,8 @@ std::string describe_colour(const CellColour& c) {
 }
 
 std::string describe_cell(const CellInfo& c) {
-  std::string out = "'" + c.glyph + "' fg " + describe_colour(c.fg) + " bg " + describe_colour(c.bg);
+  std::string out =
+      "'" + c.glyph + "' fg " + describe_colour(c.fg) + " bg " + describe_colour(c.bg);
   if (c.bold) out += " bold";
   if (c.reverse) out += " reverse";
   return out;
@@ -103,7 +106,8 @@ std::string describe_cell(const CellInfo& c) {
 
 // ---- the session ----
 
-TerminalSession::TerminalSession(const TerminalOptions& options) : rows_(options.rows), cols_(options.cols) {
+TerminalSession::TerminalSession(const TerminalOptions& options)
+    : rows_(options.rows), cols_(options.cols) {
   vterm_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, &TerminalSession::on_output, this);
@@ -145,7 +149,8 @@ TerminalSession::TerminalSession(const TerminalOptions& options) : rows_(options
   int stderr_pipe[2] = {-1, -1};
   int exec_pipe[2] = {-1, -1};
   if ((options.stdin_from_pipe && ::pipe2(stdin_pipe, O_CLOEXEC) != 0) ||
-      (options.separate_stderr && ::pipe2(stderr_pipe, O_CLOEXEC) != 0) || ::pipe2(exec_pipe, O_CLOEXEC) != 0) {
+      (options.separate_stderr && ::pipe2(stderr_pipe, O_CLOEXEC) != 0) ||
+      ::pipe2(exec_pipe, O_CLOEXEC) != 0) {
     start_error_ = std::string("pipe: ") + std::strerror(errno);
     return;
   }
@@ -154,7 +159,8 @@ TerminalSession::TerminalSession(const TerminalOptions& options) : rows_(options
   std::vector<std::string> env_strings = {
       "TERM=xterm-256color",
       "LANG=C.UTF-8",
-      std::string("PATH=") + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/local/bin:/usr/bin:/bin"),
+      std::string("PATH=") +
+          (std::getenv("PATH") ? std::getenv("PATH") : "/usr/local/bin:/usr/bin:/bin"),
       "HOME=" + (options.working_dir.empty() ? std::string("/") : options.working_dir),
   };
   for (const auto& extra : options.extra_env) env_strings.push_back(extra);
@@ -169,7 +175,8 @@ TerminalSession::TerminalSession(const TerminalOptions& options) : rows_(options
 
   // The child's clock reading just before execve comes back through a shared page: the
   // parent's wake-up on the exec pipe can come long after the exec under load.
-  void* stamp_page = ::mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* stamp_page =
+      ::mmap(nullptr, sizeof(timespec), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   auto* stamp = stamp_page == MAP_FAILED ? nullptr : static_cast<timespec*>(stamp_page);
   if (stamp) *stamp = timespec{};
 
@@ -406,14 +413,16 @@ std::optional<std::pair<int, int>> TerminalSession::find_text(const std::string&
 
 std::string TerminalSession::dump_screen() const {
   std::ostringstream out;
-  out << "screen " << rows_ << "x" << cols_ << (alt_screen_ ? ", alternate screen" : ", main screen")
+  out << "screen " << rows_ << "x" << cols_
+      << (alt_screen_ ? ", alternate screen" : ", main screen")
       << (cursor_visible_ ? ", cursor shown" : ", cursor hidden");
   if (exit_status_) {
     out << (exit_status_->exited ? ", exited with " + std::to_string(exit_status_->code)
                                  : ", killed by signal " + std::to_string(exit_status_->signal));
   }
   out << "\n    ";
-  for (int c = 0; c < cols_; ++c) out << (c % 10 == 0 ? static_cast<char>('0' + (c / 10) % 10) : ' ');
+  for (int c = 0; c < cols_; ++c)
+    out << (c % 10 == 0 ? static_cast<char>('0' + (c / 10) % 10) : ' ');
   out << "\n    ";
   for (int c = 0; c < cols_; ++c) out << static_cast<char>('0' + c % 10);
   out << "\n";
@@ -428,18 +437,20 @@ testing::AssertionResult TerminalSession::expect_screen(const std::string& block
   const std::vector<std::string> expected = block_rows(block);
   auto matches = [&] {
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      if (text(row + static_cast<int>(i), col, glyph_count(expected[i])) != expected[i]) return false;
+      if (text(row + static_cast<int>(i), col, glyph_count(expected[i])) != expected[i])
+        return false;
     }
     return true;
   };
   if (wait_until(matches, deadline)) return testing::AssertionSuccess();
   std::ostringstream out;
-  out << "the screen did not show this block at (" << row << ", " << col << ") within " << deadline.count()
-      << " ms:\n";
+  out << "the screen did not show this block at (" << row << ", " << col << ") within "
+      << deadline.count() << " ms:\n";
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const int r = row + static_cast<int>(i);
     const std::string actual = text(r, col, glyph_count(expected[i]));
-    out << row_label(r) << (actual == expected[i] ? "   " : " !=") << " expected |" << expected[i] << "|\n";
+    out << row_label(r) << (actual == expected[i] ? "   " : " !=") << " expected |" << expected[i]
+        << "|\n";
     if (actual != expected[i]) out << "       actual   |" << actual << "|\n";
   }
   out << dump_screen();
@@ -451,8 +462,10 @@ testing::AssertionResult TerminalSession::wait_for_text(int row, int col, const 
   return expect_screen(wanted + "|", row, col, deadline);
 }
 
-testing::AssertionResult TerminalSession::wait_for_text_anywhere(const std::string& wanted, Millis deadline) {
-  if (wait_until([&] { return find_text(wanted).has_value(); }, deadline)) return testing::AssertionSuccess();
+testing::AssertionResult TerminalSession::wait_for_text_anywhere(const std::string& wanted,
+                                                                 Millis deadline) {
+  if (wait_until([&] { return find_text(wanted).has_value(); }, deadline))
+    return testing::AssertionSuccess();
   return testing::AssertionFailure() << "\"" << wanted << "\" did not appear on the screen within "
                                      << deadline.count() << " ms:\n"
                                      << dump_screen();
@@ -508,9 +521,11 @@ testing::AssertionResult TerminalSession::wait_for_snapshot(const ScreenSnapshot
     }
     return found;
   };
-  if (wait_until([&] { return differences(1).empty(); }, deadline)) return testing::AssertionSuccess();
+  if (wait_until([&] { return differences(1).empty(); }, deadline))
+    return testing::AssertionSuccess();
   std::ostringstream out;
-  out << "the screen did not come back as it was within " << deadline.count() << " ms; first differences:\n";
+  out << "the screen did not come back as it was within " << deadline.count()
+      << " ms; first differences:\n";
   for (const auto& d : differences(20)) out << "  " << d << "\n";
   out << "expected screen:\n";
   for (int r = 0; r < expected.rows; ++r) {
@@ -603,7 +618,8 @@ int glyph_count(const std::string& utf8) {
 std::string termios_difference(const termios& expected, const termios& actual) {
   std::ostringstream out;
   auto word = [&](const char* name, tcflag_t a, tcflag_t b) {
-    if (a != b) out << name << " expected 0x" << std::hex << a << " got 0x" << b << std::dec << "; ";
+    if (a != b)
+      out << name << " expected 0x" << std::hex << a << " got 0x" << b << std::dec << "; ";
   };
   word("c_iflag", expected.c_iflag, actual.c_iflag);
   word("c_oflag", expected.c_oflag, actual.c_oflag);
@@ -627,8 +643,8 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
   if (path_.empty()) return;
   std::error_code ignored;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                               ignored);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
 }
 

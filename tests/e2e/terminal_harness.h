@@ -40,7 +40,7 @@ struct TerminalOptions {
 struct CellColour {
   bool is_default = false;  // the terminal's own default (SGR 39 / 49), not a chosen colour
   bool indexed = false;
-  int index = -1;  // palette index when indexed
+  int index = -1;                             // palette index when indexed
   std::uint8_t red = 0, green = 0, blue = 0;  // resolved through the emulator's palette
 };
 
@@ -61,7 +61,9 @@ struct ExitStatus {
 struct ScreenSnapshot {
   int rows = 0, cols = 0;
   std::vector<CellInfo> cells;
-  const CellInfo& at(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
+  const CellInfo& at(int row, int col) const {
+    return cells[static_cast<std::size_t>(row * cols + col)];
+  }
 };
 
 // A rectangle (inclusive) left out of a snapshot comparison.

@@ -11,10 +11,10 @@
 
 #include "engine/continuous_memory.h"
 #include "engine/main_loop.h"
-#include "support/scripted_platform.h"
 #include "screen/screen_probe.h"
 #include "settings/stack_file.h"
 #include "support/calc_fixture.h"
+#include "support/scripted_platform.h"
 
 namespace velmor::testing {
 namespace {
@@ -25,7 +25,9 @@ bool same_double(double a, double b) {
     return std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b);
   return bits(a) == bits(b);
 }
-bool same(const Complex& a, const Complex& b) { return same_double(a.re, b.re) && same_double(a.im, b.im); }
+bool same(const Complex& a, const Complex& b) {
+  return same_double(a.re, b.re) && same_double(a.im, b.im);
+}
 
 // Everything the file keeps, compared between two calculators.
 void expect_same_memory(const Calculator& got, const Calculator& want) {
@@ -35,7 +37,8 @@ void expect_same_memory(const Calculator& got, const Calculator& want) {
   for (int k = 0; k < StackCount; ++k) {
     ASSERT_EQ(got.stacks.top_of(k), want.stacks.top_of(k)) << "stack " << k;
     for (int i = 0; i <= got.stacks.stack_max(); ++i)
-      EXPECT_TRUE(same(got.stacks.entry_of(k, i), want.stacks.entry_of(k, i))) << "stack " << k << " entry " << i;
+      EXPECT_TRUE(same(got.stacks.entry_of(k, i), want.stacks.entry_of(k, i)))
+          << "stack " << k << " entry " << i;
   }
   for (std::size_t r = 0; r < got.registers.size(); ++r)
     EXPECT_TRUE(same(got.registers[r], want.registers[r])) << "register " << r;
@@ -102,7 +105,8 @@ TEST_F(ContinuousMemoryTest, WhatARunLeavesComesBackAndIsDrawnAsItWasShown) {
   EXPECT_TRUE(same(again->registers[99], Complex{4, 5}));
   EXPECT_EQ(again->stacks.top_of(0), 3);  // (4, 5), 5, 1, 0
   // Stack window, header, mode and X in big digits as the last key left them.
-  EXPECT_EQ(differences_outside_description(again->screen, calc->screen), std::vector<std::string>{});
+  EXPECT_EQ(differences_outside_description(again->screen, calc->screen),
+            std::vector<std::string>{});
 }
 
 TEST_F(ContinuousMemoryTest, TheNextKeyWorksOnTheRestoredX) {
@@ -137,7 +141,8 @@ TEST_F(ContinuousMemoryTest, EntriesAboveStackMaxAreDroppedAndTheFileWrittenShor
 
 // The text of what a calculator holds, for comparing whole states.
 std::string memory_text(const Calculator& calc) {
-  return stack_file_text(stack_file_contents(calc.stacks, calc.registers, calc.last_x, calc.run.imaginary_mode));
+  return stack_file_text(
+      stack_file_contents(calc.stacks, calc.registers, calc.last_x, calc.run.imaginary_mode));
 }
 
 TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadAndTheRunStartsWithWhatCameBefore) {
@@ -170,7 +175,8 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadAndTheRunStartsWithWhatCameB
        "line 1: the first line is not \"VELMOR.STK 1\"", empty},
       {"random bytes", random_bytes, "line 1: ", empty},
       // Everything is read; what follows goes no further than the read limit.
-      {"a whole file with more than is ever read after it", whole + std::string(StackFileReadLimit, '#'),
+      {"a whole file with more than is ever read after it",
+       whole + std::string(StackFileReadLimit, '#'),
        "line " + line_after(whole) + ": the line is too long", whole},
   };
   for (const Case& c : cases) {
@@ -204,9 +210,10 @@ TEST_F(ContinuousMemoryTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
   platform.type(keys::Escape);
   RunNotices notices;
   EXPECT_EQ(run_calculator(platform, &notices), 0);
-  EXPECT_EQ(notices.stacks_damaged,
-            "VELMOR.STK was damaged (line 1: the first line is not \"VELMOR.STK 1\"); it could not be "
-            "kept as VELMOR.STK.bad: VELMOR.STK.bad is there and is not a regular file");
+  EXPECT_EQ(
+      notices.stacks_damaged,
+      "VELMOR.STK was damaged (line 1: the first line is not \"VELMOR.STK 1\"); it could not be "
+      "kept as VELMOR.STK.bad: VELMOR.STK.bad is there and is not a regular file");
   EXPECT_EQ(notices.stacks_not_saved, "the damaged file there was left as it was");
   EXPECT_EQ(platform.files[StackFileName], "not a stacks file\n");
   EXPECT_EQ(platform.files.count(DamagedStackFileName), 0u);

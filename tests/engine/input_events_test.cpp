@@ -26,13 +26,17 @@ TEST_F(InputEventsTest, PastedTextClassification) {
     double value;
   };
   const Case cases[] = {
-      {1, "1.5e3", true, 1500},       {1, "  -42.25  ", true, -42.25}, {1, "+7", true, 7},
-      {1, "2.5E-2", true, 0.025},     {1, ".5", true, 0.5},            {1, "1.2.3", false, 0},
-      {1, "Dq", false, 0},            {1, "12 34", false, 0},          {1, "1e", false, 0},
-      {1, "-", false, 0},             {1, "", false, 0},               {1, "1e+", false, 0},
-      {5, "ff", true, 255},           {5, "FF", true, 255},            {5, "fg", false, 0},
-      {5, "-1", false, 0},            {6, "17", true, 15},             {6, "18", false, 0},
-      {7, "101", true, 5},            {7, "2", false, 0},              {3, "-1e-3", true, -0.001},
+      {1, "1.5e3", true, 1500},   {1, "  -42.25  ", true, -42.25},
+      {1, "+7", true, 7},         {1, "2.5E-2", true, 0.025},
+      {1, ".5", true, 0.5},       {1, "1.2.3", false, 0},
+      {1, "Dq", false, 0},        {1, "12 34", false, 0},
+      {1, "1e", false, 0},        {1, "-", false, 0},
+      {1, "", false, 0},          {1, "1e+", false, 0},
+      {5, "ff", true, 255},       {5, "FF", true, 255},
+      {5, "fg", false, 0},        {5, "-1", false, 0},
+      {6, "17", true, 15},        {6, "18", false, 0},
+      {7, "101", true, 5},        {7, "2", false, 0},
+      {3, "-1e-3", true, -0.001},
   };
   for (const Case& c : cases) {
     start();
@@ -58,10 +62,12 @@ TEST_F(InputEventsTest, PasteNeverRunsKeys) {
 }
 
 TEST_F(InputEventsTest, PasteIntoAPromptDropsControlCharacters) {
-  platform.paste("1\x1b" "2\t3");
+  platform.paste(
+      "1\x1b"
+      "2\t3");
   platform.type(keys::Enter);
   type("9");
-  press('n');  // store into the register the prompt was answered with
+  press('n');                            // store into the register the prompt was answered with
   EXPECT_EQ(calc->registers[99].re, 9);  // "123" is above 99
 }
 

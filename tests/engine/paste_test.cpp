@@ -31,8 +31,8 @@ TEST_F(PasteTest, TextsGiveTheValueTheyDenoteOrChangeNothing) {
   };
   const Case cases[] = {
       {1, "123456789012345678", Taken, 123456789012345678.0},
-      {1, "1180591620717411303424", Taken, 0x1p70},    // 2^70 written out
-      {1, "1.1805916207174113e+21", Taken, 0x1p70},    // 2^70 as Ctrl-C copies it
+      {1, "1180591620717411303424", Taken, 0x1p70},  // 2^70 written out
+      {1, "1.1805916207174113e+21", Taken, 0x1p70},  // 2^70 as Ctrl-C copies it
       {1, "5e-324", Taken, std::numeric_limits<double>::denorm_min()},
       {1, "-0", Taken, -0.0},
       {1, "1.7976931348623157e308", Taken, std::numeric_limits<double>::max()},
@@ -169,10 +169,15 @@ TEST_F(PasteTest, CopyThenPasteGivesBackEveryFiniteDouble) {
       double v = 0;
       switch (i % 3) {
         case 0:
-          do v = std::bit_cast<double>(random()); while (!std::isfinite(v));
+          do v = std::bit_cast<double>(random());
+          while (!std::isfinite(v));
           break;
-        case 1: v = near_one(random); break;
-        default: v = small(random); break;
+        case 1:
+          v = near_one(random);
+          break;
+        default:
+          v = small(random);
+          break;
       }
       char text[40];
       std::snprintf(text, sizeof text, "%.17g", v);

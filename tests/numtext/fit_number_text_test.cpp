@@ -54,12 +54,8 @@ TEST(FitNumberText, ShortensTextsToTheirField) {
 TEST(FitNumberText, DegenerateFieldsGiveTheOverflowText) {
   // When no mantissa digit could stay before the exponent, or the field has no room at all.
   const FitCase cases[] = {
-      {"1.5e+003", 3, true, "#"},
-      {"1.5e+003", 0, false, "#"},
-      {"1.5e+003", -7, true, "#"},
-      {"123", 0, true, "#"},
-      {"", 0, true, "#"},
-      {"12.5", -1, false, "#"},
+      {"1.5e+003", 3, true, "#"}, {"1.5e+003", 0, false, "#"}, {"1.5e+003", -7, true, "#"},
+      {"123", 0, true, "#"},      {"", 0, true, "#"},          {"12.5", -1, false, "#"},
   };
   for (const FitCase& c : cases) {
     std::string text = c.text;

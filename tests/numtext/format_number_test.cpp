@@ -31,56 +31,54 @@ void expect_texts(int number_format, const std::vector<FormatCase>& cases) {
 }
 
 TEST(FormatNumber, FixedPointChoosesDecimalsOrGeneral) {
-  expect_texts(FixedPoint, {
-      {0.0, 4, "0"},  // zero is below every threshold, so it takes general notation
-      {3.14159265, 4, "3.1416"},
-      {-3.14159265, 4, "-3.1416"},
-      {0.00001234, 4, "1.234e-005"},
-      {1000000.0, 4, "1e+006"},
-      {999999.4, 0, "999999"},
-      {123.456, 2, "123.46"},
-      {123.456, 4, "123.4560"},
-      {1234567.0, 2, "1.2e+006"},
-      {1234567.0, 4, "1.235e+006"},
-      {0.5, 0, "0.5"},
-      {0.001, 2, "0.001"},
-      {0.0001, 4, "0.0001"},  // exactly at the threshold keeps decimals
-      {0.00009999, 4, "9.999e-005"},
-      {0.000003, 6, "0.000003"},
-      {3.7e-7, 7, "0.0000004"},
-      {5e-8, 7, "5e-008"},
-      {1.2345678901234567e-7, 20, "0.00000012345678901235"},
-      {1e100, 4, "1e+100"},
-      {1e-300, 4, "1e-300"},  // a three-digit exponent stays three digits
-      {-1.5e-12, 3, "-1.5e-012"},
-  });
+  expect_texts(FixedPoint,
+               {
+                   {0.0, 4, "0"},  // zero is below every threshold, so it takes general notation
+                   {3.14159265, 4, "3.1416"},
+                   {-3.14159265, 4, "-3.1416"},
+                   {0.00001234, 4, "1.234e-005"},
+                   {1000000.0, 4, "1e+006"},
+                   {999999.4, 0, "999999"},
+                   {123.456, 2, "123.46"},
+                   {123.456, 4, "123.4560"},
+                   {1234567.0, 2, "1.2e+006"},
+                   {1234567.0, 4, "1.235e+006"},
+                   {0.5, 0, "0.5"},
+                   {0.001, 2, "0.001"},
+                   {0.0001, 4, "0.0001"},  // exactly at the threshold keeps decimals
+                   {0.00009999, 4, "9.999e-005"},
+                   {0.000003, 6, "0.000003"},
+                   {3.7e-7, 7, "0.0000004"},
+                   {5e-8, 7, "5e-008"},
+                   {1.2345678901234567e-7, 20, "0.00000012345678901235"},
+                   {1e100, 4, "1e+100"},
+                   {1e-300, 4, "1e-300"},  // a three-digit exponent stays three digits
+                   {-1.5e-12, 3, "-1.5e-012"},
+               });
 }
 
 TEST(FormatNumber, FixedPrecisionUsesSignificantDigits) {
   expect_texts(FixedPrecision, {
-      {2.0 / 3.0, 3, "0.667"},
-      {1500.0, 3, "1.5e+003"},
-      {100.0, 3, "100"},
-      {123456.0, 6, "123456"},
-      {1234567.0, 6, "1.23457e+006"},
-      {0.0001, 3, "0.0001"},
-      {0.00001, 3, "1e-005"},
-      {3.7, 0, "4"},  // no places counts as one significant digit
-      {37.0, 0, "4e+001"},
-      {0.5, 20, "0.5"},
-      {-0.000123456, 3, "-0.000123"},
-      {0.0, 4, "0"},
-  });
+                                   {2.0 / 3.0, 3, "0.667"},
+                                   {1500.0, 3, "1.5e+003"},
+                                   {100.0, 3, "100"},
+                                   {123456.0, 6, "123456"},
+                                   {1234567.0, 6, "1.23457e+006"},
+                                   {0.0001, 3, "0.0001"},
+                                   {0.00001, 3, "1e-005"},
+                                   {3.7, 0, "4"},  // no places counts as one significant digit
+                                   {37.0, 0, "4e+001"},
+                                   {0.5, 20, "0.5"},
+                                   {-0.000123456, 3, "-0.000123"},
+                                   {0.0, 4, "0"},
+                               });
 }
 
 TEST(FormatNumber, ScientificAndEngineeringAreTheSame) {
   const std::vector<FormatCase> cases = {
-      {1500.0, 2, "1.50e+003"},
-      {-0.000123456, 4, "-1.2346e-004"},
-      {1500.0, 0, "2e+003"},
-      {0.0, 2, "0.00e+000"},
-      {1e-300, 2, "1.00e-300"},
-      {1.7976931348623157e308, 3, "1.798e+308"},
+      {1500.0, 2, "1.50e+003"},  {-0.000123456, 4, "-1.2346e-004"},
+      {1500.0, 0, "2e+003"},     {0.0, 2, "0.00e+000"},
+      {1e-300, 2, "1.00e-300"},  {1.7976931348623157e308, 3, "1.798e+308"},
       {123456.0, 1, "1.2e+005"},
   };
   expect_texts(Scientific, cases);
@@ -131,17 +129,21 @@ TEST(FormatNumber, IntegerFormatsShowTheTwosComplementPattern) {
   expect_texts(Hexadecimal, hex);
   expect_texts(Octal, {{8.0, 4, "10"}, {511.0, 0, "777"}, {-1.0, 4, "37777777777"}, {0.0, 4, "0"}});
   expect_texts(Binary, {
-      {5.0, 4, "101"},
-      {0.0, 4, "0"},
-      {4294967289.0, 4, std::string(29, '1').append("001").c_str()},
-      {-2147483648.0, 4, std::string("1").append(31, '0').c_str()},
-  });
+                           {5.0, 4, "101"},
+                           {0.0, 4, "0"},
+                           {4294967289.0, 4, std::string(29, '1').append("001").c_str()},
+                           {-2147483648.0, 4, std::string("1").append(31, '0').c_str()},
+                       });
 }
 
 TEST(FormatNumber, IntegerFormatsRefuseTheTopPatternsAndNaN) {
   const double refused[] = {
-      4294967290.0, 4294967295.0, 4294967296.0, 1e300,
-      std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+      4294967290.0,
+      4294967295.0,
+      4294967296.0,
+      1e300,
+      std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN(),
       with_bits(0xFFF8000000000000),
   };
   for (int number_format : {Hexadecimal, Octal, Binary}) {
@@ -158,8 +160,8 @@ TEST(FormatNumber, IntegerFormatsRefuseTheTopPatternsAndNaN) {
 }
 
 TEST(FormatNumber, FarNegativeValuesStayAtTheLowestInteger) {
-  for (double value : {-2147483649.0, -3000000000.0, -1e300,
-                       -std::numeric_limits<double>::infinity()}) {
+  for (double value :
+       {-2147483649.0, -3000000000.0, -1e300, -std::numeric_limits<double>::infinity()}) {
     bool too_long = true;
     EXPECT_EQ(format_number(value, 4, Hexadecimal, &too_long), "80000000") << value;
     EXPECT_FALSE(too_long);
@@ -187,8 +189,8 @@ TEST(FormatNumber, PlacesOutsideTheRangeAreClamped) {
 
 TEST(FormatNumber, UnknownFormatCodesShowAsFixedPoint) {
   for (int number_format : {0, -1, 8, 32767, INT_MIN}) {
-    for (double value : {3.14159265, 0.00001234, 1234567.0, -2.5,
-                         std::numeric_limits<double>::infinity()}) {
+    for (double value :
+         {3.14159265, 0.00001234, 1234567.0, -2.5, std::numeric_limits<double>::infinity()}) {
       for (int places : {0, 4, 20}) {
         bool too_long = true;
         EXPECT_EQ(format_number(value, places, number_format, &too_long),
@@ -202,8 +204,15 @@ TEST(FormatNumber, UnknownFormatCodesShowAsFixedPoint) {
 
 TEST(FormatNumber, TextsStayWithin32Characters) {
   const double extremes[] = {
-      DBL_MAX, DBL_MIN, std::numeric_limits<double>::denorm_min(), 999999.99999999988,
-      0.000099999999999999991, 1.2345678901234567e-7, 123456.78901234567, 1e-5, 2147483648.0,
+      DBL_MAX,
+      DBL_MIN,
+      std::numeric_limits<double>::denorm_min(),
+      999999.99999999988,
+      0.000099999999999999991,
+      1.2345678901234567e-7,
+      123456.78901234567,
+      1e-5,
+      2147483648.0,
       4294967289.0,
   };
   for (int number_format = FixedPoint; number_format <= Binary; ++number_format) {

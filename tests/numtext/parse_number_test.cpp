@@ -83,8 +83,8 @@ TEST(ParseNumber, DecimalTextsReadTheirLeadingNumber) {
       {"-0", -0.0},
       {"12abc", 12},
       {"abc", 0},
-      {"0x1p3", 0},      // no hexadecimal floats
-      {"- 5", 0},        // nothing may stand between sign and digits
+      {"0x1p3", 0},  // no hexadecimal floats
+      {"- 5", 0},    // nothing may stand between sign and digits
       {"0.00000012345678901235", 1.2345678901235e-7},
       {"17976931348623157" + std::string(292, '0'), 1.7976931348623157e308},  // 309 digits
       {"17976931348623159" + std::string(292, '0'), std::numeric_limits<double>::infinity()},

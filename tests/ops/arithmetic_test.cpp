@@ -42,10 +42,13 @@ TEST_F(ArithmeticTest, ResultsAndErrors) {
       {"x percent of y", percent_of_y, {200, 0}, {15, 0}, {30, 0}, 0},
       {"x percent of complex y", percent_of_y, {0, 200}, {15, 0}, {0, 30}, 0},
       {"percent difference", percent_difference, {50, 0}, {75, 0}, {-50, 0}, 0},
-      {"percent difference y zero", percent_difference, {0, -0.0}, {75, 1}, {75, 1},
+      {"percent difference y zero",
+       percent_difference,
+       {0, -0.0},
+       {75, 1},
+       {75, 1},
        DivisionByZero},
-      {"percent difference y (0,5) is not zero", percent_difference, {0, 5}, {0, 0}, {100, 0},
-       0},
+      {"percent difference y (0,5) is not zero", percent_difference, {0, 5}, {0, 0}, {100, 0}, 0},
       {"percent difference y NaN", percent_difference, {NaN, 0}, {75, 0}, {NaN, NaN}, 0},
   };
   for (const ExactCase& c : cases) {

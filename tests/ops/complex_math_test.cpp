@@ -22,16 +22,16 @@ std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 ::testing::AssertionResult same(const Complex& want, const Complex& got) {
   auto eq = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : bits(a) == bits(b); };
   if (eq(want.re, got.re) && eq(want.im, got.im)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.re << ", " << got.im << ") want ("
-                                       << want.re << ", " << want.im << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << got.re << ", " << got.im << ") want (" << want.re << ", " << want.im << ")";
 }
 
 ::testing::AssertionResult near(const Complex& want, const Complex& got, double rel = 1e-14) {
   const double tol = rel * (std::fabs(want.re) + std::fabs(want.im)) + 1e-300;
   if (std::fabs(want.re - got.re) <= tol && std::fabs(want.im - got.im) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.re << ", " << got.im << ") want ("
-                                       << want.re << ", " << want.im << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << got.re << ", " << got.im << ") want (" << want.re << ", " << want.im << ")";
 }
 
 TEST(ComplexDivide, BothBranchesAndTheirEdges) {
@@ -65,10 +65,19 @@ TEST(ComplexModulus, ExactAndScaled) {
     double want;
   };
   const Row rows[] = {
-      {{3, 4}, 5},       {{4, 3}, 5},     {{-3, -4}, 5},  {{0, -7}, 7},
-      {{-7, -0.0}, 7},   {{-0.0, 0}, 0},  {{5, 5}, 5 * std::sqrt(2.0)},
-      {{NaN, 0}, NaN},   {{0, NaN}, NaN}, {{NaN, 1}, NaN}, {{1, NaN}, NaN},
-      {{Inf, 1}, Inf},   {{1, -Inf}, Inf},
+      {{3, 4}, 5},
+      {{4, 3}, 5},
+      {{-3, -4}, 5},
+      {{0, -7}, 7},
+      {{-7, -0.0}, 7},
+      {{-0.0, 0}, 0},
+      {{5, 5}, 5 * std::sqrt(2.0)},
+      {{NaN, 0}, NaN},
+      {{0, NaN}, NaN},
+      {{NaN, 1}, NaN},
+      {{1, NaN}, NaN},
+      {{Inf, 1}, Inf},
+      {{1, -Inf}, Inf},
   };
   for (const Row& r : rows) {
     const double got = complex_modulus(r.z);
@@ -87,19 +96,11 @@ TEST(ComplexSqrt, PrincipalRoot) {
     Complex z, want;
   };
   const Row rows[] = {
-      {{-4, 0}, {0, 2}},
-      {{-4, -0.0}, {-0.0, 2}},  // -0 imaginary part: still the upper root
-      {{0, 2}, {1, 1}},
-      {{0, -2}, {1, -1}},
-      {{4, 0}, {2, 0}},
-      {{4, -0.0}, {2, -0.0}},
-      {{0, 0}, {0, 0}},
-      {{-0.0, -0.0}, {0, 0}},
-      {{-9, 0}, {0, 3}},
-      {{NaN, 1}, {NaN, NaN}},
+      {{-4, 0}, {0, 2}}, {{-4, -0.0}, {-0.0, 2}},  // -0 imaginary part: still the upper root
+      {{0, 2}, {1, 1}},  {{0, -2}, {1, -1}},      {{4, 0}, {2, 0}},  {{4, -0.0}, {2, -0.0}},
+      {{0, 0}, {0, 0}},  {{-0.0, -0.0}, {0, 0}},  {{-9, 0}, {0, 3}}, {{NaN, 1}, {NaN, NaN}},
   };
-  for (const Row& r : rows)
-    EXPECT_TRUE(same(r.want, complex_sqrt(r.z))) << r.z.re << "," << r.z.im;
+  for (const Row& r : rows) EXPECT_TRUE(same(r.want, complex_sqrt(r.z))) << r.z.re << "," << r.z.im;
 }
 
 TEST(ComplexSqrt, SquaresBackWithANonNegativeRealPart) {
@@ -116,11 +117,10 @@ TEST(ComplexLog, BranchCutAndZero) {
     Complex z, want;
   };
   const Row rows[] = {
-      {{-1, 0}, {0, PiValue}},   {{-1, -0.0}, {0, -PiValue}}, {{1, 0}, {0, 0}},
-      {{0, 0}, {-Inf, 0}},       {{0, -1}, {0, -PiValue / 2}}, {{-2, 0}, {std::log(2.0), PiValue}},
+      {{-1, 0}, {0, PiValue}}, {{-1, -0.0}, {0, -PiValue}},  {{1, 0}, {0, 0}},
+      {{0, 0}, {-Inf, 0}},     {{0, -1}, {0, -PiValue / 2}}, {{-2, 0}, {std::log(2.0), PiValue}},
   };
-  for (const Row& r : rows)
-    EXPECT_TRUE(same(r.want, complex_log(r.z))) << r.z.re << "," << r.z.im;
+  for (const Row& r : rows) EXPECT_TRUE(same(r.want, complex_log(r.z))) << r.z.re << "," << r.z.im;
 }
 
 TEST(ComplexPower, ZeroExponentIsOneWhateverTheBase) {

@@ -52,7 +52,7 @@ TEST(ConversionKeys, EachCodeRunsItsConversion) {
     OperationFn fn;
   } cases[] = {
       {'M', polar_to_rectangular}, {1050, rectangular_to_polar}, {'>', radians_to_degrees},
-      {'<', degrees_to_radians},   {'\'', hours_to_hms},        {1120, hours_to_hms},
+      {'<', degrees_to_radians},   {'\'', hours_to_hms},         {1120, hours_to_hms},
       {':', hms_to_hours},         {1124, hms_to_hours},
   };
   for (const auto& c : cases) EXPECT_EQ(find_operation(c.key), c.fn) << c.key;
@@ -61,14 +61,25 @@ TEST(ConversionKeys, EachCodeRunsItsConversion) {
 TEST_F(ConversionsTest, PolarToRectangular) {
   const CoordinateCase cases[] = {
       {"2 at 30 deg", Degrees, {2, 0}, {30, 0}, {1.7320508075688772, 0}, {1, 0}},
-      {"2 at 120 deg: x is never negative", Degrees, {2, 0}, {120, 0}, {1, 0},
+      {"2 at 120 deg: x is never negative",
+       Degrees,
+       {2, 0},
+       {120, 0},
+       {1, 0},
        {1.7320508075688772, 0}},
-      {"2 at 200 deg", Degrees, {2, 0}, {200, 0}, {1.8793852415718162, 0},
-       {-0.684040286651339, 0}},
-      {"1 at pi/6 rad", Radians, {1, 0}, {0.5235987755982989, 0}, {0.8660254037844386, 0},
+      {"2 at 200 deg", Degrees, {2, 0}, {200, 0}, {1.8793852415718162, 0}, {-0.684040286651339, 0}},
+      {"1 at pi/6 rad",
+       Radians,
+       {1, 0},
+       {0.5235987755982989, 0},
+       {0.8660254037844386, 0},
        {0.5, 0}},
       {"1 at 50 grads", Grads, {1, 0}, {50, 0}, {0.7071067811865476, 0}, {0.7071067811865476, 0}},
-      {"unknown mode is radians", 5, {1, 0}, {0.5235987755982989, 0}, {0.8660254037844386, 0},
+      {"unknown mode is radians",
+       5,
+       {1, 0},
+       {0.5235987755982989, 0},
+       {0.8660254037844386, 0},
        {0.5, 0}},
   };
   for (const auto& c : cases) {
@@ -86,8 +97,7 @@ TEST_F(ConversionsTest, PolarToRectangular) {
 TEST_F(ConversionsTest, RectangularToPolar) {
   const CoordinateCase cases[] = {
       {"3, 4 deg", Degrees, {3, 0}, {4, 0}, {5, 0}, {53.13010235415596, 0}},
-      {"-1, 1 deg loses the quadrant", Degrees, {-1, 0}, {1, 0}, {1.4142135623730951, 0},
-       {-45, 0}},
+      {"-1, 1 deg loses the quadrant", Degrees, {-1, 0}, {1, 0}, {1.4142135623730951, 0}, {-45, 0}},
       {"1, 1 rad", Radians, {1, 0}, {1, 0}, {1.4142135623730951, 0}, {0.7853981633974483, 0}},
       {"1, 1 grads", Grads, {1, 0}, {1, 0}, {1.4142135623730951, 0}, {50, 0}},
       {"0, 3: the angle is not a number", Degrees, {0, 0}, {3, 0}, {3, 0}, {NAN, NAN}},

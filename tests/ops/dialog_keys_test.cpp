@@ -5,10 +5,10 @@
 
 #include "engine/dispatch.h"
 #include "ops/dialog_keys.h"
-#include "screen/stack_window.h"
 #include "screen/layout.h"
 #include "screen/screen_probe.h"
 #include "screen/screen_view.h"
+#include "screen/stack_window.h"
 #include "state/error_codes.h"
 #include "support/calc_fixture.h"
 #include "support/operation_fixture.h"
@@ -106,8 +106,7 @@ TEST_F(DialogKeyTest, CommandLineGoesToTheShellInTheLocaleCharacterSetOrIsRefuse
     std::vector<std::string> ran;  // empty: refused
   };
   const Case cases[] = {
-      {"C.UTF-8", {"printf %s \xC2\xA2\xC3\xA9"}},
-      {"C", {}},  // ASCII only: no encoding for either
+      {"C.UTF-8", {"printf %s \xC2\xA2\xC3\xA9"}}, {"C", {}},  // ASCII only: no encoding for either
   };
   for (const Case& c : cases) {
     ASSERT_NE(std::setlocale(LC_CTYPE, c.locale), nullptr) << c.locale;
@@ -121,7 +120,8 @@ TEST_F(DialogKeyTest, CommandLineGoesToTheShellInTheLocaleCharacterSetOrIsRefuse
     run(run_command);
     EXPECT_EQ(platform.commands_run, c.ran) << c.locale;
     EXPECT_EQ(platform.shell_sessions, c.ran.empty() ? 0 : 1) << c.locale;
-    EXPECT_EQ(platform.tones, c.ran.empty() ? std::vector<int>{1000} : std::vector<int>{}) << c.locale;
+    EXPECT_EQ(platform.tones, c.ran.empty() ? std::vector<int>{1000} : std::vector<int>{})
+        << c.locale;
     EXPECT_EQ(platform.keys_left(), 0u) << c.locale;
     EXPECT_EQ(changed_cells(before, snapshot(calc.screen)), std::vector<std::string>{}) << c.locale;
   }
@@ -181,7 +181,8 @@ TEST_F(NumberFormatKeyTest, MenuChoiceAndPlacesAreStored) {
     for (KeyCode k : c.menu_keys) queue(k);
     if (c.places != nullptr) answer(c.places);
     press('F');
-    EXPECT_EQ(calc->settings.number_format, c.format) << c.format << " " << (c.places ? c.places : "-");
+    EXPECT_EQ(calc->settings.number_format, c.format)
+        << c.format << " " << (c.places ? c.places : "-");
     EXPECT_EQ(calc->settings.signif, c.signif) << c.format << " " << (c.places ? c.places : "-");
     EXPECT_EQ(platform.keys_left(), 0u);
     EXPECT_EQ(screen_text(17, 46, 15), "Number format  ");
@@ -247,8 +248,8 @@ TEST_F(NumberFormatKeyTest, WholeStackWindowIsRedrawnInTheNewFormat) {
 TEST_F(NumberFormatKeyTest, FailedCommandIsReportedAfterTheKey) {
   platform.shell_status = -1;
   answer("nosuch");
-  queue(' ');            // the pause after the command
-  queue(keys::Enter);    // the error box
+  queue(' ');          // the pause after the command
+  queue(keys::Enter);  // the error box
   X() = Complex(7.0, 0.0);
   press('D');
   EXPECT_EQ(platform.keys_left(), 0u);

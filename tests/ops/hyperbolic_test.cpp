@@ -47,12 +47,20 @@ TEST_F(HyperbolicTest, BranchesIgnoreTheAngleMode) {
       {"asinh 1", sine, -1, {1, 0}, {0.881373587019543, 0}, 1e-15},
       {"asinh 0", sine, -1, {0, 0}, {0, 0}, 0},
       {"acosh 0.5 = i pi/3", cosine, -1, {0.5, 0}, {0, 1.0471975511965976}, 1e-15},
-      {"acosh -2 keeps a negative real part", cosine, -1, {-2, 0},
-       {-1.3169578969248164, 3.141592653589793}, 1e-15},
+      {"acosh -2 keeps a negative real part",
+       cosine,
+       -1,
+       {-2, 0},
+       {-1.3169578969248164, 3.141592653589793},
+       1e-15},
       {"acosh 2", cosine, -1, {2, 0}, {1.3169578969248166, 0}, 1e-15},
       {"atanh 0.5", tangent, -1, {0.5, 0}, {0.5493061443340549, 0}, 1e-15},
-      {"atanh 2: the quotient -3 - 0i takes the lower side", tangent, -1, {2, 0},
-       {0.5493061443340549, -Pi / 2}, 1e-15},
+      {"atanh 2: the quotient -3 - 0i takes the lower side",
+       tangent,
+       -1,
+       {2, 0},
+       {0.5493061443340549, -Pi / 2},
+       1e-15},
   };
   for (const int mode : {0, 1, 2}) {
     set_angle_mode(mode);
@@ -95,9 +103,9 @@ TEST_F(HyperbolicTest, DescriptionsAreThoseOfTheKeys) {
     int prefix;
     const char* description;
   } cases[] = {
-      {sine, 1, "Sine           "},      {sine, -1, "Sine           "},
-      {cosine, 1, "Cosine x       "},    {cosine, -1, "Cosine x       "},
-      {tangent, 1, "Tangent x      "},   {tangent, -1, "Tangent x      "},
+      {sine, 1, "Sine           "},    {sine, -1, "Sine           "},
+      {cosine, 1, "Cosine x       "},  {cosine, -1, "Cosine x       "},
+      {tangent, 1, "Tangent x      "}, {tangent, -1, "Tangent x      "},
   };
   for (const auto& c : cases) {
     std::string text;

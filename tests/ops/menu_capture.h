@@ -34,7 +34,7 @@ class MenuCapturePlatform : public ScriptedPlatform {
   // Text of the last snapshot from (row, column), count cells long.
   std::string shown(int row, int column, int count) const {
     return snapshots.back()[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column),
-                                                                   static_cast<std::size_t>(count));
+                                                                  static_cast<std::size_t>(count));
   }
 
  private:

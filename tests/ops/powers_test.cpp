@@ -105,7 +105,7 @@ TEST_F(PowersTest, ImaginaryModeAlwaysTakesTheComplexPower) {
 TEST_F(PowersTest, Descriptions) {
   const std::pair<OperationFn, const char*> rows[] = {
       {power_y_to_x, "y to the powr.x"}, {exp_x, "exponential    "},
-      {ten_to_x, "10 to the x    "},    {natural_log, "ln(x) base e   "},
+      {ten_to_x, "10 to the x    "},     {natural_log, "ln(x) base e   "},
       {log10_x, "log(x) base 10 "},
   };
   for (const auto& [fn, text] : rows) EXPECT_EQ(run(fn, {3, 0}, {2, 0}).description, text);

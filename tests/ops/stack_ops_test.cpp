@@ -238,11 +238,11 @@ TEST_F(ShowPrefixTest, BigDigitsShowTheFirstTenDigitsOfTheTenPlaceText) {
     const char* digits;
   };
   const Case cases[] = {
-      {1, 2.5, "2500000000"},     // 2.5000000000: eleven digits, cut after the tenth
-      {1, -0.75, "0750000000"},   // the sign and the point are left out
-      {5, 255, ""},               // integer formats show no digits
+      {1, 2.5, "2500000000"},    // 2.5000000000: eleven digits, cut after the tenth
+      {1, -0.75, "0750000000"},  // the sign and the point are left out
+      {5, 255, ""},              // integer formats show no digits
       {7, 5, ""},
-      {9, 2.5, "2500000000"},     // an unknown format code is written as fixed point
+      {9, 2.5, "2500000000"},  // an unknown format code is written as fixed point
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.number_format) + " " + std::to_string(c.value));

@@ -80,9 +80,13 @@ TEST_F(StatisticsTest, FiguresOfSmallDataSets) {
     std::vector<double> want;
   } cases[] = {
       {"a single pair", {4}, {3}, {1, 4, 3, 16, 9, 12, 4, 3, NaN, NaN, NaN, NaN, 0, 0, 0, 0, 0, 0}},
-      {"no spread in x", {2, 2, 2}, {1, 5, 9},
+      {"no spread in x",
+       {2, 2, 2},
+       {1, 5, 9},
        {3, 6, 15, 12, 107, 30, 2, 5, 0, 4, 0, 4 / std::sqrt(3.0), 0, 0, 96, 0, 0, 0}},
-      {"stack Y shorter: missing y are zeros", {1, 2, 3}, {7},
+      {"stack Y shorter: missing y are zeros",
+       {1, 2, 3},
+       {7},
        {3, 6, 7, 14, 49, 7, 2, third, 1, std::sqrt(98.0 / 6), 1 / std::sqrt(3.0),
         std::sqrt(98.0 / 6) / std::sqrt(3.0), -21 / std::sqrt(6.0 * 98), 6, 98, -21, -3.5,
         28.0 / 3}},
@@ -97,8 +101,9 @@ TEST_F(StatisticsTest, FiguresOfSmallDataSets) {
 TEST_F(StatisticsTest, FiguresOfAPerfectLine) {
   fill_line_data();
   const StatisticsSummary s = summarise_stacks(calc->stacks, calc->run.imaginary_mode);
-  expect_figures(s, {5, 15, 30, 55, 220, 110, 3, 6, 1.5811388300841898, 3.1622776601683795,
-                     s.sem_x, s.sem_y, 1, 50, 200, 100, 2, 0},
+  expect_figures(s,
+                 {5, 15, 30, 55, 220, 110, 3, 6, 1.5811388300841898, 3.1622776601683795, s.sem_x,
+                  s.sem_y, 1, 50, 200, 100, 2, 0},
                  "1..5 against 2..10");
   EXPECT_NEAR(s.sem_x, 0.7071067811865476, 1e-15);
   EXPECT_NEAR(s.sem_y, 1.4142135623730951, 1e-15);
@@ -107,12 +112,15 @@ TEST_F(StatisticsTest, FiguresOfAPerfectLine) {
 
 TEST_F(StatisticsTest, DataAlwaysComeFromStacksXAndYInTheShownPart) {
   fill_line_data();
-  const std::vector<double> want = figures(summarise_stacks(calc->stacks, calc->run.imaginary_mode));
+  const std::vector<double> want =
+      figures(summarise_stacks(calc->stacks, calc->run.imaginary_mode));
   const struct {
     const char* name;
     int current;
     bool imaginary;
-  } cases[] = {{"from stack Z", 2, false}, {"from stack W", 3, false}, {"from stack Y", 1, false},
+  } cases[] = {{"from stack Z", 2, false},
+               {"from stack W", 3, false},
+               {"from stack Y", 1, false},
                {"imaginary parts", 0, true}};
   for (const auto& c : cases) {
     fill_line_data(c.imaginary);
@@ -125,14 +133,24 @@ TEST_F(StatisticsTest, DataAlwaysComeFromStacksXAndYInTheShownPart) {
 
 TEST_F(StatisticsTest, LinesCarryTheirLabels) {
   fill_line_data();
-  const std::vector<std::string> want{
-      "n      = 5.0000",           "Sum x  = 15.0000",         "Sum y  = 30.0000",
-      "Sum x\xFD = 55.0000",       "Sum y\xFD = 220.0000",     "Sum xy = 110.0000",
-      "Mean x = 3.0000",           "Mean y = 6.0000",          "S.D. x = 1.5811",
-      "S.D. y = 3.1623",           "SEM x  = 0.7071",          "SEM y  = 1.4142",
-      "Coef.corr r=1.0000",        "n\xE4x\xFD-(\xE4x)\xFD =50.0000",
-      "n\xE4y\xFD-(\xE4y)\xFD =200.0000",                      "n\xE4xy-\xE4x\xE4y  =100.0000",
-      "Slope      =2.0000",        "Intercept  =0"};
+  const std::vector<std::string> want{"n      = 5.0000",
+                                      "Sum x  = 15.0000",
+                                      "Sum y  = 30.0000",
+                                      "Sum x\xFD = 55.0000",
+                                      "Sum y\xFD = 220.0000",
+                                      "Sum xy = 110.0000",
+                                      "Mean x = 3.0000",
+                                      "Mean y = 6.0000",
+                                      "S.D. x = 1.5811",
+                                      "S.D. y = 3.1623",
+                                      "SEM x  = 0.7071",
+                                      "SEM y  = 1.4142",
+                                      "Coef.corr r=1.0000",
+                                      "n\xE4x\xFD-(\xE4x)\xFD =50.0000",
+                                      "n\xE4y\xFD-(\xE4y)\xFD =200.0000",
+                                      "n\xE4xy-\xE4x\xE4y  =100.0000",
+                                      "Slope      =2.0000",
+                                      "Intercept  =0"};
   const StatisticsSummary s = summarise_stacks(calc->stacks, calc->run.imaginary_mode);
   EXPECT_EQ(statistics_lines(calc->settings, calc->run, s), want);
 }

@@ -38,10 +38,10 @@ TEST(DecimalAnswerTest, ReadsTheLongestLeadingDecimalNumber) {
     const char* text;
     double want;
   } cases[] = {
-      {"2", 2},          {"", 0},         {"abc", 0},        {"1.5e1", 15},   {"  -2.5", -2.5},
-      {"+3", 3},         {".5", 0.5},     {"7 minutes", 7},  {"1e", 1},       {"2.5e+1x", 25},
-      {"e5", 0},         {"-", 0},        {"inf", Inf},      {"nan", NaN},    {"0x1A", 0},
-      {"1e999", Inf},    {"-1e999", -Inf}, {"1e-999", 0},    {"1,5", 1},      {"1e-310", 1e-310},
+      {"2", 2},       {"", 0},          {"abc", 0},       {"1.5e1", 15}, {"  -2.5", -2.5},
+      {"+3", 3},      {".5", 0.5},      {"7 minutes", 7}, {"1e", 1},     {"2.5e+1x", 25},
+      {"e5", 0},      {"-", 0},         {"inf", Inf},     {"nan", NaN},  {"0x1A", 0},
+      {"1e999", Inf}, {"-1e999", -Inf}, {"1e-999", 0},    {"1,5", 1},    {"1e-310", 1e-310},
   };
   for (const auto& c : cases) EXPECT_TRUE(same(c.want, decimal_answer(c.text))) << c.text;
 }
@@ -77,11 +77,12 @@ TEST_F(TimeConversionsTest, LinesFollowTheNumberFormat) {
     double h;
     std::vector<std::string> want;
   } cases[] = {
-      {1, 1.5,
+      {1,
+       1.5,
        {"Results", "Tot.Hours:1.5000", "Hours:    1.0000", "Minutes:  30.0000", "Seconds:  0"}},
-      {1, -1.5,
-       {"Results", "Tot.Hours:-1.5000", "Hours:    -1.0000", "Minutes:  -30.0000",
-        "Seconds:  0"}},
+      {1,
+       -1.5,
+       {"Results", "Tot.Hours:-1.5000", "Hours:    -1.0000", "Minutes:  -30.0000", "Seconds:  0"}},
       {5, 10, {"Results", "Tot.Hours:a", "Hours:    a", "Minutes:  0", "Seconds:  0"}},
   };
   for (const auto& c : cases) {
@@ -100,9 +101,9 @@ TEST_F(TimeConversionsTest, HoursKeyShowsTheActivePartOfX) {
     calc->stacks.entry(0) = c.x;
     platform.type(keys::Enter);
     EXPECT_EQ(run(hours_to_hms), "hr->Hrs.min.sec");
-    EXPECT_EQ(shown_window(), (std::vector<std::string>{"Results", "Tot.Hours:1.5000",
-                                                        "Hours:    1.0000", "Minutes:  30.0000",
-                                                        "Seconds:  0"}));
+    EXPECT_EQ(shown_window(),
+              (std::vector<std::string>{"Results", "Tot.Hours:1.5000", "Hours:    1.0000",
+                                        "Minutes:  30.0000", "Seconds:  0"}));
     EXPECT_EQ(bits(calc->stacks.entry(0).im), bits(c.x.im));
     // The box spans rows 3 to 8 and columns 20 to 50.
     EXPECT_EQ(platform.shown(3, 20, 1) + platform.shown(3, 50, 1) + platform.shown(8, 20, 1) +
@@ -119,12 +120,9 @@ TEST_F(TimeConversionsTest, HmsKeyAsksThreeTimesAndShowsTheTotal) {
     const char* seconds;
     double total;
   } cases[] = {
-      {1, "1", "30", "0", 1.5},
-      {1, "2", "3", "0", 2.05},  // 7380 seconds
-      {1, "", "", "", 0},
-      {1, "1.5e1", "", "", 15},
-      {1, "abc", "90", "", 1.5},
-      {1, "-1", "-30", "-36", -1.51},
+      {1, "1", "30", "0", 1.5},  {1, "2", "3", "0", 2.05},  // 7380 seconds
+      {1, "", "", "", 0},        {1, "1.5e1", "", "", 15},
+      {1, "abc", "90", "", 1.5}, {1, "-1", "-30", "-36", -1.51},
       {5, "10", "", "", 10},  // read as decimal whatever the format
   };
   for (const auto& c : cases) {
@@ -135,7 +133,8 @@ TEST_F(TimeConversionsTest, HmsKeyAsksThreeTimesAndShowsTheTotal) {
     answer(c.seconds);
     platform.type(keys::Enter);
     EXPECT_EQ(run(hms_to_hours), "H.m.s->hours   ");
-    EXPECT_EQ(shown_window(), hms_lines(calc->settings, calc->run, c.total)) << c.hours << " " << c.minutes;
+    EXPECT_EQ(shown_window(), hms_lines(calc->settings, calc->run, c.total))
+        << c.hours << " " << c.minutes;
 
     std::vector<std::string> prompts;
     for (const auto& snap : platform.snapshots) {

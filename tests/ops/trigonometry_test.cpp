@@ -36,10 +36,17 @@ TEST(TrigKeys, EachCodeRunsItsFunction) {
     KeyCode key;
     OperationFn fn;
   } cases[] = {
-      {'u', degrees_mode},       {'i', radians_mode},  {'o', grads_mode},
-      {'s', sine},               {'f', cosine},        {3033, cosine},
-      {'t', tangent},            {1031, arc_sine},     {1033, arc_cosine},
-      {1020, arc_tangent},       {'h', hyperbolic_prefix_key},
+      {'u', degrees_mode},
+      {'i', radians_mode},
+      {'o', grads_mode},
+      {'s', sine},
+      {'f', cosine},
+      {3033, cosine},
+      {'t', tangent},
+      {1031, arc_sine},
+      {1033, arc_cosine},
+      {1020, arc_tangent},
+      {'h', hyperbolic_prefix_key},
       {1035, inverse_hyperbolic_prefix_key},
   };
   for (const auto& c : cases) EXPECT_EQ(find_operation(c.key), c.fn) << c.key;
@@ -110,7 +117,10 @@ TEST_F(TrigTest, ForwardFunctionsScaleTheArgumentByTheMode) {
       {"sin(1+i)", sine, Radians, {1, 1}, {{1.2984575814159773, 0.6349639147847361}, 1e-15}},
       {"cos(1+i)", cosine, Radians, {1, 1}, {{0.8337300251311491, -0.9888977057628651}, 1e-15}},
       {"tan(1+i)", tangent, Radians, {1, 1}, {{0.2717525853195117, 1.0839233273386946}, 1e-15}},
-      {"sin(i) in degrees scales the imaginary part", sine, Degrees, {0, 90},
+      {"sin(i) in degrees scales the imaginary part",
+       sine,
+       Degrees,
+       {0, 90},
        {{0, std::sinh(90 * DegreesToRadians)}, 0}},
   };
   for (const auto& c : cases) {
@@ -145,16 +155,27 @@ TEST_F(TrigTest, InverseFunctionsScaleTheResultByTheMode) {
       {"asin -1 rad", arc_sine, Radians, {-1, 0}, {{-1.5707963267948966, 0}, 0}},
       {"atan 1 rad", arc_tangent, Radians, {1, 0}, {{0.7853981633974483, 0}, 0}},
       {"atan 1 grads", arc_tangent, Grads, {1, 0}, {{50, 0}, 1e-13}},
-      {"atan 1e300 has no domain", arc_tangent, Radians, {1e300, 0},
-       {{1.5707963267948966, 0}, 0}},
+      {"atan 1e300 has no domain", arc_tangent, Radians, {1e300, 0}, {{1.5707963267948966, 0}, 0}},
       {"unknown mode applies no factor", arc_sine, 9, {1, 0}, {{1.5707963267948966, 0}, 0}},
-      {"asin(0.5+0.5i)", arc_sine, Radians, {0.5, 0.5},
+      {"asin(0.5+0.5i)",
+       arc_sine,
+       Radians,
+       {0.5, 0.5},
        {{0.4522784471511907, 0.5306375309525178}, 1e-15}},
-      {"acos(0.5+0.5i)", arc_cosine, Radians, {0.5, 0.5},
+      {"acos(0.5+0.5i)",
+       arc_cosine,
+       Radians,
+       {0.5, 0.5},
        {{1.1185178796437059, -0.5306375309525178}, 1e-15}},
-      {"atan(1+i)", arc_tangent, Radians, {1, 1},
+      {"atan(1+i)",
+       arc_tangent,
+       Radians,
+       {1, 1},
        {{1.0172219678978514, 0.4023594781085251}, 1e-15}},
-      {"asin(0.5+0.5i) deg", arc_sine, Degrees, {0.5, 0.5},
+      {"asin(0.5+0.5i) deg",
+       arc_sine,
+       Degrees,
+       {0.5, 0.5},
        {{0.4522784471511907 * RadiansToDegrees, 0.5306375309525178 * RadiansToDegrees}, 1e-13}},
   };
   for (const auto& c : cases) {
@@ -170,8 +191,8 @@ TEST_F(TrigTest, ArcSineAndArcCosineRefuseArgumentsOutsideTheUnitSquare) {
     OperationFn fn;
     Complex x;
   } cases[] = {
-      {arc_sine, {1.5, 0}},  {arc_sine, {0, 2}},   {arc_sine, {-1.0000000000000002, 0}},
-      {arc_sine, {NaN, 0}},  {arc_sine, {0, NaN}}, {arc_cosine, {1.5, 0}},
+      {arc_sine, {1.5, 0}},  {arc_sine, {0, 2}},     {arc_sine, {-1.0000000000000002, 0}},
+      {arc_sine, {NaN, 0}},  {arc_sine, {0, NaN}},   {arc_cosine, {1.5, 0}},
       {arc_cosine, {0, -2}}, {arc_cosine, {NaN, 0}},
   };
   for (const auto& c : cases) {

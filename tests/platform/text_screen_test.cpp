@@ -29,7 +29,7 @@ TEST(TextScreen, ControlCodesMoveTheCursorWithoutDrawing) {
     const char* name;
     int start_column;
     std::string text;
-    int row, column;         // where the cursor ends
+    int row, column;    // where the cursor ends
     std::string drawn;  // the first cells of the row written on, afterwards
   };
   const Case cases[] = {
@@ -43,7 +43,10 @@ TEST(TextScreen, ControlCodesMoveTheCursorWithoutDrawing) {
       {"vertical tab", 6, "\v", 6, 0, "...."},
       {"form feed", 6, "\f", 6, 0, "...."},
       {"carriage return", 6, "\r", 5, 0, "...."},
-      {"delete is ignored", 0, "a\x7f" "b", 5, 2, "ab.."},
+      {"delete is ignored", 0,
+       "a\x7f"
+       "b",
+       5, 2, "ab.."},
   };
   for (const Case& c : cases) {
     TextScreen s;
@@ -128,8 +131,8 @@ TEST(TextScreen, FillCoversTheInclusiveRectangleClippedAndSkipsEmptyOnes) {
   EXPECT_EQ(s.at(2, 2).ch, 0x20);
 
   const auto before = s.save(Rect{0, 0, 24, 79});
-  s.fill(Rect{10, 10, 9, 20}, Cell{'#', 0x70});   // bottom above top
-  s.fill(Rect{10, 10, 20, 9}, Cell{'#', 0x70});   // right left of left
+  s.fill(Rect{10, 10, 9, 20}, Cell{'#', 0x70});  // bottom above top
+  s.fill(Rect{10, 10, 20, 9}, Cell{'#', 0x70});  // right left of left
   EXPECT_EQ(s.save(Rect{0, 0, 24, 79}), before);
 
   s.fill(Rect{-5, 78, 1, 200}, Cell{'#', 0x70});

@@ -27,8 +27,10 @@ TEST_F(BigNumberTest, TypedIntegerIsRightAlignedWithThousandsMarks) {
   draw_big_number(screen_view(*calc), " 1234567", "");
   // Seven glyphs from column 19; the last ends at column 59, column 60 is its blank.
   // The mark before "2" takes the blank columns 23-24 at the foot of "1".
-  EXPECT_EQ(block(19, 6), (std::vector<std::string>{"  █   ", "  █   ", "  █   ", "  █   ", "  █ ▐▌"}));
-  EXPECT_EQ(block(55, 6), (std::vector<std::string>{"▐███  ", "   █  ", "   █  ", "   █  ", "   █  "}));
+  EXPECT_EQ(block(19, 6),
+            (std::vector<std::string>{"  █   ", "  █   ", "  █   ", "  █   ", "  █ ▐▌"}));
+  EXPECT_EQ(block(55, 6),
+            (std::vector<std::string>{"▐███  ", "   █  ", "   █  ", "   █  ", "   █  "}));
   for (int r = 19; r <= 23; ++r)
     for (int c = 1; c <= 18; ++c) EXPECT_TRUE(background(r, c)) << r << "," << c;
   // Marks in the gaps before "2" (column 25) and "5" (column 43), reaching into row 24.
@@ -36,9 +38,12 @@ TEST_F(BigNumberTest, TypedIntegerIsRightAlignedWithThousandsMarks) {
   EXPECT_EQ(glyphs(calc->screen, 23, 41, 2), "▐▌");
   std::string expected_row24;
   for (int c = 1; c <= 60; ++c) {
-    if (c == 23 || c == 41) expected_row24 += " ";
-    else if (c == 24 || c == 42) expected_row24 += "▌";
-    else expected_row24 += "─";
+    if (c == 23 || c == 41)
+      expected_row24 += " ";
+    else if (c == 24 || c == 42)
+      expected_row24 += "▌";
+    else
+      expected_row24 += "─";
   }
   EXPECT_EQ(marks_row(), expected_row24);
 }
@@ -50,11 +55,11 @@ TEST_F(BigNumberTest, MarksFollowTheIntegerPartOnly) {
   };
   // Each glyph is 6 columns apart; a mark sits at the two columns before a glyph.
   const Case cases[] = {
-      {"123456.5000", {18}},        // s = 1, marked before "4" at column 19
-      {"-1234.5", {36}},            // before "2" at column 37
-      {" 123", {}},                 // fewer than four digits
-      {"1.500e+003", {}},           // mantissa of one digit
-      {"---", {}},                  // no digits: nothing marked
+      {"123456.5000", {18}},  // s = 1, marked before "4" at column 19
+      {"-1234.5", {36}},      // before "2" at column 37
+      {" 123", {}},           // fewer than four digits
+      {"1.500e+003", {}},     // mantissa of one digit
+      {"---", {}},            // no digits: nothing marked
       {"nan", {}},
   };
   for (const Case& c : cases) {
@@ -83,9 +88,10 @@ TEST_F(BigNumberTest, ExponentStartsAtColumn37AfterAtMostSixMantissaGlyphs) {
   // "1" to "6" fill columns 1-36; "7" would be at 37, where the exponent sign is.
   EXPECT_EQ(block(1, 6)[0], "  █   ");
   EXPECT_EQ(block(31, 6)[0], "▐███  ");  // "6"
-  EXPECT_EQ(block(37, 6), (std::vector<std::string>{"      ", "  █   ", " ███  ", "  █   ", "      "}));
-  EXPECT_EQ(block(43, 6)[0], "  █   ");   // "1"
-  EXPECT_EQ(block(49, 6)[1], "   █  ");   // "2"
+  EXPECT_EQ(block(37, 6),
+            (std::vector<std::string>{"      ", "  █   ", " ███  ", "  █   ", "      "}));
+  EXPECT_EQ(block(43, 6)[0], "  █   ");  // "1"
+  EXPECT_EQ(block(49, 6)[1], "   █  ");  // "2"
   for (int r = 19; r <= 23; ++r)
     for (int c = 55; c <= 60; ++c) EXPECT_TRUE(background(r, c)) << r << "," << c;
 }
@@ -98,7 +104,7 @@ TEST_F(BigNumberTest, ExponentEntryClearsTheOldDigitsBeforeTheExponent) {
   ASSERT_EQ(block(1, 6)[0], "  █   ");   // the old X fills the area from column 1
   ASSERT_EQ(block(31, 6)[0], "▐███  ");  // its "6"
   press('e');
-  EXPECT_EQ(block(1, 6)[0], "  █   ");   // the new mantissa 1
+  EXPECT_EQ(block(1, 6)[0], "  █   ");  // the new mantissa 1
   for (int r = 19; r <= 23; ++r)
     for (int c = 7; c <= 36; ++c) EXPECT_TRUE(background(r, c)) << r << "," << c;
   EXPECT_EQ(block(37, 6)[2], " ███  ");  // the exponent's sign
@@ -107,7 +113,7 @@ TEST_F(BigNumberTest, ExponentEntryClearsTheOldDigitsBeforeTheExponent) {
 TEST_F(BigNumberTest, PointBeforeTheFirstDigitShiftsTheMantissaWithAnExponent) {
   draw_big_number(screen_view(*calc), " .5", "-3");
   EXPECT_EQ(glyphs(calc->screen, 23, 1, 2), "▐▌");
-  EXPECT_EQ(block(3, 6)[0], "▐███  ");  // "5" at column 3
+  EXPECT_EQ(block(3, 6)[0], "▐███  ");   // "5" at column 3
   EXPECT_EQ(block(37, 6)[2], " ███  ");  // "-"
 }
 

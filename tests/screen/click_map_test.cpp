@@ -10,7 +10,9 @@
 namespace velmor {
 namespace {
 
-bool blank(std::string_view label) { return label.find_first_not_of(' ') == std::string_view::npos; }
+bool blank(std::string_view label) {
+  return label.find_first_not_of(' ') == std::string_view::npos;
+}
 
 TEST(ClickMap, EveryLabelRowRunsItsLayer) {
   for (int i = 0; i < static_cast<int>(KeyMap.size()); ++i) {
@@ -62,8 +64,8 @@ TEST(ClickMap, LandmarksAndSmallKeys) {
       {17, 14, keys::Delete},
       {16, 20, '<'},
       {18, 26, '>'},
-      {19, 10, 0},            // the block digits
-      {5, 70, 0},             // the stack window
+      {19, 10, 0},  // the block digits
+      {5, 70, 0},   // the stack window
       {0, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(key_at(c.row, c.column), c.key) << c.row << "," << c.column;

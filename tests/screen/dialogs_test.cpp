@@ -129,9 +129,9 @@ TEST_F(DialogTest, MessageBoxWaitsWithoutTheClock) {
 }
 
 TEST_F(DialogTest, MenuReturnsTheChosenEntry) {
-  const std::vector<std::string> menu{"Number format", "Fixed point", "Fixed precision",
-                                      "Scientific notation", "Engineering notation",
-                                      "Hexadecimal", "Octal", "Binary"};
+  const std::vector<std::string> menu{
+      "Number format",        "Fixed point", "Fixed precision", "Scientific notation",
+      "Engineering notation", "Hexadecimal", "Octal",           "Binary"};
   struct Case {
     std::vector<KeyCode> keys;
     int chosen;
@@ -173,8 +173,8 @@ TEST_F(DialogTest, MenuHighlightsTheSelectionOnlyAfterTheFirstKey) {
   const auto attrib = [&](std::size_t wait, int row) {
     return waits[wait][static_cast<std::size_t>(row * ScreenColumns + 21)].attrib;
   };
-  EXPECT_EQ(attrib(0, 4), 31);  // nothing highlighted before the first key
-  EXPECT_EQ(attrib(1, 4), 31);  // "One" back to normal
+  EXPECT_EQ(attrib(0, 4), 31);    // nothing highlighted before the first key
+  EXPECT_EQ(attrib(1, 4), 31);    // "One" back to normal
   EXPECT_EQ(attrib(1, 5), 0x70);  // "Two" highlighted
   EXPECT_EQ(depths, (std::vector<int>{1, 1}));
   // The box covers rows 3 to 4 + n and columns 20-50, the title in its top border.
@@ -281,7 +281,10 @@ TEST_F(DialogTest, PromptTakesPrintableKeysUpTo39AndRefusesTheRest) {
       {many, first39, 6},
       {full_then_edit, first39.substr(0, 38) + "x", 1},
       {{'1', Up, Tab, 127, 1, F1, '2'}, "12", 0},
-      {{200, 'a', 255}, "\xC8" "a\xFF", 0},
+      {{200, 'a', 255},
+       "\xC8"
+       "a\xFF",
+       0},
       {{Backspace, Backspace, 'z', Backspace}, "", 0},
       {{'a', 'b', Escape}, "", 0},
   };
@@ -312,9 +315,18 @@ TEST(LeadingIntegerTest, ReadsBlanksSignAndDigits) {
     long value;
   };
   const Case cases[] = {
-      {"", 0},          {"abc", 0},       {"42", 42},          {"   42", 42},
-      {"-3", -3},       {"+7", 7},        {"12abc", 12},       {"007", 7},
-      {"- 5", 0},       {" -0", 0},       {"3 4", 3},          {"25", 25},
+      {"", 0},
+      {"abc", 0},
+      {"42", 42},
+      {"   42", 42},
+      {"-3", -3},
+      {"+7", 7},
+      {"12abc", 12},
+      {"007", 7},
+      {"- 5", 0},
+      {" -0", 0},
+      {"3 4", 3},
+      {"25", 25},
       {"99999999999999999999999", LONG_MAX},
       {"-99999999999999999999999", LONG_MIN},
   };

@@ -68,10 +68,14 @@ TEST_F(HelpWindowTest, EachWayInOpensItAndEachWayOutGivesBackTheScreen) {
     const std::string description = row_of(before, 17, 46, 60);
 
     waits.clear();
-    if (c.open_by_click) platform.click(13, 45);  // the "Help" label of the "?" key
-    else platform.type(c.opener);
-    if (c.close_by_click) platform.click(5, 5);
-    else platform.type(c.closer);
+    if (c.open_by_click)
+      platform.click(13, 45);  // the "Help" label of the "?" key
+    else
+      platform.type(c.opener);
+    if (c.close_by_click)
+      platform.click(5, 5);
+    else
+      platform.type(c.closer);
     const KeyCode ran = handle_input(*calc, platform.wait_input());
     EXPECT_NE(ran, keys::Escape);  // Escape closed the window; it did not end the program
 

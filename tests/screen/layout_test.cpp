@@ -23,18 +23,27 @@ TEST_F(LayoutTest, FramesTitleSeparatorAndStackHeader) {
     const char* text;
   };
   const Landmark landmarks[] = {
-      {0, 0, "┌"},           {0, 61, "┐┌"},        {0, 79, "┐"},
-      {24, 0, "└"},          {24, 61, "┘└"},       {24, 79, "┘"},
-      {12, 61, "││"},        {0, 25, "Velmor 1.0"}, {0, 63, "Stack X─REAL"},
-      {18, 0, "├┴────┴┴────┴┴────┴┴────┴┴────┴──"}, {18, 60, "─┤"},
-      {7, 55, "│⌠x  │"},    {8, 55, "│⌡y  │"},
+      {0, 0, "┌"},
+      {0, 61, "┐┌"},
+      {0, 79, "┐"},
+      {24, 0, "└"},
+      {24, 61, "┘└"},
+      {24, 79, "┘"},
+      {12, 61, "││"},
+      {0, 25, "Velmor 1.0"},
+      {0, 63, "Stack X─REAL"},
+      {18, 0, "├┴────┴┴────┴┴────┴┴────┴┴────┴──"},
+      {18, 60, "─┤"},
+      {7, 55, "│⌠x  │"},
+      {8, 55, "│⌡y  │"},
   };
   for (const Landmark& l : landmarks) {
     const std::string expected = l.text;
     // Count the glyphs, not the bytes, of the expected text.
     int n = 0;
     for (unsigned char ch : expected) n += (ch & 0xC0) != 0x80;
-    EXPECT_EQ(row_glyphs(l.row, l.column, n), expected) << "at (" << l.row << "," << l.column << ")";
+    EXPECT_EQ(row_glyphs(l.row, l.column, n), expected)
+        << "at (" << l.row << "," << l.column << ")";
   }
   EXPECT_EQ(attrib_at(0, 25), 15);
   EXPECT_EQ(static_cast<int>(calc->screen.at(8, 56).ch), 0xF5);
@@ -120,9 +129,13 @@ TEST(LayoutModeKeyTest, ModeLabelIsDegUntilTheAngleModeIsDrawn) {
   settings.deg_mode = 2;
   Calculator calc(platform, settings);
   draw_screen(screen_view(calc));
-  EXPECT_EQ(bytes(calc.screen, 17, 7, 6), "\xB3" "DEG \xB3");
+  EXPECT_EQ(bytes(calc.screen, 17, 7, 6),
+            "\xB3"
+            "DEG \xB3");
   draw_angle_mode(screen_view(calc));
-  EXPECT_EQ(bytes(calc.screen, 17, 7, 6), "\xB3" "GRAD\xB3");
+  EXPECT_EQ(bytes(calc.screen, 17, 7, 6),
+            "\xB3"
+            "GRAD\xB3");
 }
 
 // The background shows back_char in back_attrib wherever nothing else is drawn.

@@ -33,7 +33,8 @@ inline std::string glyphs(const TextScreen& screen, int row, int column, int cou
 // The raw CP437 bytes of count cells.
 inline std::string bytes(const TextScreen& screen, int row, int column, int count) {
   std::string out;
-  for (int c = column; c < column + count; ++c) out.push_back(static_cast<char>(screen.at(row, c).ch));
+  for (int c = column; c < column + count; ++c)
+    out.push_back(static_cast<char>(screen.at(row, c).ch));
   return out;
 }
 

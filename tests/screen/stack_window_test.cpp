@@ -41,17 +41,19 @@ TEST_F(StackWindowTest, IntegerFormatsAreNamedInTheTopBorder) {
     int format;
     const char* mark;  // columns 76 to 78
   };
-  const Case cases[] = {{1, "\xC4\xC4\xC4"}, {4, "\xC4\xC4\xC4"}, {5, "HEX"}, {6, "OCT"},
+  const Case cases[] = {{1, "\xC4\xC4\xC4"}, {4, "\xC4\xC4\xC4"}, {5, "HEX"},         {6, "OCT"},
                         {7, "BIN"},          {0, "\xC4\xC4\xC4"}, {9, "\xC4\xC4\xC4"}};
   for (const Case& c : cases) {
     for (bool imaginary : {false, true}) {
       calc->settings.number_format = static_cast<std::int16_t>(c.format);
       calc->run.imaginary_mode = imaginary;
       draw_stack_window(screen_view(*calc), 0);
-      EXPECT_EQ(screen_text(0, 62, 18), std::string("\xDAStack X\xC4") + (imaginary ? "IMAG" : "REAL") +
-                                            "\xC4" + c.mark + "\xBF")
+      EXPECT_EQ(
+          screen_text(0, 62, 18),
+          std::string("\xDAStack X\xC4") + (imaginary ? "IMAG" : "REAL") + "\xC4" + c.mark + "\xBF")
           << c.format << " " << imaginary;
-      for (int column = 76; column <= 78; ++column) EXPECT_EQ(attrib_at(0, column), calc->main_attrib());
+      for (int column = 76; column <= 78; ++column)
+        EXPECT_EQ(attrib_at(0, column), calc->main_attrib());
     }
   }
 }
@@ -67,7 +69,9 @@ TEST_F(StackWindowTest, TheFormatMarkFollowsTheFormatKeyAndTheModeKey) {
   queue(keys::End);
   queue(keys::Enter);
   press('F');  // binary
-  EXPECT_EQ(header(), "IMAG\xC4" "BIN");
+  EXPECT_EQ(header(),
+            "IMAG\xC4"
+            "BIN");
   queue(keys::Enter);
   answer("2");
   press('F');  // fixed point: the border is whole again
@@ -82,10 +86,8 @@ TEST_F(StackWindowTest, WindowMarksEveryComplexValueTheLineOnlyVisibleOnes) {
     bool window_mark, line_mark;
   };
   const Case cases[] = {
-      {1e-25, true, false},
-      {std::numeric_limits<double>::quiet_NaN(), true, false},
-      {-0.0, false, false},
-      {1e-19, true, true},
+      {1e-25, true, false}, {std::numeric_limits<double>::quiet_NaN(), true, false},
+      {-0.0, false, false}, {1e-19, true, true},
       {-3.0, true, true},
   };
   for (const Case& c : cases) {
@@ -101,7 +103,7 @@ TEST_F(StackWindowTest, WindowMarksEveryComplexValueTheLineOnlyVisibleOnes) {
 TEST_F(StackWindowTest, LongTextIsTooLargeInTheWindowButCutOnALine) {
   struct Case {
     int places;
-    const char* window, *line;
+    const char *window, *line;
   };
   const Case cases[] = {
       {12, "123.456000000000", "123.456000000000"},

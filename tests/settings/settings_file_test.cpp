@@ -20,9 +20,9 @@ using namespace std::string_literals;
 
 // All thirteen values, in file order, for comparing whole settings.
 std::array<int, 13> values_of(const Settings& s) {
-  return {s.stack_max,   s.number_format,    s.signif,      s.plussign,    s.main_attrib,
-          s.shift_attrib, s.alt_attrib,      s.stack_max_attrib, s.menu_attrib, s.back_attrib,
-          s.back_char,   s.want_clock,       s.deg_mode};
+  return {s.stack_max,    s.number_format, s.signif,           s.plussign,    s.main_attrib,
+          s.shift_attrib, s.alt_attrib,    s.stack_max_attrib, s.menu_attrib, s.back_attrib,
+          s.back_char,    s.want_clock,    s.deg_mode};
 }
 
 const std::string DefaultText =
@@ -76,10 +76,10 @@ TEST(SettingsFile, ReadsPairsOverTheDefaults) {
       {"back_char #", [](Settings& s) { s.back_char = '#'; }},
       {"back_char xyz", [](Settings& s) { s.back_char = 'x'; }},
       {"back_char \xDB", [](Settings& s) { s.back_char = 0xDB; }},
-      {"signif 6 signif 8", [](Settings& s) { s.signif = 8; }},  // the later pair wins
-      {"colour 5 signif 6", [](Settings& s) { s.signif = 6; }},  // unknown key and its value
-      {"colour signif 6 7", [](Settings&) {}},                   // tokens go strictly in pairs
-      {"signif 6 stack_max", [](Settings& s) { s.signif = 6; }}, // a last key without value
+      {"signif 6 signif 8", [](Settings& s) { s.signif = 8; }},   // the later pair wins
+      {"colour 5 signif 6", [](Settings& s) { s.signif = 6; }},   // unknown key and its value
+      {"colour signif 6 7", [](Settings&) {}},                    // tokens go strictly in pairs
+      {"signif 6 stack_max", [](Settings& s) { s.signif = 6; }},  // a last key without value
       {"want_clock 0 deg_mode 2 plussign 1",
        [](Settings& s) { s.want_clock = 0, s.deg_mode = 2, s.plussign = 1; }},
       {"menu_attrib 112 back_attrib 7 shift_attrib 11 alt_attrib 3 main_attrib 10 "

@@ -1,4 +1,5 @@
-// The stacks file: every kind of value read back bit for bit, and damaged files read up to the damage.
+// The stacks file: every kind of value read back bit for bit, and damaged files read up to the
+// damage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,9 +25,9 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     return ::testing::AssertionSuccess();
   if (std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a << " (0x" << std::hex << std::bit_cast<std::uint64_t>(a)
-                                       << ") is not " << b << " (0x"
-                                       << std::bit_cast<std::uint64_t>(b) << ")";
+  return ::testing::AssertionFailure()
+         << a << " (0x" << std::hex << std::bit_cast<std::uint64_t>(a) << ") is not " << b << " (0x"
+         << std::bit_cast<std::uint64_t>(b) << ")";
 }
 
 void expect_same(const Complex& a, const Complex& b, const std::string& where) {
@@ -38,7 +39,8 @@ void expect_same(const StackFileContents& a, const StackFileContents& b) {
   for (std::size_t k = 0; k < a.stacks.size(); ++k) {
     ASSERT_EQ(a.stacks[k].size(), b.stacks[k].size()) << "stack " << k;
     for (std::size_t i = 0; i < a.stacks[k].size(); ++i)
-      expect_same(a.stacks[k][i], b.stacks[k][i], "stack " + std::to_string(k) + " entry " + std::to_string(i));
+      expect_same(a.stacks[k][i], b.stacks[k][i],
+                  "stack " + std::to_string(k) + " entry " + std::to_string(i));
   }
   for (std::size_t r = 0; r < a.registers.size(); ++r)
     expect_same(a.registers[r], b.registers[r], "register " + std::to_string(r));
@@ -49,13 +51,26 @@ void expect_same(const StackFileContents& a, const StackFileContents& b) {
 
 // The values that are hard to write and read back as text.
 const std::vector<double> HardValues = {
-    0.0, -0.0, Inf, -Inf, NaN, -NaN,
-    5e-324, -5e-324,                                   // the smallest subnormal
+    0.0,
+    -0.0,
+    Inf,
+    -Inf,
+    NaN,
+    -NaN,
+    5e-324,
+    -5e-324,                                            // the smallest subnormal
     std::numeric_limits<double>::denorm_min() * 12345,  // a subnormal with many digits
-    2.2250738585072009e-308,                           // the largest subnormal
-    std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
-    -std::numeric_limits<double>::max(), 0.1, 1.0 / 3.0, 123456789012345678.0,
-    1e23, 9007199254740993.0, std::nextafter(1.0, 2.0), -2.5e-300};
+    2.2250738585072009e-308,                            // the largest subnormal
+    std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::max(),
+    -std::numeric_limits<double>::max(),
+    0.1,
+    1.0 / 3.0,
+    123456789012345678.0,
+    1e23,
+    9007199254740993.0,
+    std::nextafter(1.0, 2.0),
+    -2.5e-300};
 
 // A state using every field: stack 0 full at 1022 entries of random bit patterns, the hard
 // values as real and imaginary parts elsewhere, registers 00 and 99 set.
@@ -132,12 +147,14 @@ TEST(StackFile, EntriesAboveStackMaxAreDropped) {
     std::size_t stack1_entries;
   };
   // stack_max is brought into 1..1022 as the stacks are.
-  for (const Case& k : {Case{22, 23}, Case{30, 31}, Case{1022, 31}, Case{1, 2}, Case{0, 2}, Case{-5, 2}}) {
+  for (const Case& k :
+       {Case{22, 23}, Case{30, 31}, Case{1022, 31}, Case{1, 2}, Case{0, 2}, Case{-5, 2}}) {
     const StackFileReading reading = read_stack_file(text, k.stack_max);
     EXPECT_FALSE(reading.damaged) << k.stack_max;
     ASSERT_EQ(reading.contents.stacks[1].size(), k.stack1_entries) << k.stack_max;
     expect_same(reading.contents.stacks[1].back(),
-                Complex(static_cast<double>(k.stack1_entries - 1), -static_cast<double>(k.stack1_entries - 1)),
+                Complex(static_cast<double>(k.stack1_entries - 1),
+                        -static_cast<double>(k.stack1_entries - 1)),
                 "top of stack 1 with stack_max " + std::to_string(k.stack_max));
     EXPECT_EQ(reading.contents.stacks[2].size(), 2u) << k.stack_max;
   }
@@ -176,9 +193,12 @@ TEST(StackFile, LineEndsWithCarriageReturnsAndWiderSpacingStillRead) {
   c.registers[5] = Complex(6, 0);
   std::string edited;
   for (char ch : stack_file_text(c)) {
-    if (ch == '\n') edited += "\r\n";
-    else if (ch == ' ') edited += " \t ";
-    else edited += ch;
+    if (ch == '\n')
+      edited += "\r\n";
+    else if (ch == ' ')
+      edited += " \t ";
+    else
+      edited += ch;
   }
   const StackFileReading reading = read_stack_file(edited, 22);
   EXPECT_FALSE(reading.damaged) << "line " << reading.damaged_line << ": " << reading.problem;
@@ -190,7 +210,8 @@ StackFileContents small_state() {
   StackFileContents c;
   c.stacks[0] = {Complex(1, 0), Complex(2, 0), Complex(3, 0)};
   c.stacks[1] = {Complex(5, 0)};
-  for (int r = 0; r < StackFileRegisters; ++r) c.registers[static_cast<std::size_t>(r)] = Complex(r + 4, 0);
+  for (int r = 0; r < StackFileRegisters; ++r)
+    c.registers[static_cast<std::size_t>(r)] = Complex(r + 4, 0);
   c.last_x = Complex(8, 0);
   c.current_stack = 1;
   return c;
@@ -208,7 +229,7 @@ TEST(StackFile, DamagedFilesKeepWhatCameBeforeTheDamage) {
   struct Case {
     const char* name;
     std::string text;
-    int line;                    // where the damage is: lines 2 to 4 hold current, imaginary, last x
+    int line;  // where the damage is: lines 2 to 4 hold current, imaginary, last x
     std::size_t stack0_entries;  // what is kept of stack 0, whose lines are 5 to 8
     int registers_kept;          // registers read before the damage (register r is on line 15 + r)
   };
@@ -271,7 +292,8 @@ TEST(StackFile, EveryCutOfAFileIsDamagedAndKeepsOnlyWhatItHolds) {
       const auto& got = reading.contents.stacks[k];
       ASSERT_LE(got.size(), std::max<std::size_t>(good.stacks[k].size(), 1)) << length;
       for (std::size_t i = 0; i < got.size(); ++i)
-        ASSERT_TRUE(same_double(got[i].re, good.stacks[k][i].re) || (got.size() == 1 && got[i].re == 0.0))
+        ASSERT_TRUE(same_double(got[i].re, good.stacks[k][i].re) ||
+                    (got.size() == 1 && got[i].re == 0.0))
             << length << " stack " << k << " entry " << i;
     }
     for (std::size_t r = 0; r < good.registers.size(); ++r)

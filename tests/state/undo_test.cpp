@@ -174,7 +174,8 @@ TEST_F(UndoTest, LevelsOfPushesRotationsAndFullStacksKeepOnlyWhatChanged) {
     EXPECT_LT(calc->history->stored_bytes(), 256u * 1024);
     for (int i = static_cast<int>(UndoLevels) - 1; i >= 0; --i) {
       press(keys::CtrlZ);
-      ASSERT_TRUE(same_entries(stack_entries(*calc), before[static_cast<std::size_t>(i)])) << "level " << i;
+      ASSERT_TRUE(same_entries(stack_entries(*calc), before[static_cast<std::size_t>(i)]))
+          << "level " << i;
       ASSERT_EQ(top(), tops[static_cast<std::size_t>(i)]) << "level " << i;
     }
     for (std::size_t i = 0; i < UndoLevels; ++i) press(keys::CtrlY);

@@ -49,7 +49,8 @@ class CalcTest : public ::testing::Test {
   // The text of screen cells from (row, column), count cells long.
   std::string screen_text(int row, int column, int count) const {
     std::string s;
-    for (int c = column; c < column + count; ++c) s.push_back(static_cast<char>(calc->screen.at(row, c).ch));
+    for (int c = column; c < column + count; ++c)
+      s.push_back(static_cast<char>(calc->screen.at(row, c).ch));
     return s;
   }
   std::uint8_t attrib_at(int row, int column) const { return calc->screen.at(row, column).attrib; }

@@ -68,7 +68,7 @@ int ScriptedPlatform::run_shell(const std::string& command_line) {
 }
 
 std::optional<std::string> ScriptedPlatform::read_file(const std::string& name,
-                                                        std::size_t max_bytes) {
+                                                       std::size_t max_bytes) {
   auto it = files.find(name);
   if (it == files.end()) return std::nullopt;
   return it->second.substr(0, max_bytes);

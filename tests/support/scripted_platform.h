@@ -45,7 +45,7 @@ class ScriptedPlatform : public Platform {
   int presents = 0;
   int repaints = 0;
   std::map<std::string, std::string> files;
-  std::string write_failure;  // when set, write_file fails with this reason
+  std::string write_failure;   // when set, write_file fails with this reason
   std::string rename_failure;  // when set, rename_file fails with this reason
 
   TextScreen& screen() override { return screen_; }

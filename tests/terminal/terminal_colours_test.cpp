@@ -19,9 +19,8 @@ TEST(TerminalColours, NoColorWithAnyTextTurnsColoursOff) {
     bool wanted;
   };
   const Case cases[] = {
-      {true, nullptr, true}, {true, "", true},    {true, "1", false},
-      {true, "0", false},    {true, "no", false}, {false, nullptr, false},
-      {false, "", false},    {false, "1", false},
+      {true, nullptr, true}, {true, "", true},        {true, "1", false}, {true, "0", false},
+      {true, "no", false},   {false, nullptr, false}, {false, "", false}, {false, "1", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(colours_wanted(c.terminal_has_colours, c.no_color), c.wanted)
@@ -60,8 +59,7 @@ TEST(TerminalColours, AttributeBytesOnEachKindOfTerminal) {
     const CellLook got = look_of(c.attrib, c.colours);
     EXPECT_EQ(got, c.look) << "attrib 0x" << std::hex << int{c.attrib} << std::dec << " on "
                            << c.colours << " colours: fg " << got.foreground << " bg "
-                           << got.background << " bold " << got.bold << " reverse "
-                           << got.reverse;
+                           << got.background << " bold " << got.bold << " reverse " << got.reverse;
   }
 }
 

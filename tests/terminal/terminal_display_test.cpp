@@ -12,8 +12,8 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <string>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #ifndef _XOPEN_SOURCE_EXTENDED
@@ -204,8 +204,8 @@ std::vector<int> colour_parameters(const std::string& sent) {
   for (std::size_t at = sent.find("\x1b["); at != std::string::npos;
        at = sent.find("\x1b[", at + 1)) {
     std::size_t end = at + 2;
-    while (end < sent.size() && (std::isdigit(static_cast<unsigned char>(sent[end])) != 0 ||
-                                 sent[end] == ';'))
+    while (end < sent.size() &&
+           (std::isdigit(static_cast<unsigned char>(sent[end])) != 0 || sent[end] == ';'))
       ++end;
     if (end >= sent.size() || sent[end] != 'm') continue;
     std::string parameters = sent.substr(at + 2, end - at - 2);
@@ -268,8 +268,10 @@ class ScopedEnv {
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -296,8 +298,10 @@ TEST(TerminalDisplay, NoColorDrawsAsOnAMonochromeTerminal) {
     const std::string sent = curses.sent();
     EXPECT_EQ(colour_parameters(sent).empty(), !c.coloured) << ::testing::PrintToString(sent);
     if (!c.coloured) {
-      EXPECT_TRUE(contains(sent, "\x1b[7m") || contains(sent, ";7m")) << ::testing::PrintToString(sent);
-      EXPECT_TRUE(contains(sent, "\x1b[1m") || contains(sent, ";1m")) << ::testing::PrintToString(sent);
+      EXPECT_TRUE(contains(sent, "\x1b[7m") || contains(sent, ";7m"))
+          << ::testing::PrintToString(sent);
+      EXPECT_TRUE(contains(sent, "\x1b[1m") || contains(sent, ";1m"))
+          << ::testing::PrintToString(sent);
     }
   }
 }

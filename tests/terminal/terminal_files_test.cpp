@@ -3,8 +3,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,7 +93,7 @@ TEST_F(TerminalFiles, ReplaceKeepsTheOldPermissionsAndUsesTheUmaskForNewFiles) {
   put(path("kept"), "old");
   ASSERT_EQ(chmod(path("kept").c_str(), 0600), 0);
   ASSERT_EQ(replace_file(path("kept"), "new"), "");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path("kept").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
 
@@ -184,7 +184,6 @@ TEST_F(TerminalFiles, ReplaceInAMissingFolderSaysWhy) {
   EXPECT_EQ(replace_file(path("no/such/VELMOR.INI"), "x"), "No such file or directory");
 }
 
-
 const std::string NotRegular = "it is not a regular file";
 const std::string WriteProtected = "the file is write-protected";
 const std::string UnreadAtStart = "it could not be read at start, so its contents would be lost";
@@ -256,11 +255,14 @@ TEST_F(TerminalFiles, OnlyRegularFilesTheUserMayWriteAreReplaced) {
     std::ofstream(p, std::ios::binary) << text;
     ASSERT_EQ(chmod(p.c_str(), mode), 0);
   };
-  const auto link = [](const char* to, const fs::path& at) { ASSERT_EQ(symlink(to, at.c_str()), 0); };
+  const auto link = [](const char* to, const fs::path& at) {
+    ASSERT_EQ(symlink(to, at.c_str()), 0);
+  };
   const std::vector<FileKind> kinds = {
-      {"a regular file", [&](const fs::path& d) { file(d / "VELMOR.INI", "old", 0644); }, "", "VELMOR.INI"},
-      {"a file of mode 0444", [&](const fs::path& d) { file(d / "VELMOR.INI", "old", 0444); }, WriteProtected,
-       ""},
+      {"a regular file", [&](const fs::path& d) { file(d / "VELMOR.INI", "old", 0644); }, "",
+       "VELMOR.INI"},
+      {"a file of mode 0444", [&](const fs::path& d) { file(d / "VELMOR.INI", "old", 0444); },
+       WriteProtected, ""},
       // Read at start as the program does; as root it is read, but 000 grants no writing either.
       {"a file of mode 000",
        [&](const fs::path& d) {
@@ -281,8 +283,8 @@ TEST_F(TerminalFiles, OnlyRegularFilesTheUserMayWriteAreReplaced) {
          link("real.ini", d / "middle");
        },
        WriteProtected, ""},
-      {"a FIFO", [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "VELMOR.INI").c_str(), 0600), 0); }, NotRegular,
-       ""},
+      {"a FIFO", [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "VELMOR.INI").c_str(), 0600), 0); },
+       NotRegular, ""},
       {"a link to a FIFO",
        [&](const fs::path& d) {
          ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0600), 0);
@@ -296,7 +298,8 @@ TEST_F(TerminalFiles, OnlyRegularFilesTheUserMayWriteAreReplaced) {
        },
        "Is a directory", ""},
       // Never a file made where a link points: the link itself is replaced, as before.
-      {"a dangling link", [&](const fs::path& d) { link("nowhere.ini", d / "VELMOR.INI"); }, "", "VELMOR.INI"},
+      {"a dangling link", [&](const fs::path& d) { link("nowhere.ini", d / "VELMOR.INI"); }, "",
+       "VELMOR.INI"},
       {"a link to a dangling link",
        [&](const fs::path& d) {
          link("middle", d / "VELMOR.INI");
@@ -325,10 +328,12 @@ TEST_F(TerminalFiles, LinksInAStickyFolderThatEveryoneMayWrite) {
     ASSERT_EQ(lchown((folder / "VELMOR.INI").c_str(), link_owner, link_owner), 0);
   };
   const std::vector<FileKind> kinds = {
-      {"another user's link", [&](const fs::path& d) { setup(d, 01777, 0, Other); }, ForeignLink, ""},
-      {"the folder owner's link", [&](const fs::path& d) { setup(d, 01777, Other, Other); }, "", "real.ini"},
-      {"another user's link, folder not sticky", [&](const fs::path& d) { setup(d, 0777, 0, Other); }, "",
+      {"another user's link", [&](const fs::path& d) { setup(d, 01777, 0, Other); }, ForeignLink,
+       ""},
+      {"the folder owner's link", [&](const fs::path& d) { setup(d, 01777, Other, Other); }, "",
        "real.ini"},
+      {"another user's link, folder not sticky",
+       [&](const fs::path& d) { setup(d, 0777, 0, Other); }, "", "real.ini"},
       {"another user's link, sticky folder only its owner may write",
        [&](const fs::path& d) { setup(d, 01755, 0, Other); }, "", "real.ini"},
       // The program's own link leads into a shared folder, where another user's link waits.
@@ -369,7 +374,8 @@ TEST_F(TerminalFiles, ANameThatCouldNotBeReadIsKeptOtherNamesAreNot) {
   }
   const std::string outcome = in_child(unprivileged, [&] {
     if (read_regular_file(path("VELMOR.INI"), 100).has_value()) return std::string("it was read");
-    if (!read_regular_file(path("VELMOR.STK"), 100).has_value()) return std::string("stacks not read");
+    if (!read_regular_file(path("VELMOR.STK"), 100).has_value())
+      return std::string("stacks not read");
     std::string r = replace_file(path("VELMOR.INI"), "new settings") + "|";
     r += replace_file(path("VELMOR.STK"), "new stacks") + "|";
     chmod(path("VELMOR.INI").c_str(), 0600);
@@ -401,9 +407,12 @@ TEST_F(TerminalFiles, RenameMovesOnlyRegularFilesOntoRegularFiles) {
          chmod(to.c_str(), 0444);
        },
        to + " is there and is write-protected"},
-      {"a directory in the way", [&] { fs::create_directory(to); }, to + " is there and is not a regular file"},
-      {"a link in the way", [&] { fs::create_symlink("elsewhere", to); }, to + " is there and is not a regular file"},
-      {"a FIFO in the way", [&] { mkfifo(to.c_str(), 0600); }, to + " is there and is not a regular file"},
+      {"a directory in the way", [&] { fs::create_directory(to); },
+       to + " is there and is not a regular file"},
+      {"a link in the way", [&] { fs::create_symlink("elsewhere", to); },
+       to + " is there and is not a regular file"},
+      {"a FIFO in the way", [&] { mkfifo(to.c_str(), 0600); },
+       to + " is there and is not a regular file"},
       {"the file a link",
        [&] {
          fs::remove(from);
@@ -425,12 +434,14 @@ TEST_F(TerminalFiles, RenameMovesOnlyRegularFilesOntoRegularFiles) {
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     put(from, "damaged");
     c.prepare();
-    struct stat from_before {}, to_before {};
+    struct stat from_before {
+    }, to_before{};
     const bool had_from = lstat(from.c_str(), &from_before) == 0;
     const bool had_to = lstat(to.c_str(), &to_before) == 0;
     // Only a regular file is opened: a FIFO would wait for a writer.
     const auto held = [](const std::string& p) {
-      return fs::is_regular_file(fs::symlink_status(p)) ? contents_of(p) : std::string("(not a file)");
+      return fs::is_regular_file(fs::symlink_status(p)) ? contents_of(p)
+                                                        : std::string("(not a file)");
     };
     const std::string to_contents = held(to);
 

@@ -37,7 +37,7 @@ TEST(TerminalGlyphs, AsciiLocaleUsesLineDrawingThenAsciiLookAlikes) {
     char letter;
   };
   const Case cases[] = {
-      {'A', GlyphChoice::Kind::Unicode, 0},    {0x00, GlyphChoice::Kind::Unicode, 0},
+      {'A', GlyphChoice::Kind::Unicode, 0},        {0x00, GlyphChoice::Kind::Unicode, 0},
       {0xDA, GlyphChoice::Kind::LineDrawing, 'l'}, {0xBF, GlyphChoice::Kind::LineDrawing, 'k'},
       {0xC0, GlyphChoice::Kind::LineDrawing, 'm'}, {0xD9, GlyphChoice::Kind::LineDrawing, 'j'},
       {0xC4, GlyphChoice::Kind::LineDrawing, 'q'}, {0xB3, GlyphChoice::Kind::LineDrawing, 'x'},

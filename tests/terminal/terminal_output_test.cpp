@@ -90,8 +90,7 @@ TEST(TerminalOutput, AfterBatchingAnUpdateIsOneWriteAndTheFullScreenIsNeverLeft)
     for (int row = 2; row < 20; row += 3) mvaddstr(row, 5 + row + round, "changed");
     refresh();
     const std::vector<std::string> writes = curses.writes();
-    ASSERT_EQ(writes.size(), 1u) << "round " << round << " "
-                                 << ::testing::PrintToString(writes);
+    ASSERT_EQ(writes.size(), 1u) << "round " << round << " " << ::testing::PrintToString(writes);
     EXPECT_NE(writes[0].find("changed"), std::string::npos);
   }
   // The output still works after the suspend: the descriptor is the original one again.
@@ -102,7 +101,8 @@ TEST(TerminalOutput, AfterBatchingAnUpdateIsOneWriteAndTheFullScreenIsNeverLeft)
 
 // Every cell of the screen with a glyph unlike its neighbours, so curses cannot shorten it.
 void fill_screen(int shift) {
-  const wchar_t glyphs[] = {L'\u2500', L'a', L'\u2502', L'\u2592', L'7', L'\u250c', L'\u2591', L'x'};
+  const wchar_t glyphs[] = {L'\u2500', L'a',      L'\u2502', L'\u2592',
+                            L'7',      L'\u250c', L'\u2591', L'x'};
   for (int row = 0; row < 25; ++row)
     for (int column = 0; column < 80; ++column) {
       const wchar_t text[2] = {glyphs[(row * 3 + column + shift) % 8], L'\0'};
@@ -145,7 +145,8 @@ TEST(TerminalOutput, AWholeScreenLargerThanCursesBufferGoesOutInOneWrite) {
   refresh();
   EXPECT_NE(joined(curses.writes()).find("still here"), std::string::npos);
   const sigset_t after = blocked_signals();
-  for (int s = 1; s < NSIG; ++s) EXPECT_EQ(sigismember(&before, s), sigismember(&after, s)) << "signal " << s;
+  for (int s = 1; s < NSIG; ++s)
+    EXPECT_EQ(sigismember(&before, s), sigismember(&after, s)) << "signal " << s;
 }
 
 TEST(TerminalOutput, AnUpdateTooLargeForThePipeIsSentPlainly) {

@@ -12,8 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -235,8 +235,8 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   const std::string first = session.screen_output();
   EXPECT_TRUE(contains(first, "hello there"));
   EXPECT_TRUE(contains(first, "\x1b[?1000h\x1b[?1006h"));  // mouse reports on
-  EXPECT_TRUE(contains(first, "\x1b[?2004h"));              // bracketed paste on
-  EXPECT_TRUE(contains(first, "\x1b[?u\x1b[c"));            // can keys come unambiguously?
+  EXPECT_TRUE(contains(first, "\x1b[?2004h"));             // bracketed paste on
+  EXPECT_TRUE(contains(first, "\x1b[?u\x1b[c"));           // can keys come unambiguously?
   EXPECT_FALSE(contains(first, "\x1b[>1u"));
   session.type("\x1b[?0u");  // they can
   EXPECT_TRUE(contains(session.screen_output(), "\x1b[>1u"));
@@ -304,8 +304,8 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_NE(given_back, std::string::npos) << back;
   EXPECT_NE(back.find("\x1b[?1006l", top_left), std::string::npos);
   EXPECT_NE(back.find("\x1b[?2004l", top_left), std::string::npos);
-  EXPECT_LT(back.find("\x1b[>1u"), top_left);  // on again after the command
-  EXPECT_NE(back.find("\x1b[<u", top_left), std::string::npos);      // and off at the end
+  EXPECT_LT(back.find("\x1b[>1u"), top_left);                    // on again after the command
+  EXPECT_NE(back.find("\x1b[<u", top_left), std::string::npos);  // and off at the end
   EXPECT_TRUE(session.canonical());
 }
 

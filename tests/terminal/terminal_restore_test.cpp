@@ -38,9 +38,9 @@ TEST(TerminalRestore, RawModeTurnsOffEchoLinesSignalsFlowControlAndCrMapping) {
 }
 
 struct Outcome {
-  int signal = 0;       // the signal the child died of, or 0
-  int exit_status = -1;  // its exit status when it exited
-  std::string sent;     // what it wrote to the terminal
+  int signal = 0;          // the signal the child died of, or 0
+  int exit_status = -1;    // its exit status when it exited
+  std::string sent;        // what it wrote to the terminal
   bool canonical = false;  // the terminal's line mode afterwards
 };
 
@@ -77,9 +77,9 @@ Outcome end_on_pty(const std::function<void()>& ending) {
 }
 
 TEST(TerminalRestore, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
-  for (int sig : {SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGPIPE, SIGUSR1,
-                  SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGIO,
-                  SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+  for (int sig : {SIGINT,  SIGQUIT, SIGSEGV, SIGABRT,   SIGBUS,   SIGFPE,    SIGILL,  SIGPIPE,
+                  SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,   SIGXFSZ,  SIGVTALRM, SIGPROF, SIGSYS,
+                  SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     const Outcome o = end_on_pty([sig] { raise(sig); });
     EXPECT_EQ(o.signal, sig) << strsignal(sig);
     EXPECT_EQ(o.sent, "<given back>") << strsignal(sig);
@@ -148,8 +148,10 @@ TEST(TerminalRestore, StoppingSelfStopsUnderJobControlAndGoesOnAtOnceWhenOrphane
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      if (c.own_session) setsid();
-      else setpgid(0, 0);  // a job: its parent is in another group of the same session
+      if (c.own_session)
+        setsid();
+      else
+        setpgid(0, 0);  // a job: its parent is in another group of the same session
       signal(SIGTSTP, SIG_DFL);
       stop_self();
       _exit(0);

@@ -44,7 +44,7 @@ TEST(TerminalShell, InterruptIsIgnoredWhileTheCommandRunsAndRestoredAfter) {
     signal(SIGINT, SIG_DFL);
     // The command interrupts its whole process group, calculator included.
     const int status = run_command_line("/bin/sh", "trap '' INT; kill -INT 0; exit 4");
-    struct sigaction after{};
+    struct sigaction after {};
     sigaction(SIGINT, nullptr, &after);
     _exit(status == 4 && after.sa_handler == SIG_DFL ? 0 : 1);
   }

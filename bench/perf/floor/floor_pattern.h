@@ -9,7 +9,8 @@ inline constexpr int FloorColumns = 80;
 
 // The glyph at (row, column); the bottom right corner is always the corner piece.
 constexpr wchar_t floor_glyph(int row, int column) {
-  constexpr wchar_t glyphs[] = {L'\u2500', L'a', L'\u2502', L'\u2592', L'7', L'\u250c', L'\u2591', L'x'};
+  constexpr wchar_t glyphs[] = {L'\u2500', L'a',      L'\u2502', L'\u2592',
+                                L'7',      L'\u250c', L'\u2591', L'x'};
   if (row == FloorRows - 1 && column == FloorColumns - 1) return L'\u2518';
   return glyphs[(row * 3 + column) % 8];
 }
