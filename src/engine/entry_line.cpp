@@ -90,4 +90,15 @@ void toggle_entry_sign(EntryLine& e) {
   }
 }
 
+void join_typed_exponent(EntryLine& e) {
+  if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
+}
+
+void end_entry(EntryLine& e) {
+  e.exponent.clear();
+  e.new_number = true;
+  e.typing = false;
+  e.editing_exponent = false;
+}
+
 }  // namespace velmor

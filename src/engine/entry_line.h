@@ -14,5 +14,9 @@ void type_entry_character(Calculator& calc, KeyCode key);
 void backspace_entry(EntryLine& e);
 // y or l while typing: the sign of the mantissa, or of the exponent once it is being typed.
 void toggle_entry_sign(EntryLine& e);
+// The typed exponent joins the mantissa, so that the text reads as the number typed.
+void join_typed_exponent(EntryLine& e);
+// The number being typed is over: the next digit starts a new one.
+void end_entry(EntryLine& e);
 
 }  // namespace velmor

@@ -32,7 +32,7 @@ namespace {
 void dispatch_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
   UndoHistory& history = *calc.history;
-  if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
+  join_typed_exponent(e);
 
   // A typed number and the operation after it are two steps of undo.
   const CalculatorSnapshot before = history.snapshot(calc);
@@ -46,10 +46,7 @@ void dispatch_key(Calculator& calc, KeyCode key) {
   }
 
   e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x);
-  e.exponent.clear();
-  e.new_number = true;
-  e.typing = false;
-  e.editing_exponent = false;
+  end_entry(e);
 
   const CalculatorSnapshot after = history.snapshot(calc);
   if (number_start) {
@@ -63,10 +60,7 @@ void dispatch_key(Calculator& calc, KeyCode key) {
 // Puts the display in step with a state that undo or redo brought back.
 void show_restored_state(Calculator& calc, std::string_view description) {
   EntryLine& e = calc.entry;
-  e.exponent.clear();
-  e.new_number = true;
-  e.typing = false;
-  e.editing_exponent = false;
+  end_entry(e);
   e.replace_x = false;
   e.shown_value = calc.active(calc.stacks.entry(0));
   e.mantissa = shown_number(calc, e.shown_value, 20);
@@ -115,17 +109,14 @@ void store_typed_number(Calculator& calc) {
   EntryLine& e = calc.entry;
   if (e.new_number) return;
   UndoHistory& history = *calc.history;
-  if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
+  join_typed_exponent(e);
   calc.active(calc.stacks.entry(0)) = parse_number(e.mantissa, calc.settings.number_format);
   if (history.before_number) {
     if (!history.snapshot(calc).same_as(*history.before_number))
       history.record(*history.before_number);
     history.before_number.reset();
   }
-  e.exponent.clear();
-  e.new_number = true;
-  e.typing = false;
-  e.editing_exponent = false;
+  end_entry(e);
   e.replace_x = false;
   note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
 }
