@@ -51,7 +51,8 @@ TerminalKey key_of_byte(unsigned char b) {
   return character(b);
 }
 
-// A code point named in a control sequence reads as the same byte would.
+// A code point named in a control sequence reads as the same byte would; one above ASCII (a C1
+// control included) is a character no PC key types.
 TerminalKey key_of_code_point(long cp) {
   return cp >= 0 && cp < 0x80 ? key_of_byte(static_cast<unsigned char>(cp)) : character(cp);
 }

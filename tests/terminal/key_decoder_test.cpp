@@ -174,7 +174,7 @@ const Case Cases[] = {
      "\x1b[104;5u\x1b[109;5u\x1b[91;5u\x1b[64;5u\x1b[48;3u\x1b[65;5u",
      {8, 3050, 3026, 4003, 1129, 4030}},
     {"keyboard protocol without a code point or beyond ascii is dropped",
-     "\x1b[;5u\x1b[;u\x1b[233u\x1b[57399u\x1b[1114112uz",
+     "\x1b[;5u\x1b[;u\x1b[233u\x1b[57399u\x1b[1114112u\x1b[136u\x1b[155;5uz",
      {'z'}},
     {"keyboard protocol alternates and event types are not read",
      "\x1b[97:65;6u\x1b[97;5:1u\x1b[1;5:3A",
@@ -184,6 +184,7 @@ const Case Cases[] = {
      {3030, 1030, 3028, 'A', 'a'}},
     // Once these repeated the key before them.
     {"csi 27 without its character is dropped", "a\x1b[27~\x1b[27;5~\x1b[27;5;~z", {'a', 'z'}},
+    {"csi tilde without its number is dropped", "\x1b[3~\x1b[~\x1b[;5~z", {1083, 'z'}},
     {"control sequence cut short is alt-[ and what was typed", "\x1b[1;5", {1026, '1', ';', '5'}},
     {"control sequence cut by a control byte", "\x1b[2\r", {1026, '2', 13}},
     {"ss3 cut short is alt-o", "\x1bO", {7024}},
