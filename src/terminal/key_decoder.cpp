@@ -1,28 +1,23 @@
-// The key decoder: escape sequences framed here, keys split by libtermkey and mapped by one table.
+// The key decoder: escape sequences framed here, split into keys and mapped by one table.
 #include "terminal/key_decoder.h"
-
-#include <termkey.h>
 
 #include <array>
 #include <charconv>
-#include <cstring>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "terminal/key_sequence.h"
 
 namespace velmor {
 
 namespace {
 
-enum class KeyKind : std::uint8_t { Char, Sym, Function };
-
 // One physical PC key: how the terminal names it, and what the PC keyboard services report
 // for it (character code and scan code) under each modifier.
 struct PcKey {
   KeyKind kind;
-  int id;                     // unshifted character, TermKeySym, or function key number
+  int id;                     // unshifted character, NamedKey, or function key number
   int shifted_id;             // the character with Shift (Char keys), else -1
   int ctrl_byte;              // the control byte a terminal sends for Ctrl with this key, else -1
   std::uint8_t ch, shift_ch;  // character codes without and with Shift; 0 for extended keys
@@ -47,10 +42,10 @@ constexpr PcKey letter(char plain, int scan) {
   return printable(plain, static_cast<char>(plain - 'a' + 'A'), scan, plain - 'a' + 1);
 }
 
-constexpr PcKey named(TermKeySym sym, int ch, int shift_ch, int scan, int shift_scan, int ctrl_scan,
+constexpr PcKey named(NamedKey key, int ch, int shift_ch, int scan, int shift_scan, int ctrl_scan,
                       int alt_scan) {
-  return PcKey{KeyKind::Sym,
-               sym,
+  return PcKey{KeyKind::Named,
+               static_cast<int>(key),
                -1,
                -1,
                static_cast<std::uint8_t>(ch),
@@ -61,8 +56,8 @@ constexpr PcKey named(TermKeySym sym, int ch, int shift_ch, int scan, int shift_
                static_cast<std::uint8_t>(alt_scan)};
 }
 
-constexpr PcKey extended(TermKeySym sym, int scan, int ctrl_scan, int alt_scan) {
-  return named(sym, 0, 0, scan, scan, ctrl_scan, alt_scan);
+constexpr PcKey extended(NamedKey key, int scan, int ctrl_scan, int alt_scan) {
+  return named(key, 0, 0, scan, scan, ctrl_scan, alt_scan);
 }
 
 constexpr PcKey function(int number, int scan, int shift_scan, int ctrl_scan, int alt_scan) {
@@ -129,24 +124,20 @@ constexpr std::array PcKeys{
     printable('.', '>', 52),
     printable('/', '?', 53),
     printable(' ', ' ', 57),
-    named(TERMKEY_SYM_ESCAPE, 27, 27, 1, 1, 1, 1),
-    named(TERMKEY_SYM_BACKSPACE, 8, 8, 14, 14, 14, 14),
-    named(TERMKEY_SYM_DEL, 8, 8, 14, 14, 14, 14),
-    named(TERMKEY_SYM_TAB, 9, 0, 15, 15, 148, 165),
-    named(TERMKEY_SYM_ENTER, 13, 13, 28, 28, 28, 28),
-    named(TERMKEY_SYM_KPENTER, 13, 13, 28, 28, 28, 28),
-    extended(TERMKEY_SYM_HOME, 71, 119, 151),
-    extended(TERMKEY_SYM_FIND, 71, 119, 151),
-    extended(TERMKEY_SYM_UP, 72, 141, 152),
-    extended(TERMKEY_SYM_PAGEUP, 73, 132, 153),
-    extended(TERMKEY_SYM_LEFT, 75, 115, 155),
-    extended(TERMKEY_SYM_RIGHT, 77, 116, 157),
-    extended(TERMKEY_SYM_END, 79, 117, 159),
-    extended(TERMKEY_SYM_SELECT, 79, 117, 159),
-    extended(TERMKEY_SYM_DOWN, 80, 145, 160),
-    extended(TERMKEY_SYM_PAGEDOWN, 81, 118, 161),
-    extended(TERMKEY_SYM_INSERT, 82, 146, 162),
-    extended(TERMKEY_SYM_DELETE, 83, 147, 163),
+    named(NamedKey::Escape, 27, 27, 1, 1, 1, 1),
+    named(NamedKey::Backspace, 8, 8, 14, 14, 14, 14),
+    named(NamedKey::Tab, 9, 0, 15, 15, 148, 165),
+    named(NamedKey::Enter, 13, 13, 28, 28, 28, 28),
+    extended(NamedKey::Home, 71, 119, 151),
+    extended(NamedKey::Up, 72, 141, 152),
+    extended(NamedKey::PageUp, 73, 132, 153),
+    extended(NamedKey::Left, 75, 115, 155),
+    extended(NamedKey::Right, 77, 116, 157),
+    extended(NamedKey::End, 79, 117, 159),
+    extended(NamedKey::Down, 80, 145, 160),
+    extended(NamedKey::PageDown, 81, 118, 161),
+    extended(NamedKey::Insert, 82, 146, 162),
+    extended(NamedKey::Delete, 83, 147, 163),
     function(1, 59, 84, 94, 104),
     function(2, 60, 85, 95, 105),
     function(3, 61, 86, 96, 106),
@@ -189,27 +180,28 @@ const PcKey* find_ctrl_byte(int byte) {
   return nullptr;
 }
 
-// The characters libtermkey reports, with Ctrl, for the C0 control bytes.
+// The characters the key splitting reports, with Ctrl, for the C0 control bytes.
 bool from_control_byte(long cp) {
   return cp == ' ' || (cp >= 'a' && cp <= 'z') || (cp >= '\\' && cp <= '_');
 }
 
-Pressed identify(const TermKeyKey& k) {
+Pressed identify(const TerminalKey& k) {
   Pressed p;
-  p.shift = (k.modifiers & TERMKEY_KEYMOD_SHIFT) != 0;
-  p.ctrl = (k.modifiers & TERMKEY_KEYMOD_CTRL) != 0;
-  p.alt = (k.modifiers & TERMKEY_KEYMOD_ALT) != 0;
+  p.shift = k.shift;
+  p.ctrl = k.ctrl;
+  p.alt = k.alt;
   bool shifted = false;
-  switch (k.type) {
-    case TERMKEY_TYPE_UNICODE: {
-      const long cp = k.code.codepoint;
+  switch (k.kind) {
+    case KeyKind::Char: {
+      const long cp = k.id;
       if (cp < 0 || cp > 0x7E) return Pressed{};
       if (p.ctrl && from_control_byte(cp)) {
         const int byte = cp == ' ' ? 0 : static_cast<int>(cp & 0x1F);
         // BS and LF are the Backspace and Enter keys, not Ctrl-H and Ctrl-J.
         if (byte == 0x08 || byte == 0x0A) {
           p.ctrl = false;
-          p.key = find_key(KeyKind::Sym, byte == 0x08 ? TERMKEY_SYM_BACKSPACE : TERMKEY_SYM_ENTER,
+          p.key = find_key(KeyKind::Named,
+                           static_cast<int>(byte == 0x08 ? NamedKey::Backspace : NamedKey::Enter),
                            &shifted);
         } else {
           p.key = find_ctrl_byte(byte);
@@ -220,19 +212,14 @@ Pressed identify(const TermKeyKey& k) {
       p.shift = p.shift || shifted;
       return p;
     }
-    case TERMKEY_TYPE_KEYSYM: {
-      // Read as a plain int: for some malformed sequences the library leaves a value that
-      // is no TermKeySym at all.
-      int sym = 0;
-      std::memcpy(&sym, &k.code.sym, sizeof sym);
-      p.key = find_key(KeyKind::Sym, sym, &shifted);
+    case KeyKind::Named:
+      p.key = find_key(KeyKind::Named, static_cast<int>(k.id), &shifted);
       return p;
-    }
-    case TERMKEY_TYPE_FUNCTION: {
+    case KeyKind::Function: {
       // Terminals number modified function keys on from F13: twelve each for Shift, Ctrl,
       // Ctrl+Shift, Alt and Alt+Shift.
-      const int n = k.code.number;
-      if (n < 1 || n > 72) return Pressed{};
+      if (k.id < 1 || k.id > 72) return Pressed{};
+      const int n = static_cast<int>(k.id);
       const int group = (n - 1) / 12;
       static constexpr bool GroupShift[] = {false, true, false, true, false, true};
       static constexpr bool GroupCtrl[] = {false, false, true, true, false, false};
@@ -243,9 +230,8 @@ Pressed identify(const TermKeyKey& k) {
       p.key = find_key(KeyKind::Function, (n - 1) % 12 + 1, &shifted);
       return p;
     }
-    default:
-      return Pressed{};
   }
+  return Pressed{};
 }
 
 // The PC keyboard services' character and scan code, combined with the modifiers in the
@@ -264,17 +250,6 @@ KeyCode key_code(const Pressed& p) {
 }
 
 }  // namespace
-
-// The empty terminal name finds no terminal description, so the library sets up its control
-// sequence driver alone: the sequences it would add are framed here anyway, and reading the
-// description again (the screen has already read it) is most of the start-up cost.
-KeyDecoder::KeyDecoder()
-    : termkey_(termkey_new_abstract(
-          "", TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOTERMIOS)) {
-  if (termkey_ == nullptr) throw std::runtime_error("cannot set up the key decoder");
-}
-
-KeyDecoder::~KeyDecoder() { termkey_destroy(termkey_); }
 
 namespace {
 
@@ -371,8 +346,8 @@ void KeyDecoder::take(unsigned char b) {
       sequence_ += c;
       return;
     }
-    // Alt with a key. The key goes to the library alone: Escape with some letters would
-    // open a string (ESC P, ESC ]) that swallows the keys after it.
+    // Alt with a key. The key is split alone: Escape with some letters would open a string
+    // (ESC P, ESC ]) that swallows the keys after it.
     sequence_.clear();
     with_alt_ = true;
     push(std::string_view(&c, 1));
@@ -398,8 +373,8 @@ void KeyDecoder::take(unsigned char b) {
     return;
   }
   // A control sequence: parameters, then intermediates, then one final byte. Keys never use
-  // intermediates (and the decoding library mishandles them) nor private markers, so such a
-  // sequence is dropped unless it is a mouse report or a paste.
+  // intermediates nor private markers, so such a sequence is dropped unless it is a mouse
+  // report or a paste.
   if (b >= 0x40 && b <= 0x7E) {
     sequence_ += c;
     finish_control_sequence();
@@ -416,7 +391,7 @@ void KeyDecoder::take(unsigned char b) {
       ++parameters_;
     }
     if (b <= 0x2F || private_marker || sequence_.size() > 64) sequence_unusable_ = true;
-    // Mouse reports are read here, not by the library: only what it is handed is bounded.
+    // Mouse reports are read apart, so only what is split into keys needs the bound.
     if (parameter_digits_ > MaxParameterDigits || parameters_ > MaxParameters)
       sequence_unusable_ = true;
     if (sequence_.size() > 64) sequence_.resize(3);  // dropped whole; no need to keep it
@@ -543,8 +518,7 @@ void KeyDecoder::finish_control_sequence() {
     mouse(numbers[0], numbers[1], numbers[2], final_byte == 'm');
   } else if (!sequence_unusable_ &&
              std::string_view("ABCDEFHPQRSZ~u").find(final_byte) != std::string_view::npos) {
-    // Only the final bytes keys end with: the library reads others as the start of reports
-    // (CSI M waits for three more bytes) that would take the keys after them.
+    // Only the final bytes keys end with: others end reports and replies, which are no keys.
     push(sequence_);
   }
   sequence_.clear();
@@ -629,9 +603,11 @@ void KeyDecoder::enqueue(Decoded d) {
 }
 
 void KeyDecoder::push(std::string_view bytes) {
-  for (const char c : bytes) {
-    termkey_push_bytes(termkey_, &c, 1);
-    drain();
+  split_.clear();
+  split_keys(bytes, with_alt_, split_);
+  for (const TerminalKey& k : split_) {
+    const Pressed p = identify(k);
+    if (p.key != nullptr) enqueue(Decoded{key_code(p)});
   }
 }
 
@@ -650,32 +626,6 @@ void KeyDecoder::finish_sequence() {
   sequence_unusable_ = false;
   parameter_digits_ = 0;
   parameters_ = 1;
-  // Forcing takes one key off the front; what stays behind may be partial again.
-  while (incomplete_) {
-    TermKeyKey key{};
-    if (termkey_getkey_force(termkey_, &key) != TERMKEY_RES_KEY) {
-      incomplete_ = false;
-      break;
-    }
-    const Pressed p = identify(key);
-    if (p.key != nullptr) enqueue(Decoded{key_code(p)});
-    drain();
-  }
-}
-
-void KeyDecoder::drain() {
-  TermKeyKey key{};
-  for (;;) {
-    const TermKeyResult r = termkey_getkey(termkey_, &key);
-    if (r == TERMKEY_RES_KEY) {
-      Pressed p = identify(key);
-      p.alt = p.alt || with_alt_;
-      if (p.key != nullptr) enqueue(Decoded{key_code(p)});
-      continue;
-    }
-    incomplete_ = r == TERMKEY_RES_AGAIN;
-    return;
-  }
 }
 
 void KeyDecoder::force() {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/key_code.h"
-
-struct TermKey;
+#include "terminal/key_sequence.h"
 
 namespace velmor {
 
@@ -38,13 +38,12 @@ class KeyDecoder {
   // Keys decoded but not yet taken; more are refused. Paste text queued counts apart.
   static constexpr std::size_t MaxQueuedKeys = 8192;
   static constexpr std::size_t MaxQueuedPasteBytes = 2 * MaxPasteBytes;
-  // No key sends more than this in a control sequence; a longer one is dropped whole, so the
-  // decoding library never sees a number it cannot hold.
+  // No key sends more than this in a control sequence; a longer one is dropped whole, so no
+  // number read from one can overflow.
   static constexpr std::size_t MaxParameterDigits = 7;
   static constexpr int MaxParameters = 4;
 
-  KeyDecoder();
-  ~KeyDecoder();
+  KeyDecoder() = default;
   KeyDecoder(const KeyDecoder&) = delete;
   KeyDecoder& operator=(const KeyDecoder&) = delete;
 
@@ -56,7 +55,7 @@ class KeyDecoder {
   // True when held bytes wait for a time to pass (hold_ms() after the last read).
   bool incomplete() const {
     if (open()) return !stalled_ || !pending_.empty();
-    return !sequence_.empty() || incomplete_ || mode_ == Mode::X10Mouse;
+    return !sequence_.empty() || mode_ == Mode::X10Mouse;
   }
   // How long held bytes may wait for the rest.
   int hold_ms() const {
@@ -103,15 +102,13 @@ class KeyDecoder {
   void mouse(int button, int column, int row, bool release);
   void push(std::string_view bytes);
   void finish_sequence();
-  void drain();
   void enqueue(Decoded d);
 
-  TermKey* termkey_;
   std::deque<Decoded> queue_;
   std::size_t queued_paste_bytes_ = 0;
   bool refused_ = false;
-  bool incomplete_ = false;  // the decoding library holds a partial key
-  // An escape sequence being collected before the library sees it: "\x1b", "\x1bO", a string
+  std::vector<TerminalKey> split_;  // the keys of the bytes being split, reused
+  // An escape sequence being collected before it is split into keys: "\x1b", "\x1bO", a string
   // introducer ("\x1b]" and the like) or a control sequence "\x1b[...". One with bytes no key
   // sends is dropped whole.
   std::string sequence_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures the program alone (BUILD_TESTING=OFF) where pkg-config knows only ncursesw and
-# termkey and CMake's package search finds nothing: it must succeed, look up nothing else and
-# set up no tests. The same configuration with the tests on must fail there, which shows that
+# CMake's package search finds nothing: it must succeed, look up nothing else and set up no
+# tests. The same configuration with the tests on must fail there, which shows that
 # GoogleTest, libvterm and Benchmark were really out of reach.
 # Usage: program_only_test.sh CMAKE SOURCE_DIR GENERATOR
 set -u
@@ -18,7 +18,7 @@ fail() {
 stage=$(mktemp -d "${TMPDIR:-/tmp}/velmor-program-only.XXXXXX") || fail "cannot make a temporary folder"
 trap 'rm -rf -- "$stage"' EXIT
 
-# A pkg-config search path holding the program's two modules and whatever they require.
+# A pkg-config search path holding the program's one module and whatever it requires.
 mkdir -p "$stage/pkgconfig" "$stage/no-packages"
 add_module() {
   local module=$1 dir required
@@ -30,7 +30,6 @@ add_module() {
   done
 }
 add_module ncursesw
-add_module termkey
 
 # configure NAME BUILD_TESTING: the build goes to $stage/NAME, its output to $stage/NAME.log.
 configure() {
@@ -42,11 +41,11 @@ configure() {
 
 if ! configure off OFF; then
   cat "$stage/off.log" >&2
-  fail "the program-only configuration needs more than ncursesw, termkey and pkg-config"
+  fail "the program-only configuration needs more than ncursesw and pkg-config"
 fi
 checked=$(grep -oE '^__pkg_config_checked_[A-Za-z0-9_]+' "$stage/off/CMakeCache.txt" |
           sed 's/^__pkg_config_checked_//' | sort | tr '\n' ' ')
-[ "$checked" = "NCURSESW TERMKEY " ] ||
+[ "$checked" = "NCURSESW " ] ||
   fail "the program-only configuration looked up these pkg-config modules: $checked"
 [ ! -e "$stage/off/CTestTestfile.cmake" ] || fail "the program-only configuration registers tests"
 
