@@ -1,10 +1,11 @@
 // Job control from the user's shell: the calculator stopped and continued, and a command run
 // with D stopped, continued and ended with Ctrl-C or Ctrl-D as a shell's own job would be.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,28 @@
 
 namespace velmor {
 namespace {
+
+// A file of /proc read whole; empty once the process is gone, even between open and read (a
+// stream would throw there).
+std::string read_proc(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n < 0 ? std::string() : text;
+}
+
+// The first process id in a /proc children list, or -1.
+pid_t first_child(const std::string& path) {
+  std::istringstream in(read_proc(path));
+  pid_t pid = -1;
+  in >> pid;
+  return pid;
+}
 
 // An interactive shell with job control in the terminal; the calculator is started from it.
 class JobControlTest : public CalculatorTest {
@@ -35,17 +58,13 @@ class JobControlTest : public CalculatorTest {
 
   // The shell's children; the calculator is the one it started.
   pid_t calculator_pid() const {
-    std::ifstream in("/proc/" + std::to_string(term->pid()) + "/task/" +
-                     std::to_string(term->pid()) + "/children");
-    pid_t pid = -1;
-    in >> pid;
-    return pid;
+    return first_child("/proc/" + std::to_string(term->pid()) + "/task/" +
+                       std::to_string(term->pid()) + "/children");
   }
 
   // The process's state letter from the kernel: R, S, T (stopped), ...
   static char state_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string all = read_proc("/proc/" + std::to_string(pid) + "/stat");
     const auto close = all.rfind(')');
     return close == std::string::npos || close + 2 >= all.size() ? '?' : all[close + 2];
   }
@@ -57,7 +76,7 @@ class JobControlTest : public CalculatorTest {
   }
 
   static std::string name_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::istringstream in(read_proc("/proc/" + std::to_string(pid) + "/comm"));
     std::string name;
     in >> name;
     return name;
@@ -65,10 +84,8 @@ class JobControlTest : public CalculatorTest {
 
   // The calculator's first child: the shell running a D command.
   static pid_t child_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-    pid_t child = -1;
-    in >> child;
-    return child;
+    return first_child("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
   }
 };
 
