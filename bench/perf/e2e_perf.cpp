@@ -32,15 +32,19 @@ int main(int argc, char** argv) {
       options.dump = true;
       continue;
     }
-    if ((arg == "--binary" || arg == "--floor") && i + 1 < argc) {
-      (arg == "--binary" ? options.binary : options.floor_binary) = argv[++i];
+    std::string* path = arg == "--binary"          ? &options.binary
+                        : arg == "--floor"         ? &options.floor_binary
+                        : arg == "--floor-runtime" ? &options.floor_runtime_binary
+                                                   : nullptr;
+    if (path != nullptr && i + 1 < argc) {
+      *path = argv[++i];
       command += std::string(" ") + argv[i];
       continue;
     }
     if (target == nullptr || i + 1 >= argc || (*target = parse_count(argv[i + 1])) < 0) {
       std::fprintf(stderr,
                    "usage: velmor_perf [--starts N] [--cycles N] [--idle SECONDS] [--binary PATH] "
-                   "[--floor PATH] [--dump]\n");
+                   "[--floor PATH] [--floor-runtime PATH] [--dump]\n");
       return 2;
     }
     command += std::string(" ") + argv[++i];

@@ -129,23 +129,23 @@ double time_one_start(const std::string& binary,
 
 StartComparison measure_start(const Options& options) {
   StartComparison figures;
-  const auto velmor = [&] {
-    return time_one_start(options.binary, first_frame_complete, figures.velmor);
-  };
-  const auto floor = [&] {
-    return time_one_start(options.floor_binary, floor_frame_complete, figures.floor);
-  };
+  const std::function<double()> kinds[] = {
+      [&] { return time_one_start(options.binary, first_frame_complete, figures.velmor); },
+      [&] { return time_one_start(options.floor_binary, floor_frame_complete, figures.floor); },
+      [&] {
+        return time_one_start(options.floor_runtime_binary, floor_frame_complete,
+                              figures.floor_runtime);
+      }};
+  constexpr int Kinds = 3;
   for (int run = 0; run < options.start_runs; ++run) {
-    // Alternate which goes first, so neither always finds the caches the other left.
-    double velmor_ms = 0, floor_ms = 0;
-    if (run % 2 == 0) {
-      velmor_ms = velmor();
-      floor_ms = floor();
-    } else {
-      floor_ms = floor();
-      velmor_ms = velmor();
+    // Rotate which goes first, so none always finds the caches another left.
+    double ms[Kinds] = {};
+    for (int i = 0; i < Kinds; ++i) {
+      const int kind = (run + i) % Kinds;
+      ms[kind] = kinds[kind]();
     }
-    if (velmor_ms > 0 && floor_ms > 0) figures.pair_ratios.push_back(velmor_ms / floor_ms);
+    if (ms[0] > 0 && ms[1] > 0) figures.pair_ratios.push_back(ms[0] / ms[1]);
+    if (ms[0] > 0 && ms[2] > 0) figures.runtime_pair_ratios.push_back(ms[0] / ms[2]);
   }
   return figures;
 }

@@ -8,8 +8,8 @@ namespace velmor {
 
 double millis(PerfClock::duration d);
 
-// Starts the calculator and the floor program options.start_runs times each, alternately, each
-// in a fresh folder and terminal.
+// Starts the calculator, the floor program and the floor with the C++ runtime
+// options.start_runs times each, in turn, each in a fresh folder and terminal.
 StartComparison measure_start(const Options& options);
 // The calculator with stack_max 1022: 1000 entries typed, then 100 rotations; its memory.
 FullStackFigures measure_full_stack(const Options& options);

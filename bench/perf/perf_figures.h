@@ -16,6 +16,8 @@ struct Options {
   int idle_seconds = 10;
   std::string binary = VELMOR_BINARY;
   std::string floor_binary = VELMOR_FLOOR_BINARY;  // the trivial curses program started beside it
+  // The same trivial program loading the calculator's C++ runtime (libstdc++, libm, libgcc_s).
+  std::string floor_runtime_binary = VELMOR_FLOOR_RUNTIME_BINARY;
   bool dump = false;  // print the bytes of the sequence's keys and of the clock ticks
 };
 
@@ -34,7 +36,9 @@ struct StartFigures {
 struct StartComparison {
   StartFigures velmor;
   StartFigures floor;
+  StartFigures floor_runtime;
   std::vector<double> pair_ratios;  // the calculator's time over the floor's, start by start
+  std::vector<double> runtime_pair_ratios;  // over the floor with the C++ runtime's
 };
 
 // Peak memory with the largest stacks: stack_max 1022, 1000 entries typed onto stack X, then

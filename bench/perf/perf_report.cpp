@@ -94,9 +94,9 @@ int report(const Options& options, const std::string& command, const StartCompar
   std::printf("  machine : %s\n\n", machine_text().c_str());
   if (start.failed > 0)
     std::printf("  start failed %d times: %s\n", start.failed, start.failure.c_str());
-  if (starts.floor.failed > 0)
-    std::printf("  the floor program failed %d times: %s\n", starts.floor.failed,
-                starts.floor.failure.c_str());
+  for (const StartFigures* floor : {&starts.floor, &starts.floor_runtime})
+    if (floor->failed > 0)
+      std::printf("  a floor program failed %d times: %s\n", floor->failed, floor->failure.c_str());
   if (!session.started) {
     std::printf("  the key session did not start: %s\n", session.failure.c_str());
     return 1;
@@ -126,6 +126,14 @@ int report(const Options& options, const std::string& command, const StartCompar
   std::printf("  %-34s %9.3f %9s %9.3f %9.3f %5zu     (ratio of the least times: %.3f)\n",
               "  ratio, start by start", pr.median, "", pr.min, pr.max, pr.count,
               fl.min > 0 ? st.min / fl.min : 0.0);
+  const Summary fr = summarise(starts.floor_runtime.ms);
+  print_summary_row("  the floor with the C++ runtime", fr, "ms", "(libstdc++, libm, libgcc_s)",
+                    true, false);
+  const Summary rr = summarise(starts.runtime_pair_ratios);
+  std::printf("  %-34s %9.3f %9s %9.3f %9.3f %5zu     (of the medians: %.3f, least times: %.3f)\n",
+              "  ratio to it, start by start", rr.median, "", rr.min, rr.max, rr.count,
+              fr.count > 0 && fr.median > 0 ? st.median / fr.median : 0.0,
+              fr.min > 0 ? st.min / fr.min : 0.0);
   const Summary sf = summarise(start.first_byte_ms);
   const Summary ff = summarise(starts.floor.first_byte_ms);
   print_summary_row("exec to first byte", sf, "ms", "", true, false);
