@@ -60,31 +60,12 @@ bool whole_redraw(const Frame& frame, std::size_t first_frame_bytes) {
   return clears_screen(frame.output) || frame.bytes * 2 >= first_frame_bytes;
 }
 
-}  // namespace
-
-namespace {
-
-std::string utf8_of(wchar_t glyph) {
-  const auto cp = static_cast<std::uint32_t>(glyph);
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
 // The floor program's frame is whole when its first, middle and last cells show.
 bool floor_frame_complete(const TerminalSession& term) {
   for (const auto& [row, column] :
        {std::pair{0, 0}, std::pair{12, 40}, std::pair{24, 78}, std::pair{24, 79}})
-    if (term.text(row, column, 1) != utf8_of(floor_glyph(row, column))) return false;
+    if (term.text(row, column, 1) != utf8_of(static_cast<std::uint32_t>(floor_glyph(row, column))))
+      return false;
   return true;
 }
 

@@ -609,6 +609,12 @@ std::vector<std::string> block_rows(const std::string& block) {
   return rows;
 }
 
+std::string utf8_of(std::uint32_t code_point) {
+  std::string out;
+  append_utf8(out, code_point);
+  return out;
+}
+
 int glyph_count(const std::string& utf8) {
   int n = 0;
   for (const char ch : utf8) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;

@@ -183,6 +183,8 @@ class TerminalSession {
 std::vector<std::string> block_rows(const std::string& block);
 // Number of code points in a UTF-8 text (every glyph the tests use is one cell wide).
 int glyph_count(const std::string& utf8);
+// The UTF-8 bytes of one code point.
+std::string utf8_of(std::uint32_t code_point);
 
 // A fresh folder under the temporary directory, removed with its contents at the end.
 class TempFolder {
