@@ -41,17 +41,10 @@ bool is_decimal_number(std::string_view text) {
   return i == text.size();
 }
 
-int digit_value(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 PastedNumber read_integer(std::string_view text, int base) {
   std::uint64_t value = 0;
   for (char c : text) {
-    const int digit = digit_value(c);
+    const int digit = hex_digit_value(c);
     if (digit < 0 || digit >= base) return {};
     value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
     if (value > UINT32_MAX) return {PastedNumber::TooLong, 0};

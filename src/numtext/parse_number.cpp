@@ -17,13 +17,6 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int hex_digit_value(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Every character shifts the 32-bit register, digit or not; only digits of the base add.
 double parse_integer(std::string_view text, unsigned shift) {
   const int base = 1 << shift;
@@ -116,6 +109,13 @@ double parse_decimal(std::string_view text) {
 }
 
 }  // namespace
+
+int hex_digit_value(char c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 double parse_number(std::string_view text, int number_format) {
   switch (number_format) {
