@@ -116,6 +116,8 @@ uninstall:
 # a start about 15 us) and laid out by CPack as
 # $(DEB_BUILD)/velmor_<version>_<arch>.deb; dpkg-shlibdeps reads its dependencies off the binary.
 # DEB_MAINTAINER, when set, is the package's Maintainer field ("Name <address>").
+# CPack's staging folders take the umask and the package keeps their modes, so they are made
+# anew under Debian's umask.
 DEB_BUILD := build-deb
 DEB_OPTIONS := $(PROGRAM_OPTIONS) -DVELMOR_DEB=ON
 
@@ -133,5 +135,6 @@ deb: deps-deb
 	    $(if $(DEB_MAINTAINER),"-DVELMOR_DEB_MAINTAINER=$(DEB_MAINTAINER)") \
 	    >$(DEB_BUILD)/configure.log 2>&1 || { cat $(DEB_BUILD)/configure.log >&2; exit 1; }
 	@cmake --build $(DEB_BUILD)
-	@cd $(DEB_BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
+	@rm -rf $(DEB_BUILD)/_CPack_Packages
+	@cd $(DEB_BUILD) && umask 022 && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
 	@sed -n 's|^CPack: - package: \(.*\) generated\.$$|velmor: built \1|p' $(DEB_BUILD)/cpack.log

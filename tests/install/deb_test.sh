@@ -69,6 +69,17 @@ $files
 instead of:
 $expected"
 
+# Owned by root, folders and the program 0755, the other files 0644, whatever the umask of the
+# one who built it.
+modes=$(dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sed 's|\./usr/|/usr/|; s|/$||' | sort -k 3)
+expected_modes=$( (cd "$root" && find . -mindepth 1 -type d | sed 's|^\.|drwxr-xr-x root/root |'
+  echo "-rwxr-xr-x root/root /usr/bin/velmor"
+  printf '%s\n' "$expected" | grep -vx /usr/bin/velmor | sed 's|^|-rw-r--r-- root/root |') | sort -k 3)
+[ "$modes" = "$expected_modes" ] || fail "the package's modes and owners are:
+$modes
+instead of:
+$expected_modes"
+
 bin="$root/usr/bin/velmor"
 leftover=$(LC_ALL=C readelf -S -W "$bin" | grep -oE '\.(symtab|debug_[a-z_]+)' | sort -u | tr '\n' ' ')
 [ -z "$leftover" ] || fail "/usr/bin/velmor is not stripped: it keeps $leftover"
