@@ -1,8 +1,6 @@
 // The program's spine: start-up, one key at a time until Escape, number entry, shutdown.
 #include "engine/main_loop.h"
 
-#include <optional>
-
 #include "engine/continuous_memory.h"
 #include "engine/dispatch.h"
 #include "engine/entry_characters.h"
@@ -11,7 +9,6 @@
 #include "engine/pasted_text.h"
 #include "engine/stack_moves.h"
 #include "numtext/number_format.h"
-#include "numtext/parse_number.h"
 #include "ops/random_numbers.h"
 #include "screen/big_number.h"
 #include "screen/click_map.h"
@@ -31,30 +28,12 @@ namespace {
 
 void dispatch_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
-  UndoHistory& history = *calc.history;
-  join_typed_exponent(e);
-
   // A typed number and the operation after it are two steps of undo.
-  const CalculatorSnapshot before = history.snapshot(calc);
-  std::optional<CalculatorSnapshot> number_start = std::move(history.before_number);
-  history.before_number.reset();
-  std::optional<CalculatorSnapshot> committed;
-  if (number_start) {
-    Complex x = calc.stacks.entry(0);
-    calc.active(x) = parse_number(e.mantissa, calc.settings.number_format);
-    committed = before.with_x(x);
-  }
-
+  commit_typed_number(calc);
+  const CalculatorSnapshot before = calc.history->snapshot(calc);
   e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x);
   end_entry(e);
-
-  const CalculatorSnapshot after = history.snapshot(calc);
-  if (number_start) {
-    if (!committed->same_as(*number_start)) history.record(*number_start);
-    if (!after.same_as(*committed)) history.record(*committed);
-  } else if (!after.same_as(before)) {
-    history.record(before);
-  }
+  calc.history->record_change(before, calc);
 }
 
 // Puts the display in step with a state that undo or redo brought back.
@@ -72,12 +51,9 @@ void show_restored_state(Calculator& calc, std::string_view description) {
 }
 
 void undo_key(Calculator& calc) {
+  // While a number is typed, undo abandons it: X and the stack as they were before it began.
   UndoHistory& history = *calc.history;
-  if (!calc.entry.new_number && history.before_number) {
-    // Abandon the number being typed: X and the stack as they were before it started.
-    history.before_number->restore(calc);
-    history.before_number.reset();
-  } else if (!history.undo(calc)) {
+  if (!history.abandon_number(calc) && !history.undo(calc)) {
     calc.platform.sound(RefusalTone);
     return;
   }
@@ -108,14 +84,7 @@ void show_x(Calculator& calc) {
 void store_typed_number(Calculator& calc) {
   EntryLine& e = calc.entry;
   if (e.new_number) return;
-  UndoHistory& history = *calc.history;
-  join_typed_exponent(e);
-  calc.active(calc.stacks.entry(0)) = parse_number(e.mantissa, calc.settings.number_format);
-  if (history.before_number) {
-    if (!history.snapshot(calc).same_as(*history.before_number))
-      history.record(*history.before_number);
-    history.before_number.reset();
-  }
+  commit_typed_number(calc);
   end_entry(e);
   e.replace_x = false;
   note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
@@ -138,7 +107,7 @@ void paste_number(Calculator& calc, const std::string& text) {
   if (!e.replace_x) push_value(calc, ZeroValue);
   e.replace_x = false;
   calc.active(calc.stacks.entry(0)) = pasted.value;
-  if (!history.snapshot(calc).same_as(before)) history.record(before);
+  history.record_change(before, calc);
   // The text X is read back from at the next key: the shortest exact one, so nothing is lost.
   e.mantissa = clipboard_text(pasted.value, calc.settings.number_format);
   e.shown_value = pasted.value;
