@@ -1,7 +1,9 @@
 // The program's spine: start-up, one key at a time until Escape, number entry, shutdown.
 #include "engine/main_loop.h"
 
-#include "engine/continuous_memory.h"
+#include <algorithm>
+
+#include "engine/calculator_files.h"
 #include "engine/dispatch.h"
 #include "engine/entry_characters.h"
 #include "engine/entry_line.h"
@@ -18,7 +20,6 @@
 #include "screen/mode_and_description.h"
 #include "screen/screen_view.h"
 #include "screen/stack_window.h"
-#include "settings/settings_file.h"
 #include "state/shown_number.h"
 #include "state/undo.h"
 
@@ -118,15 +119,17 @@ void paste_number(Calculator& calc, const std::string& text) {
 }  // namespace
 
 std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOptions& options) {
-  const Settings loaded = read_settings_file(platform);
-  auto calc = std::make_unique<Calculator>(platform, loaded);
+  auto calc = std::make_unique<Calculator>(platform, Settings{});
+  read_calculator_files(*calc, ReadAt::BeforeDrawing, options.fresh);
   seed_random(calc->random_state, static_cast<std::int64_t>(platform.now_seconds()));
   TextScreen& screen = calc->screen;
   screen.hide_cursor();
   calc->mode_indicator = draw_screen(screen_view(*calc));
   calc->stacks.zero_all();
   // Undo keeps no level for this: the run starts from the stacks as they came back.
-  const bool restored = !options.fresh && load_stack_file(*calc);
+  const std::vector<const CalculatorFile*> read =
+      read_calculator_files(*calc, ReadAt::AfterDrawing, options.fresh);
+  const bool restored = std::find(read.begin(), read.end(), &StacksFile) != read.end();
   note_refused_integer(*calc, draw_stack_window(screen_view(*calc), calc->stacks.current()));
   draw_angle_mode(screen_view(*calc));
   if (restored) {
@@ -188,13 +191,14 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
   return code;
 }
 
-RunNotices shut_down(Calculator& calc) {
-  RunNotices notices;
-  notices.stacks_damaged = calc.stack_file.damaged;
-  notices.settings_not_saved = save_settings(calc.platform, calc.settings);
-  notices.stacks_not_saved = save_stack_file(calc);
-  return notices;
+const FileNotice& RunNotices::of(std::string_view name) const {
+  static const FileNotice none;
+  for (const FileNotice& notice : files)
+    if (notice.name == name) return notice;
+  return none;
 }
+
+RunNotices shut_down(Calculator& calc) { return RunNotices{write_calculator_files(calc)}; }
 
 int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& options) {
   TextScreen& screen = platform.screen();
