@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/calculator_files.h"
+#include "engine/control_keys.h"
 #include "engine/dispatch.h"
 #include "engine/entry_characters.h"
 #include "engine/entry_line.h"
@@ -15,7 +16,6 @@
 #include "screen/big_number.h"
 #include "screen/click_map.h"
 #include "screen/dialogs.h"
-#include "screen/help_window.h"
 #include "screen/layout.h"
 #include "screen/mode_and_description.h"
 #include "screen/screen_view.h"
@@ -35,38 +35,6 @@ void dispatch_key(Calculator& calc, KeyCode key) {
   e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x);
   end_entry(e);
   calc.history->record_change(before, calc);
-}
-
-// Puts the display in step with a state that undo or redo brought back.
-void show_restored_state(Calculator& calc, std::string_view description) {
-  EntryLine& e = calc.entry;
-  end_entry(e);
-  e.replace_x = false;
-  e.shown_value = calc.active(calc.stacks.entry(0));
-  e.mantissa = shown_number(calc, e.shown_value, 20);
-  calc.run.error_code = NoError;
-  const ScreenView view = screen_view(calc);
-  note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));
-  draw_angle_mode(view);
-  draw_description(view, description);
-}
-
-void undo_key(Calculator& calc) {
-  // While a number is typed, undo abandons it: X and the stack as they were before it began.
-  UndoHistory& history = *calc.history;
-  if (!history.abandon_number(calc) && !history.undo(calc)) {
-    calc.platform.sound(RefusalTone);
-    return;
-  }
-  show_restored_state(calc, "Undo           ");
-}
-
-void redo_key(Calculator& calc) {
-  if (!calc.entry.new_number || !calc.history->redo(calc)) {
-    calc.platform.sound(RefusalTone);
-    return;
-  }
-  show_restored_state(calc, "Redo           ");
 }
 
 void show_x(Calculator& calc) {
@@ -144,15 +112,9 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOpti
 
 void handle_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
-  if (key == keys::F1 || key == '?') {
-    // Help changes nothing: no undo level, no last x, the description stays.
-    show_help(dialog_view(calc));
-  } else if (key == keys::CtrlL) {
-    calc.platform.repaint();
-  } else if (key == keys::CtrlZ) {
-    undo_key(calc);
-  } else if (key == keys::CtrlY) {
-    redo_key(calc);
+  if (const ControlKey* control = find_control_key(key)) {
+    if (control->counts_for_undo) dispatch_key(calc, key);
+    control->run(calc);
   } else if (is_entry_character(calc.settings.number_format, key)) {
     type_entry_character(calc, key);
   } else if (key == keys::Backspace) {
@@ -162,10 +124,6 @@ void handle_key(Calculator& calc, KeyCode key) {
     toggle_entry_sign(e);
   } else {
     dispatch_key(calc, key);
-    if (key == keys::CtrlC) {
-      calc.platform.copy_to_clipboard(
-          clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format));
-    }
   }
   show_x(calc);
 }
