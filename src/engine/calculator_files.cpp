@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "settings/program_file.h"
 #include "settings/settings_file.h"
 #include "settings/stack_file.h"
 
@@ -38,6 +39,30 @@ std::string stacks_file_text(const Calculator& calc) {
       stack_file_contents(calc.stacks, calc.registers, calc.last_x, calc.run.imaginary_mode));
 }
 
+// The slots of every whole line; a slot the file does not name stays as it was.
+FileDamage read_programs(Calculator& calc, std::string_view text) {
+  KeystrokePrograms& programs = calc.programs;
+  programs.file_found = true;
+  ProgramFileReading reading = read_program_file(text);
+  for (std::size_t slot = 0; slot < programs.slots.size(); ++slot)
+    if (!reading.slots[slot].empty()) programs.slots[slot] = std::move(reading.slots[slot]);
+  if (!reading.damaged) return {};
+  return {true, reading.damaged_line, reading.problem};
+}
+
+std::string programs_file_text(const Calculator& calc) {
+  return program_file_text(calc.programs.slots);
+}
+
+// A run that never had a program leaves no file behind; one that emptied them all writes it.
+bool programs_wanted(const Calculator& calc) {
+  const KeystrokePrograms& programs = calc.programs;
+  if (programs.file_found) return true;
+  for (const ProgramKeys& keys : programs.slots)
+    if (!keys.empty()) return true;
+  return false;
+}
+
 const DamagedFile* damaged_file(const Calculator& calc, std::string_view name) {
   const auto found = std::find_if(calc.damaged_files.begin(), calc.damaged_files.end(),
                                   [&](const DamagedFile& d) { return d.name == name; });
@@ -69,7 +94,12 @@ const CalculatorFile SettingsFile{SettingsFileName,      "settings", SettingsFil
 const CalculatorFile StacksFile{StackFileName,        "stacks", StackFileReadLimit,
                                 ReadAt::AfterDrawing, false,    read_stacks,
                                 stacks_file_text};
-const std::array<const CalculatorFile*, 2> CalculatorFiles{&SettingsFile, &StacksFile};
+// The programs are the user's own writing, not the session's state: --fresh keeps them.
+const CalculatorFile ProgramsFile{ProgramFileName,      "programs",     ProgramFileReadLimit,
+                                  ReadAt::AfterDrawing, true,           read_programs,
+                                  programs_file_text,   programs_wanted};
+const std::array<const CalculatorFile*, 3> CalculatorFiles{&SettingsFile, &StacksFile,
+                                                           &ProgramsFile};
 
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when,
                                                          bool fresh) {
@@ -94,6 +124,7 @@ std::string write_calculator_file(const Calculator& calc, const CalculatorFile& 
 std::vector<FileNotice> write_calculator_files(const Calculator& calc) {
   std::vector<FileNotice> notices;
   for (const CalculatorFile* file : CalculatorFiles) {
+    if (file->wanted != nullptr && !file->wanted(calc)) continue;
     FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file)};
     if (const DamagedFile* damaged = damaged_file(calc, file->name)) notice.damaged = damaged->said;
     notices.push_back(std::move(notice));

@@ -39,12 +39,16 @@ struct CalculatorFile {
   // Reads the file's text into the state; says where it was damaged.
   FileDamage (*read)(Calculator& calc, std::string_view text);
   std::string (*text)(const Calculator& calc);
+  // Whether there is anything to write at exit; nullptr: always. A file with nothing to keep
+  // and none read at start is not made.
+  bool (*wanted)(const Calculator& calc) = nullptr;
 };
 
 extern const CalculatorFile SettingsFile;  // VELMOR.INI
 extern const CalculatorFile StacksFile;    // VELMOR.STK
+extern const CalculatorFile ProgramsFile;  // VELMOR.PRG
 // Every file, in the order they are read and written.
-extern const std::array<const CalculatorFile*, 2> CalculatorFiles;
+extern const std::array<const CalculatorFile*, 3> CalculatorFiles;
 
 // What the user is told about one file once the terminal is back.
 struct FileNotice {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/entry_line.h"
+#include "engine/keystroke_programs.h"
 #include "engine/operation_table.h"
 #include "engine/pasted_text.h"
 #include "screen/dialogs.h"
@@ -60,22 +61,22 @@ void redraw(Calculator& calc) { calc.platform.repaint(); }
 
 void help(Calculator& calc);
 
-constexpr bool Counts = true;    // for undo: run through dispatch first
-constexpr bool Apart = false;    // runs on its own
-constexpr bool Recorded = true;  // kept by a keystroke program being recorded
-constexpr bool Unrecorded = false;
+constexpr bool Counts = true;  // for undo: run through dispatch first
+constexpr bool Apart = false;  // runs on its own
 
 }  // namespace
 
 // clang-format off: one row per key, in the order the help window lists them.
-// Key, name, what it does, run, undo, recording.
+// Key, name, what it does, run, undo.
 constexpr std::array<ControlKey, ControlKeyCount> Table{{
-    {keys::CtrlZ, "Ctrl-z", "undo", undo_key, Apart, Recorded},
-    {keys::CtrlY, "Ctrl-y", "redo", redo_key, Apart, Recorded},
-    {keys::CtrlC, "Ctrl-c", "copy X", copy_x, Counts, Recorded},
-    {keys::CtrlL, "Ctrl-l", "redraw", redraw, Apart, Unrecorded},
-    {keys::F1, "F1", "help", help, Apart, Unrecorded},
-    {'?', "?", "help", help, Apart, Unrecorded},
+    {keys::CtrlZ, "Ctrl-z", "undo", undo_key, Apart},
+    {keys::CtrlY, "Ctrl-y", "redo", redo_key, Apart},
+    {keys::CtrlC, "Ctrl-c", "copy X", copy_x, Counts},
+    {keys::CtrlR, "Ctrl-r", "record program", record_program_key, Apart},
+    {keys::CtrlP, "Ctrl-p", "play program", play_program_key, Apart},
+    {keys::CtrlL, "Ctrl-l", "redraw", redraw, Apart},
+    {keys::F1, "F1", "help", help, Apart},
+    {'?', "?", "help", help, Apart},
 }};
 // clang-format on
 

@@ -1,5 +1,5 @@
-// The keys beyond the operation table: help, redraw, undo, redo and copy, each a row with its
-// name, what it does and how it counts.
+// The keys beyond the operation table: help, redraw, undo, redo, copy and the keystroke
+// programs, each a row with its name, what it does and how it counts.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -21,11 +21,11 @@ struct ControlKey {
   // is stored, last x saved, a change is a level of undo). Otherwise it leaves the number
   // being typed, last x and the history to run itself.
   bool counts_for_undo;
-  // A keystroke program being recorded keeps it; keys that change nothing are left out.
-  bool recorded;
+  // (A program being recorded keeps every key, these too: one left out would make the keys
+  // after it mean something else when played, as F1 opens the help and the next key closes it.)
 };
 
-inline constexpr std::size_t ControlKeyCount = 6;
+inline constexpr std::size_t ControlKeyCount = 8;
 extern const std::array<ControlKey, ControlKeyCount> ControlKeys;
 
 // The row of the key; nullptr when it is no control key.

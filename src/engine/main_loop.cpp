@@ -9,7 +9,9 @@
 #include "engine/entry_characters.h"
 #include "engine/entry_line.h"
 #include "engine/key_reader.h"
+#include "engine/keystroke_programs.h"
 #include "engine/pasted_text.h"
+#include "engine/program_key_source.h"
 #include "engine/stack_moves.h"
 #include "numtext/number_format.h"
 #include "ops/random_numbers.h"
@@ -87,7 +89,12 @@ void paste_number(Calculator& calc, const std::string& text) {
 }  // namespace
 
 std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOptions& options) {
-  auto calc = std::make_unique<Calculator>(platform, Settings{});
+  // Every key is read through the programs' key source, so that plays and recordings reach
+  // whatever reads keys.
+  auto source = std::make_unique<ProgramKeySource>(platform);
+  ProgramKeySource& key_source = *source;
+  auto calc = std::make_unique<Calculator>(std::move(source), Settings{});
+  key_source.serve(calc->programs);
   read_calculator_files(*calc, ReadAt::BeforeDrawing, options.fresh);
   seed_random(calc->random_state, static_cast<std::int64_t>(platform.now_seconds()));
   TextScreen& screen = calc->screen;
@@ -110,6 +117,8 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOpti
   return calc;
 }
 
+void finish_typed_number(Calculator& calc) { store_typed_number(calc); }
+
 void handle_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
   if (const ControlKey* control = find_control_key(key)) {
@@ -126,6 +135,7 @@ void handle_key(Calculator& calc, KeyCode key) {
     dispatch_key(calc, key);
   }
   show_x(calc);
+  show_program_mark(calc);
 }
 
 KeyCode handle_input(Calculator& calc, const InputEvent& input) {
@@ -146,7 +156,8 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
   // 0 is a click where no key is; the decoder's own codes for other input are no keys either.
   if (code == 0 || keys::is_event(code)) return 0;
   handle_key(calc, code);
-  return code;
+  // A program that ran Escape in the main loop ends the run as the typed key does.
+  return calc.programs.quit ? keys::Escape : code;
 }
 
 const FileNotice& RunNotices::of(std::string_view name) const {

@@ -20,10 +20,11 @@ inline constexpr Rect ModeIndicator{17, 8, 17, 11};  // inside the "Mode" small 
 inline constexpr Rect DescriptionLine{17, 46, 17, 60};
 inline constexpr Rect BigDigits{19, 1, 23, 60};
 inline constexpr Rect BigDigitMarks{24, 1, 24, 60};  // points and commas in the bottom border
+inline constexpr Rect ProgramMark{0, 48, 0, 57};     // "REC 3" in the title bar while recording
 
-inline constexpr std::array<Rect, 9> ChangingAreas{StackName,       StackPart, StackFormatMark,
-                                                   StackWindow,     ClockLine, ModeIndicator,
-                                                   DescriptionLine, BigDigits, BigDigitMarks};
+inline constexpr std::array<Rect, 10> ChangingAreas{
+    StackName,     StackPart,       StackFormatMark, StackWindow,   ClockLine,
+    ModeIndicator, DescriptionLine, BigDigits,       BigDigitMarks, ProgramMark};
 
 // The windows over the main screen; each gives back the cells it covered.
 inline constexpr Rect MessageBoxArea{9, 18, 16, 60};

@@ -1,6 +1,8 @@
 // Building the calculator's state from the settings that were read.
 #include "state/calculator.h"
 
+#include <utility>
+
 #include "state/undo.h"
 
 namespace velmor {
@@ -13,6 +15,11 @@ Calculator::Calculator(Platform& p, const Settings& loaded)
       history(std::make_unique<UndoHistory>()) {
   registers.fill(ZeroValue);
   use_settings(loaded);
+}
+
+Calculator::Calculator(std::unique_ptr<Platform> owned, const Settings& loaded)
+    : Calculator(*owned, loaded) {
+  owned_platform = std::move(owned);
 }
 
 void Calculator::use_settings(const Settings& loaded) {

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "state/complex.h"
 #include "state/error_codes.h"
+#include "state/keystroke_programs.h"
 #include "state/registers.h"
 #include "state/settings.h"
 #include "state/stack_set.h"
@@ -46,10 +47,13 @@ struct DamagedFile {
 
 struct Calculator {
   Calculator(Platform& platform, const Settings& loaded);
+  // The same on a platform the calculator owns: the engine's key source over the device.
+  Calculator(std::unique_ptr<Platform> owned, const Settings& loaded);
   ~Calculator();
   // The settings in force from now on, with the stacks sized and the fill cells made from them.
   void use_settings(const Settings& loaded);
 
+  std::unique_ptr<Platform> owned_platform;  // first, so it outlives everything that uses it
   Platform& platform;
   TextScreen& screen;
   Settings settings;
@@ -63,6 +67,7 @@ struct Calculator {
   std::uint32_t random_state = 0;
   EntryLine entry;
   std::unique_ptr<UndoHistory> history;
+  KeystrokePrograms programs;
   std::vector<DamagedFile> damaged_files;
 
   // The active part of a value: re in real mode, im in imaginary mode.

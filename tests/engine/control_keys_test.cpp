@@ -24,7 +24,10 @@ using ControlKeysTest = CalcTest;
 
 TEST_F(ControlKeysTest, AKeyThatCountsForUndoStoresTheTypedNumberOneThatDoesNotKeepsIt) {
   for (const ControlKey& row : ControlKeys) {
-    if (row.key == keys::CtrlZ || row.key == keys::F1 || row.key == '?') continue;  // own tests
+    // These have tests of their own.
+    if (row.key == keys::CtrlZ || row.key == keys::F1 || row.key == '?' ||
+        row.key == keys::CtrlR || row.key == keys::CtrlP)
+      continue;
     SCOPED_TRACE(row.name);
     start();
     type("12");

@@ -41,6 +41,7 @@ class ScriptedPlatform : public Platform {
   int shell_sessions = 0;
 
   std::vector<int> tones;
+  std::vector<std::string> messages;  // the line of each message box opened, in turn
   std::vector<std::string> clipboard;
   int presents = 0;
   int repaints = 0;
@@ -64,6 +65,9 @@ class ScriptedPlatform : public Platform {
   void write_line(const std::string& text) override { lines_written.push_back(text); }
   void end_shell() override {}
   void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
+  void window_opened(WindowKind kind, const std::vector<std::string>& lines) override {
+    if (kind != WindowKind::Menu && lines.size() >= 2) messages.push_back(lines[1]);
+  }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;
   std::string rename_file(const std::string& from, const std::string& to) override;

@@ -1,0 +1,141 @@
+// Recording and playing keystroke programs through the calculator's key source.
+#include "engine/keystroke_programs.h"
+
+#include <optional>
+
+#include "engine/main_loop.h"
+#include "platform/key_names.h"
+#include "screen/dialogs.h"
+#include "screen/mode_and_description.h"
+#include "screen/program_mark.h"
+#include "screen/screen_view.h"
+#include "state/undo.h"
+
+namespace velmor {
+
+namespace {
+
+// The slot named by the next key, with the title bar asking for it meanwhile. Read as a
+// window reads, so that whatever key comes is recorded as the key it is.
+std::optional<int> read_slot(Calculator& calc, std::string_view asking) {
+  draw_program_mark(calc.screen, calc.main_attrib(), asking);
+  for (;;) {
+    const InputEvent input = calc.platform.wait_input();
+    // A wheel turn is no key; the question stays.
+    if (input.kind == InputEvent::Kind::Wheel) continue;
+    show_program_mark(calc);
+    if (input.is_key() && input.key >= '0' && input.key <= '9') return input.key - '0';
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void record_program_key(Calculator& calc) {
+  KeystrokePrograms& p = calc.programs;
+  // A recording takes keys from the keyboard; a play cannot start or end one.
+  if (p.playing()) {
+    calc.platform.sound(RefusalTone);
+    return;
+  }
+  if (p.recording()) {
+    p.slots[static_cast<std::size_t>(*p.recording_slot)] = std::move(p.recorded);
+    p.recorded.clear();
+    p.recording_slot.reset();
+    show_program_mark(calc);
+    return;
+  }
+  // The number being typed belongs before the recording: the keys after it start a new one
+  // when played, so they do so now.
+  finish_typed_number(calc);
+  const std::optional<int> slot = read_slot(calc, "REC ?");
+  if (!slot) return;
+  p.recording_slot = *slot;
+  p.recorded.clear();
+  show_program_mark(calc);
+}
+
+void play_program_key(Calculator& calc) {
+  // As an operation key does; the play's own keys then set last x, the key itself does not.
+  finish_typed_number(calc);
+  if (const std::optional<int> slot = read_slot(calc, "PLAY ?")) run_play(calc, *slot);
+}
+
+void run_play(Calculator& calc, int slot) {
+  KeystrokePrograms& p = calc.programs;
+  const ProgramKeys& keys = p.slots[static_cast<std::size_t>(slot)];
+  if (keys.empty()) {
+    calc.platform.sound(RefusalTone);
+    return;
+  }
+  if (p.plays.size() >= PlayDepthLimit) {
+    show_message(dialog_view(calc), "Programs nested too deep", ErrorKind);
+    return;
+  }
+  const bool outermost = !p.playing();
+  if (outermost) {
+    p.stopped.reset();
+    p.quit = false;
+    calc.history->begin_group(calc);
+  }
+  p.plays.push_back(Play{slot, keys, 0});
+  const std::size_t level = p.plays.size() - 1;
+  while (!p.stopped && !p.quit && p.plays[level].has_keys_left()) {
+    Play& play = p.plays[level];
+    const KeyCode key = play.keys[play.next++];
+    p.last_key_from = level;
+    handle_key(calc, key);
+    // Escape read by the main loop ends the run, from a program as when typed.
+    if (key == keys::Escape) p.quit = true;
+  }
+  p.plays.pop_back();
+  // A message after this play ended belongs to the key of the play that called it.
+  if (p.last_key_from && *p.last_key_from >= p.plays.size())
+    p.last_key_from = p.playing() ? std::optional<std::size_t>(p.plays.size() - 1) : std::nullopt;
+  if (!outermost) return;
+  p.last_key_from.reset();
+  calc.history->end_group(calc);
+  if (p.stopped) draw_description(screen_view(calc), stop_description(*p.stopped));
+}
+
+void show_program_mark(Calculator& calc) {
+  const KeystrokePrograms& p = calc.programs;
+  const std::string mark =
+      p.recording() ? "REC " + std::string(1, static_cast<char>('0' + *p.recording_slot)) : "";
+  draw_program_mark(calc.screen, calc.main_attrib(), mark);
+}
+
+std::string stop_description(const PlayStop& stop) {
+  std::string text = "P" + std::to_string(stop.slot) + " stop at " + std::to_string(stop.key);
+  text.resize(15, ' ');
+  return text;
+}
+
+std::vector<std::string> program_help_lines(const KeystrokePrograms& programs, std::size_t width) {
+  std::vector<std::string> lines{
+      "Programs: Ctrl-R and a digit record the keys that follow into that slot,",
+      "Ctrl-R again keeps them; Ctrl-P and a digit play them, as one undo step.",
+  };
+  for (int slot = 0; slot < ProgramSlots; ++slot) {
+    std::string line = std::to_string(slot) + ": ";
+    const ProgramKeys& keys = programs.slots[static_cast<std::size_t>(slot)];
+    if (keys.empty()) {
+      line += "(empty)";
+    } else {
+      // The first keys, as VELMOR.PRG writes them: as many as fit, "..." when there are more.
+      ProgramKeys first;
+      for (KeyCode k : keys)
+        if (first.size() <= width && key_name(k)) first.push_back(k);
+      std::string written = write_keys(first).value_or("");
+      if (first.size() < keys.size() || line.size() + written.size() > width) {
+        if (line.size() + written.size() + 4 > width) written.resize(width - line.size() - 4);
+        written += " ...";
+      }
+      line += written;
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace velmor

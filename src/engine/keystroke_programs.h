@@ -1,0 +1,35 @@
+// Keystroke programs: Ctrl-R records keys into a slot, Ctrl-P plays a slot as one undo step.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "state/calculator.h"
+
+namespace velmor {
+
+// Ctrl-R: while recording, ends the recording and keeps it in its slot (nothing recorded
+// empties the slot); otherwise stores the number being typed, and the next key, a digit,
+// starts recording into that slot; any other key starts nothing. Refused with the tone while
+// a play runs.
+void record_program_key(Calculator& calc);
+// Ctrl-P: stores the number being typed; the next key, a digit, plays that slot, and any other
+// key plays nothing.
+void play_program_key(Calculator& calc);
+
+// Plays a slot: its keys run as if typed, the windows they open taking the keys after them.
+// The outermost play is one step of undo. An empty slot gives the tone; a play inside
+// PlayDepthLimit others shows "Programs nested too deep" and runs nothing. A message or a tone
+// stops every play; the description line then says where ("P3 stop at 12").
+// The one place a play begins and ends.
+void run_play(Calculator& calc, int slot);
+
+// The title bar's mark as the programs stand: "REC 3" while recording, else the border.
+void show_program_mark(Calculator& calc);
+
+// What the description line says when a play stopped: slot and key, within 15 characters.
+std::string stop_description(const PlayStop& stop);
+
+// The help window's lines for the programs: the keys, then each slot with its first keys.
+std::vector<std::string> program_help_lines(const KeystrokePrograms& programs, std::size_t width);
+
+}  // namespace velmor

@@ -1,0 +1,100 @@
+// The key source under every reader of keys: plays first, then the device, with the recording.
+#include "engine/program_key_source.h"
+
+#include "platform/key_names.h"
+#include "screen/click_map.h"
+
+namespace velmor {
+
+std::optional<InputEvent> ProgramKeySource::played_key() {
+  if (programs_ == nullptr || programs_->stopped) return std::nullopt;
+  std::vector<Play>& plays = programs_->plays;
+  for (std::size_t level = plays.size(); level-- > 0;) {
+    Play& play = plays[level];
+    if (!play.has_keys_left()) continue;
+    programs_->last_key_from = level;
+    return InputEvent::of_key(play.keys[play.next++]);
+  }
+  return std::nullopt;
+}
+
+std::optional<InputEvent> ProgramKeySource::wait_input_or_tick() {
+  if (std::optional<InputEvent> key = played_key()) return key;
+  for (;;) {
+    std::optional<InputEvent> input = device_.wait_input_or_tick();
+    if (!input) return input;
+    if (keep(*input, Reader::MainLoop)) return input;
+  }
+}
+
+InputEvent ProgramKeySource::wait_input() {
+  if (std::optional<InputEvent> key = played_key()) return std::move(*key);
+  for (;;) {
+    InputEvent input = device_.wait_input();
+    if (keep(input, Reader::Window)) return input;
+  }
+}
+
+bool ProgramKeySource::key_waiting() {
+  if (programs_ != nullptr && !programs_->stopped)
+    for (const Play& play : programs_->plays)
+      if (play.has_keys_left()) return true;
+  return device_.key_waiting();
+}
+
+void ProgramKeySource::sound(int timer_divisor) {
+  stop_plays();
+  device_.sound(timer_divisor);
+}
+
+void ProgramKeySource::window_opened(WindowKind kind, const std::vector<std::string>& lines) {
+  if (kind != WindowKind::Menu) stop_plays();
+  device_.window_opened(kind, lines);
+}
+
+void ProgramKeySource::stop_plays() {
+  if (programs_ == nullptr || programs_->stopped || !programs_->last_key_from) return;
+  // The device gave the last key only when every play had run all of its keys: none to stop.
+  const Play& play = programs_->plays[*programs_->last_key_from];
+  programs_->stopped = PlayStop{play.slot, play.next};
+}
+
+bool ProgramKeySource::keep(const InputEvent& input, Reader reader) {
+  if (programs_ == nullptr) return true;
+  programs_->last_key_from.reset();
+  if (!programs_->recording()) return true;
+  switch (input.kind) {
+    case InputEvent::Kind::Key:
+      if (keys::is_event(input.key)) return true;
+      if (reader == Reader::MainLoop && input.key == keys::CtrlR) return true;
+      if (!key_name(input.key)) break;
+      keep_key(input.key);
+      return true;
+    case InputEvent::Kind::Click:
+      if (reader == Reader::Window) break;
+      if (const KeyCode key = key_at(input.cell.row, input.cell.column); key != 0) keep_key(key);
+      return true;
+    case InputEvent::Kind::Wheel:
+      // The main loop does nothing with a wheel turn.
+      if (reader == Reader::MainLoop) return true;
+      break;
+    case InputEvent::Kind::Paste:
+      break;
+  }
+  device_.sound(RefusalTone);
+  return false;
+}
+
+void ProgramKeySource::keep_key(KeyCode key) {
+  KeystrokePrograms& p = *programs_;
+  if (p.recorded.size() < ProgramMaxKeys) {
+    p.recorded.push_back(key);
+    return;
+  }
+  device_.sound(RefusalTone);
+  p.slots[static_cast<std::size_t>(*p.recording_slot)] = std::move(p.recorded);
+  p.recorded.clear();
+  p.recording_slot.reset();
+}
+
+}  // namespace velmor

@@ -1,0 +1,23 @@
+// The program mark: a few cells of the top border that say a recording is under way.
+#include "screen/program_mark.h"
+
+#include <string>
+
+#include "screen/screen_areas.h"
+#include "screen/screen_text.h"
+
+namespace velmor {
+
+namespace {
+constexpr char BorderLine = '\xC4';  // the frame's top border
+}
+
+void draw_program_mark(TextScreen& screen, std::uint8_t attrib, std::string_view text) {
+  constexpr Rect Mark = ProgramMark;
+  std::string cells(static_cast<std::size_t>(Mark.right - Mark.left + 1), BorderLine);
+  if (!text.empty()) cells.replace(0, text.size() + 2, " " + std::string(text) + " ");
+  screen.set_attrib(attrib);
+  write_clipped(screen, Mark.top, Mark.left, cells, Mark.right);
+}
+
+}  // namespace velmor

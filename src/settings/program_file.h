@@ -1,0 +1,40 @@
+// The programs file VELMOR.PRG: the ten slots of keystroke programs as text, and back.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "state/keystroke_programs.h"
+
+namespace velmor {
+
+// Read at start and written at exit, the way every file of the calculator is. The file is
+// text a person may write or edit, one line each, ended by LF (a CR before it is accepted):
+//   VELMOR.PRG 1                 the format and its version
+//   N: KEYS                      a slot (0 to 9) that holds a program, in the key language
+// Slots without a program have no line. Blank lines and lines that begin with "#" are
+// skipped; a slot given twice, a line that is no slot line, a key that has no name and more
+// than ProgramMaxKeys keys are damage, and such a line loads nothing. An empty file holds no
+// programs.
+
+inline constexpr const char* ProgramFileName = "VELMOR.PRG";
+inline constexpr const char* ProgramFileFirstLine = "VELMOR.PRG 1";
+// Ten full slots of the longest key names take under a megabyte.
+inline constexpr std::size_t ProgramFileReadLimit = std::size_t{1} << 20;
+
+using ProgramSlotKeys = std::array<ProgramKeys, ProgramSlots>;
+
+struct ProgramFileReading {
+  ProgramSlotKeys slots;  // every slot whose line was whole; the rest empty
+  bool damaged = false;
+  int damaged_line = 0;  // 1-based line of the first damaged line, 0 when not damaged
+  std::string problem;   // what is wrong there (and how many more are), for the message
+};
+
+// The whole text of the file. A key with no written name (none is ever recorded) is left out.
+std::string program_file_text(const ProgramSlotKeys& slots);
+// Reads the text of a file: every whole slot line loads, whatever else is damaged.
+ProgramFileReading read_program_file(std::string_view text);
+
+}  // namespace velmor

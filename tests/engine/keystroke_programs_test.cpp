@@ -1,0 +1,271 @@
+// Keystroke programs: a recording keeps every key whoever reads it, a play runs them as if typed
+// and undoes as one step, a message stops it, plays nest to eight deep.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/key_reader.h"
+#include "engine/keystroke_programs.h"
+#include "engine/main_loop.h"
+#include "platform/key_names.h"
+#include "state/undo.h"
+#include "support/calc_fixture.h"
+#include "support/scripted_platform.h"
+
+namespace velmor::testing {
+namespace {
+
+ProgramKeys keys_of(std::string_view text) {
+  const ParsedKeys parsed = parse_keys(text);
+  EXPECT_FALSE(parsed.error) << text;
+  ProgramKeys codes;
+  for (const WrittenKey& k : parsed.keys) codes.push_back(k.code);
+  return codes;
+}
+
+// A calculator whose keys come through the main loop's reader, as the terminal gives them.
+struct Session {
+  Session() : calc(start_calculator(platform)) {}
+
+  // Runs the keys; returns the key the last input ran (Escape when the run ended).
+  KeyCode run(std::string_view text) {
+    for (KeyCode k : keys_of(text)) platform.type(k);
+    KeyCode last = 0;
+    while (platform.keys_left() > 0) last = handle_input(*calc, read_input(*calc));
+    return last;
+  }
+  std::string screen_text(int row, int column, int count) const {
+    std::string s;
+    for (int c = column; c < column + count; ++c)
+      s.push_back(static_cast<char>(calc->screen.at(row, c).ch));
+    return s;
+  }
+  std::string description() const { return screen_text(17, 46, 15); }
+  ProgramKeys& slot(int n) { return calc->programs.slots[static_cast<std::size_t>(n)]; }
+  Complex& X() { return calc->stacks.entry(0); }
+
+  ScriptedPlatform platform;
+  std::unique_ptr<Calculator> calc;
+};
+
+// The state, the number being typed and every cell of the screen are the same.
+void expect_same_run(Session& got, Session& want) {
+  EXPECT_TRUE(CalculatorSnapshot::take(*got.calc).same_as(CalculatorSnapshot::take(*want.calc)));
+  EXPECT_EQ(bits(got.calc->last_x.re), bits(want.calc->last_x.re));
+  EXPECT_EQ(got.calc->entry.mantissa, want.calc->entry.mantissa);
+  EXPECT_EQ(got.calc->entry.new_number, want.calc->entry.new_number);
+  int differing = 0;
+  for (int r = 0; r < ScreenRows; ++r)
+    for (int c = 0; c < ScreenColumns; ++c)
+      if (!(got.calc->screen.at(r, c) == want.calc->screen.at(r, c))) ++differing;
+  EXPECT_EQ(differing, 0) << "cells differ";
+}
+
+TEST(KeystrokePrograms, RecordingAndPlayingGiveWhatTypingTheKeysGives) {
+  const struct {
+    const char* name;
+    const char* keys;
+    double x;  // X after them, so that each case is seen to do what it says
+  } cases[] = {
+      {"plain keys", "2 Enter 3 * 1 + 4 y *", -28},
+      {"a number left being typed", "5 Enter 6", 5},
+      {"register prompts", "7 n 07 Enter C m 07 Enter 2 *", 14},
+      {"the format menu and its places prompt", "1.23456 F Enter 2 Enter 3 +", 4.23456},
+      {"a statistics window", "1 Enter 2 S Esc 3 +", 5},
+      {"switching stacks", "5 a 6 Enter Ctrl-a a a 7", 7},
+      {"undo and redo inside", "2 Enter 3 + Ctrl-z Ctrl-z Ctrl-y 4 *", 8},
+      {"the help window and the key that closes it", "F1 Enter 9", 9},
+      {"a key with no operation and a redraw", "3 q Ctrl-l Enter +", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session typed;
+    typed.run(c.keys);
+    EXPECT_EQ(typed.X().re, c.x);
+    ASSERT_TRUE(typed.platform.tones.empty());  // a tone would stop the play
+
+    Session recorded;
+    recorded.run(std::string("Ctrl-r 3 ") + c.keys + " Ctrl-r");
+    EXPECT_EQ(recorded.slot(3), keys_of(c.keys));
+    expect_same_run(recorded, typed);
+
+    Session played;
+    played.slot(3) = recorded.slot(3);
+    played.run("Ctrl-p 3");
+    expect_same_run(played, typed);
+  }
+}
+
+TEST(KeystrokePrograms, APlayFirstEndsTheNumberBeingTypedAndUndoesAsOneStep) {
+  Session s;
+  s.slot(4) = keys_of("Enter 3 + 5 *");
+  s.run("1 Enter 21");
+  s.run("Ctrl-p 4");
+  EXPECT_EQ(s.X().re, 120);  // (21 + 3) * 5, with the 21 stored first
+  EXPECT_EQ(s.calc->stacks.entry(1).re, 21);
+  const CalculatorSnapshot after = CalculatorSnapshot::take(*s.calc);
+
+  s.run("Ctrl-z");
+  EXPECT_EQ(s.X().re, 21);
+  EXPECT_EQ(s.calc->stacks.entry(1).re, 1);
+  EXPECT_EQ(s.calc->stacks.top(), 2);
+  s.run("Ctrl-z");  // then the 21 itself
+  EXPECT_EQ(s.X().re, 1);
+  s.run("Ctrl-y Ctrl-y");
+  EXPECT_TRUE(CalculatorSnapshot::take(*s.calc).same_as(after));
+}
+
+TEST(KeystrokePrograms, AMessageOrAToneStopsThePlayAndSaysWhere) {
+  const struct {
+    const char* name;
+    const char* program;
+    const char* after;  // the keys typed after the play; the message box takes the first
+    const char* description;
+    double x;
+    std::size_t messages;
+    std::size_t tones;
+  } cases[] = {
+      // Division by zero: X keeps the divisor, the error box takes the typed Enter.
+      {"an error box", "1 Enter 0 / 5 +", "Enter", "P2 stop at 4   ", 0, 1, 0},
+      {"a refused redo", "6 Enter Ctrl-y 7", "", "P2 stop at 3   ", 6, 0, 1},
+      {"an empty slot played inside", "8 Ctrl-p 9 7", "", "P2 stop at 3   ", 8, 0, 1},
+      {"a message box", "4 Alt-a 5", "Esc", "P2 stop at 2   ", 4, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    s.slot(2) = keys_of(c.program);
+    EXPECT_NE(s.run(std::string("Ctrl-p 2 ") + c.after), keys::Escape);
+    EXPECT_EQ(s.description(), c.description);
+    EXPECT_EQ(s.X().re, c.x);
+    EXPECT_EQ(s.platform.messages.size(), c.messages);
+    EXPECT_EQ(s.platform.tones.size(), c.tones);
+    EXPECT_TRUE(s.calc->programs.plays.empty());
+  }
+}
+
+TEST(KeystrokePrograms, PlaysNestEightDeepAndNoFurther) {
+  for (const std::size_t depth : {PlayDepthLimit, PlayDepthLimit + 1}) {
+    SCOPED_TRACE(depth);
+    Session s;
+    // Slot 0 plays slot 1, which plays slot 2, ...; the last of them types 5.
+    for (std::size_t n = 0; n + 1 < depth; ++n)
+      s.slot(static_cast<int>(n)) = {keys::CtrlP, static_cast<KeyCode>('1' + n)};
+    s.slot(static_cast<int>(depth - 1)) = keys_of("5");
+    s.run("Ctrl-p 0 Enter");
+    if (depth <= PlayDepthLimit) {
+      EXPECT_EQ(s.X().re, 5);
+      EXPECT_TRUE(s.platform.messages.empty());
+    } else {
+      // The ninth runs nothing; the message is shown for the eighth's key that asked for it.
+      EXPECT_EQ(s.X().re, 0);
+      EXPECT_EQ(s.platform.messages, std::vector<std::string>{"Programs nested too deep"});
+      EXPECT_EQ(s.description(), "P7 stop at 2   ");
+    }
+  }
+}
+
+TEST(KeystrokePrograms, AProgramThatPlaysItselfEndsAtTheDepthLimit) {
+  Session s;
+  s.slot(1) = keys_of("1 + Ctrl-p 1");
+  s.run("Ctrl-p 1 Enter");
+  EXPECT_EQ(s.X().re, static_cast<double>(PlayDepthLimit));
+  EXPECT_EQ(s.platform.messages, std::vector<std::string>{"Programs nested too deep"});
+  EXPECT_EQ(s.description(), "P1 stop at 4   ");
+  s.run("Ctrl-z");
+  EXPECT_EQ(s.X().re, 0);
+  EXPECT_EQ(s.calc->history->undo_levels(), 0u);
+}
+
+TEST(KeystrokePrograms, WindowsTakeTheKeysAfterAPlayThatLeavesThemOpen) {
+  Session s;
+  s.slot(5) = keys_of("n 1");     // leaves the register prompt open
+  s.slot(6) = keys_of("Ctrl-p 5 2 Enter");  // whose answer the calling program gives
+  s.run("9 Ctrl-p 5 3 Enter");
+  EXPECT_EQ(s.calc->registers[13].re, 9);
+  s.run("8 Ctrl-p 6");
+  EXPECT_EQ(s.calc->registers[12].re, 8);
+  EXPECT_TRUE(s.platform.tones.empty());
+}
+
+TEST(KeystrokePrograms, EscapeFromAProgramInTheMainLoopEndsTheRun) {
+  Session s;
+  s.slot(0) = keys_of("4 F Esc Esc 5");  // the first Escape closes the menu, the second quits
+  EXPECT_EQ(s.run("Ctrl-p 0"), keys::Escape);
+  EXPECT_EQ(s.X().re, 4);
+}
+
+TEST(KeystrokePrograms, TheTitleBarShowsTheRecordingAndCtrlROrEscapeEndIt) {
+  Session s;
+  const std::string border(10, '\xC4');
+  ASSERT_EQ(s.screen_text(0, 48, 10), border);
+  s.slot(3) = keys_of("1");
+  s.run("Ctrl-r 3 2 Enter");
+  EXPECT_EQ(s.screen_text(0, 48, 7), " REC 3 ");
+  EXPECT_EQ(s.slot(3), keys_of("1"));  // kept only when the recording ends
+  s.run("Ctrl-r");
+  EXPECT_EQ(s.screen_text(0, 48, 10), border);
+  EXPECT_EQ(s.slot(3), keys_of("2 Enter"));
+
+  // Nothing recorded empties the slot; Escape in the main loop quits and drops the recording.
+  s.run("Ctrl-r 3 Ctrl-r");
+  EXPECT_TRUE(s.slot(3).empty());
+  s.slot(4) = keys_of("7");
+  EXPECT_EQ(s.run("Ctrl-r 4 8 Esc"), keys::Escape);
+  EXPECT_EQ(s.slot(4), keys_of("7"));
+}
+
+TEST(KeystrokePrograms, AProgramKeyFollowedByNoDigitStartsNothing) {
+  for (const char* keys : {"Ctrl-r Esc", "Ctrl-r x", "Ctrl-p Esc", "Ctrl-p Ctrl-r"}) {
+    SCOPED_TRACE(keys);
+    Session s;
+    s.run("5");
+    EXPECT_NE(s.run(keys), velmor::keys::Escape);
+    EXPECT_FALSE(s.calc->programs.recording());
+    EXPECT_EQ(s.X().re, 5);  // stored, and nothing ran on it
+    EXPECT_TRUE(s.calc->entry.new_number);
+    EXPECT_EQ(s.screen_text(0, 48, 10), std::string(10, '\xC4'));
+  }
+}
+
+TEST(KeystrokePrograms, ARecordingKeepsThePlayNotItsKeysAndRefusesWhatIsNoKey) {
+  Session s;
+  s.slot(4) = keys_of("2 *");
+  s.run("Ctrl-r 3 6 Ctrl-p 4");
+  s.platform.paste("9");
+  s.run("Ctrl-r");
+  EXPECT_EQ(s.slot(3), keys_of("6 Ctrl-p 4"));
+  EXPECT_EQ(s.X().re, 12);  // the paste did not come in
+  EXPECT_EQ(s.platform.tones, std::vector<int>{RefusalTone});
+}
+
+TEST(KeystrokePrograms, ARecordingEndsAtItsLongestAndKeepsWhatItHas) {
+  Session s;
+  std::string keys = "Ctrl-r 3";
+  for (std::size_t n = 0; n < ProgramMaxKeys; ++n) keys += " i";
+  keys += " o";  // one key more: grads mode, which still runs
+  s.run(keys);
+  EXPECT_FALSE(s.calc->programs.recording());
+  EXPECT_EQ(s.slot(3), ProgramKeys(ProgramMaxKeys, 'i'));
+  EXPECT_EQ(s.platform.tones, std::vector<int>{RefusalTone});
+  EXPECT_EQ(s.calc->settings.deg_mode, 2);
+  EXPECT_EQ(s.screen_text(0, 48, 10), std::string(10, '\xC4'));
+}
+
+TEST(KeystrokePrograms, TheHelpListsEachSlotWithItsFirstKeys) {
+  KeystrokePrograms programs;
+  programs.slots[3] = keys_of("32 - 5 * 9 /");
+  for (int n = 0; n < 30; ++n) programs.slots[7].push_back(keys::Enter);
+  const std::vector<std::string> lines = program_help_lines(programs, 40);
+  ASSERT_EQ(lines.size(), 2u + ProgramSlots);
+  EXPECT_EQ(lines[2], "0: (empty)");
+  EXPECT_EQ(lines[5], "3: 32 - 5 * 9 /");
+  EXPECT_EQ(lines[9], "7: Enter Enter Enter Enter Enter Enter ...");
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 72u) << line;
+}
+
+}  // namespace
+}  // namespace velmor::testing
