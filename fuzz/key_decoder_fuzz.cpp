@@ -7,11 +7,9 @@
 namespace {
 
 void drain(velmor::KeyDecoder& decoder) {
-  while (auto key = decoder.next()) {
-    if (*key == 0) std::abort();  // no keystroke decodes to code 0
-    if (*key == velmor::keys::Paste &&
-        decoder.take_paste().size() > velmor::KeyDecoder::MaxPasteBytes)
-      std::abort();
+  while (auto input = decoder.next()) {
+    if (input->is_key(0)) std::abort();  // no keystroke decodes to code 0
+    if (input->text.size() > velmor::KeyDecoder::MaxPasteBytes) std::abort();
   }
 }
 
@@ -44,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   decoder.force();
   decoder.feed("k");
   decoder.force();
-  int last = 0;
-  while (auto key = decoder.next()) last = *key;
-  if (last != 'k') std::abort();
+  velmor::InputEvent last;
+  while (auto input = decoder.next()) last = *input;
+  if (!last.is_key('k')) std::abort();
   return 0;
 }

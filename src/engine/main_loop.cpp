@@ -213,8 +213,7 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
       code = input.key;
       break;
   }
-  // 0 is a click where no key is; the decoder's own codes for other input are no keys either.
-  if (code == 0 || keys::is_event(code)) return 0;
+  if (code == 0) return 0;  // a click where no key is
   handle_key(calc, code);
   return code;
 }

@@ -66,14 +66,6 @@ inline constexpr KeyCode Alt1 = alt(120);
 inline constexpr KeyCode Alt5 = alt(124);
 inline constexpr KeyCode AltShiftA = alt_shift(30);
 
-// The key decoder's codes for input that is not a keystroke. They never cross the seam: the
-// platform hands them over as InputEvent clicks, pastes and wheel turns.
-inline constexpr KeyCode MouseClick = -2;
-inline constexpr KeyCode Paste = -3;
-inline constexpr KeyCode WheelUp = -4;
-inline constexpr KeyCode WheelDown = -5;
-inline constexpr bool is_event(KeyCode code) { return code <= MouseClick && code >= WheelDown; }
-
 }  // namespace keys
 
 }  // namespace velmor

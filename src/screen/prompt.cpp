@@ -40,7 +40,9 @@ std::optional<std::string> prompt_answer(const DialogView& view, std::string_vie
   screen.show_cursor();
   for (;;) {
     const InputEvent input = wait.next_input();
-    const KeyCode key = input.is_key() ? input.key : KeyCode{0};  // a click or a wheel: nothing
+    // A click or a wheel is nothing here; a character outside ASCII is itself, even where the
+    // terminal's Meta form makes it an Alt key elsewhere.
+    const KeyCode key = !input.is_key() ? KeyCode{0} : input.typed != 0 ? input.typed : input.key;
     if (key == keys::Enter) {
       answer = line;
       break;

@@ -8,9 +8,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -21,6 +24,7 @@
 #endif
 #include <curses.h>
 
+#include "terminal/key_strings.h"
 #include "terminal/printable_text.h"
 #include "terminal/terminal_clipboard.h"
 #include "terminal/terminal_clock.h"
@@ -86,8 +90,28 @@ TerminalModes terminal_modes() {
   }
   modes.on += capability("BE");
   modes.off += capability("BD");
+  // Alt and Meta keys sent as Escape and the key, not with the eighth bit set, which is
+  // xterm's own default; the terminal's own settings are saved first and put back after.
+  if (tigetflag("km") > 0 || tigetflag("XT") > 0) {
+    modes.on += "\033[?1036;1039s\033[?1036;1039h";
+    modes.off = "\033[?1036;1039r" + modes.off;
+  }
   modes.clipboard = has_capability("Ms");
   return modes;
+}
+
+// The curses convention: ESCDELAY, in milliseconds, is how long a lone Escape waits to be told
+// from the start of a key's sequence. A slow link needs more than the default.
+int escape_delay_ms() {
+  constexpr int Longest = 10000;  // past this an Escape would seem lost
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr) return KeyDecoder::EscapeDelayMs;
+  const char* end = text + std::strlen(text);
+  int value = 0;
+  const auto [stop, ec] = std::from_chars(text, end, value);
+  if (ec != std::errc() || stop != end || stop == text || value < 0)
+    return KeyDecoder::EscapeDelayMs;
+  return std::min(value, Longest);
 }
 
 void write_bytes(const std::string& bytes) {
@@ -134,13 +158,14 @@ void silent_endwin() {
 class TerminalPlatform : public Platform {
  public:
   TerminalPlatform(SCREEN* curses_screen, const termios& saved, const termios& raw,
-                   std::unique_ptr<ResizeSignal> resize, TerminalModes modes)
+                   std::unique_ptr<ResizeSignal> resize, TerminalModes modes,
+                   KeyDecoder::Setup keys)
       : curses_screen_(curses_screen),
         saved_(saved),
         raw_(raw),
         modes_(std::move(modes)),
         resize_(std::move(resize)),
-        input_(InputFd, resize_->fd()),
+        input_(InputFd, resize_->fd(), std::move(keys)),
         display_(terminal_size().rows, terminal_size().columns, OutputFd),
         smcup_bytes_(capability("smcup")) {
     write_bytes(modes_.on);
@@ -171,19 +196,15 @@ class TerminalPlatform : public Platform {
     present();
   }
 
-  std::optional<InputEvent> wait_input_or_tick() override {
-    const std::optional<KeyCode> key = wait_key_or_tick();
-    if (!key) return std::nullopt;
-    return as_input(*key);
-  }
+  std::optional<InputEvent> wait_input_or_tick() override { return wait_key_or_tick(); }
 
-  InputEvent wait_input() override { return as_input(wait_key()); }
+  InputEvent wait_input() override { return wait_key(); }
 
-  std::optional<KeyCode> wait_key_or_tick() {
+  std::optional<InputEvent> wait_key_or_tick() {
     const std::time_t started = wall_seconds();
     for (;;) {
       present();
-      if (ending()) return keys::Escape;
+      if (ending()) return InputEvent::of_key(keys::Escape);
       const std::int64_t deadline = monotonic_milliseconds() + milliseconds_to_next_second();
       if (auto key = take_key()) return key;
       switch (input_.wait(deadline, true)) {
@@ -202,12 +223,12 @@ class TerminalPlatform : public Platform {
     }
   }
 
-  KeyCode wait_key() {
+  InputEvent wait_key() {
     if (in_shell_) keys_without_echo();
     for (;;) {
       present();
       // Once asked to end, every wait answers Escape: dialogs close and the main loop ends.
-      if (ending()) return keys::Escape;
+      if (ending()) return InputEvent::of_key(keys::Escape);
       if (auto key = take_key()) return *key;
       switch (input_.wait(TerminalInput::NoDeadline, true)) {
         case TerminalInput::Woken::Key:
@@ -416,37 +437,17 @@ class TerminalPlatform : public Platform {
     set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
   }
 
-  // The decoder's code as the seam hands it over: a click with its cell, a paste with its text.
-  InputEvent as_input(KeyCode code) {
-    switch (code) {
-      case keys::MouseClick:
-        return InputEvent::click(last_click_);
-      case keys::Paste:
-        return InputEvent::paste(std::exchange(paste_, {}));
-      case keys::WheelUp:
-        return InputEvent::wheel_turn(-1);
-      case keys::WheelDown:
-        return InputEvent::wheel_turn(1);
-      default:
-        return InputEvent::of_key(code);
-    }
-  }
-
-  // The next decoded key or event the calculator can use: a click is kept only when it falls
-  // on the calculator's screen, and its place is turned into screen cells.
-  std::optional<KeyCode> take_key() {
+  // The next decoded input the calculator can use: a click is kept only when it falls on the
+  // calculator's screen, and its place is turned into screen cells.
+  std::optional<InputEvent> take_key() {
     if (input_.take_refusal()) sound(RefusalTone);
     if (ready_) return std::exchange(ready_, std::nullopt);
-    while (auto key = input_.next()) {
-      if (*key == keys::Paste) {
-        paste_ = input_.take_paste();
-        return key;
-      }
-      if (*key != keys::MouseClick) return key;
-      const auto at = display_.screen_cell(input_.click_row(), input_.click_column());
+    while (auto input = input_.next()) {
+      if (input->kind != InputEvent::Kind::Click) return input;
+      const auto at = display_.screen_cell(input->cell.row, input->cell.column);
       if (!at || in_shell_) continue;
-      last_click_ = ScreenPosition{at->first, at->second};
-      return key;
+      input->cell = ScreenPosition{at->first, at->second};
+      return input;
     }
     return std::nullopt;
   }
@@ -477,9 +478,7 @@ class TerminalPlatform : public Platform {
   bool resize_pending_ = false;
   int last_tone_divisor_ = 0;
   bool keyboard_protocol_ = false;
-  std::optional<KeyCode> ready_;  // taken from the input by key_waiting, not yet returned
-  ScreenPosition last_click_;
-  std::string paste_;
+  std::optional<InputEvent> ready_;  // taken from the input by key_waiting, not yet returned
 };
 
 }  // namespace
@@ -541,8 +540,10 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   curs_set(0);
 
   try {
+    KeyDecoder::Setup keys{KeyStrings::of_terminal(),
+                           std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0, escape_delay_ms()};
     return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
-                                              std::move(modes));
+                                              std::move(modes), std::move(keys));
   } catch (const std::exception& e) {
     endwin();
     tcsetattr(InputFd, TCSANOW, &saved);

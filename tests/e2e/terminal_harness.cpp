@@ -22,6 +22,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/utf8.h"
+
 namespace velmor {
 
 namespace {
@@ -32,29 +34,11 @@ void set_cloexec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXE
 
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string glyph_of(const VTermScreenCell& cell) {
   if (cell.chars[0] == 0 || cell.chars[0] == static_cast<std::uint32_t>(-1)) return " ";
   std::string out;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-    append_utf8(out, cell.chars[i]);
+    append_utf8(out, static_cast<char32_t>(cell.chars[i]));
   return out;
 }
 
@@ -611,7 +595,7 @@ std::vector<std::string> block_rows(const std::string& block) {
 
 std::string utf8_of(std::uint32_t code_point) {
   std::string out;
-  append_utf8(out, code_point);
+  append_utf8(out, static_cast<char32_t>(code_point));
   return out;
 }
 

@@ -249,6 +249,17 @@ TEST_F(DialogTest, PromptEchoesTheLineWithAVisibleCursor) {
   EXPECT_EQ(calc.screen.cursor_visible(), cursor_before);
 }
 
+TEST_F(DialogTest, PromptKeepsCharactersThatATerminalSendsForMetaAsText) {
+  // The terminal set the eighth bit: elsewhere these are Alt-r and Alt-Shift-e.
+  platform.type(keys::AltR, 0x95);           // ò
+  platform.type(keys::alt_shift(18), 0x90);  // É
+  platform.type('x');
+  platform.type(keys::Enter);
+  std::string line;
+  expect_restored([&] { line = prompt_line(dialog_view(calc), "?"); });
+  EXPECT_EQ(line, "\x95\x90x");
+}
+
 TEST_F(DialogTest, PromptDoesNotDrawTheClock) {
   platform.tick();
   platform.type('4');

@@ -21,7 +21,10 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform();
 
   // Script building: keys are consumed in order; a tick makes the clock's second change.
-  void type(KeyCode key) { script_.push_back(Event{false, InputEvent::of_key(key)}); }
+  // typed: the character outside ASCII a terminal sent for the key (its Meta form), or 0.
+  void type(KeyCode key, std::uint8_t typed = 0) {
+    script_.push_back(Event{false, InputEvent::of_key(key, typed)});
+  }
   void type_text(const std::string& text);
   void tick() { script_.push_back(Event{true, {}}); }
   // A click (press and release) on a screen cell, a bracketed paste, a wheel turn (-1 up).
