@@ -147,7 +147,12 @@ TerminalSession::TerminalSession(const TerminalOptions& options)
           (std::getenv("PATH") ? std::getenv("PATH") : "/usr/local/bin:/usr/bin:/bin"),
       "HOME=" + (options.working_dir.empty() ? std::string("/") : options.working_dir),
   };
-  for (const auto& extra : options.extra_env) env_strings.push_back(extra);
+  // An extra setting replaces the clean environment's one of the same name (TERM, say).
+  for (const auto& extra : options.extra_env) {
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(env_strings, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env_strings.push_back(extra);
+  }
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
