@@ -99,7 +99,7 @@ bool one_key(std::string_view bytes) {
   if (bytes[1] != '[' || bytes.size() > 32) return false;
   for (std::size_t i = 2; i + 1 < bytes.size(); ++i)
     if (bytes[i] < 0x20 || bytes[i] > 0x3F) return false;
-  return final_byte(static_cast<unsigned char>(bytes.back()));
+  return final_byte(static_cast<unsigned char>(bytes.back())) || bytes.back() == '$';
 }
 
 }  // namespace

@@ -108,10 +108,16 @@ std::vector<Capability> key_capabilities() {
   return caps;
 }
 
-bool starts_sequence(const std::string& bytes) {
+// Only escape sequences are matched as strings: a key that sends a plain byte is read as that
+// byte anyway. Nor may a key's string take the place of a mouse report or a paste's start.
+bool usable_key_string(const std::string& bytes) {
   if (bytes.size() < 2) return false;
   const auto lead = static_cast<unsigned char>(bytes[0]);
-  return lead == 0x1B || (lead >= 0x80 && lead <= 0x9F);
+  if (lead != 0x1B && !(lead >= 0x80 && lead <= 0x9F)) return false;
+  for (const std::string_view report : {"\x1b[M", "\x1b[<", "\x1b[200~", "\x1b[201~"})
+    if (report.substr(0, bytes.size()) == std::string_view(bytes).substr(0, report.size()))
+      return false;
+  return true;
 }
 
 // The string without its padding marks ("$<5>"), which only tputs understands.
@@ -155,8 +161,7 @@ KeyStrings KeyStrings::of_terminal() {
 }
 
 void KeyStrings::add(std::string bytes, const std::optional<TerminalKey>& key, bool keypad) {
-  // Only escape sequences: a key that sends a plain byte is read as that byte anyway.
-  if (!starts_sequence(bytes)) return;
+  if (!usable_key_string(bytes)) return;
   for (const Entry& e : own_)
     if (e.bytes == bytes) return;  // the first capability to name these bytes holds
   // The keypad's corners are named by where a PC has them; a VT100's are laid out otherwise,
