@@ -252,6 +252,21 @@ TEST(TerminalKeyStrings, TheLinuxConsolesFunctionKeysAreNotLetters) {
   }
 }
 
+TEST(TerminalKeyStrings, NoKeyStringTakesTheMouseReportsOrPastesPlace) {
+  Description description("scoansi");  // its F1 is "ESC [ M", the old mouse report's start
+  ASSERT_TRUE(description.loaded());
+  const KeyStrings strings = KeyStrings::of_terminal();
+  KeyDecoder d(setup_with(strings));
+  d.feed(std::string("\x1b[M") + char(32) + "++" + "\x1b[M" + char(35) + "++" +
+         "\x1b[200~12\x1b[201~");
+  const std::optional<InputEvent> click = d.next();
+  ASSERT_TRUE(click);
+  EXPECT_EQ(click->kind, InputEvent::Kind::Click);
+  const std::optional<InputEvent> paste = d.next();
+  ASSERT_TRUE(paste);
+  EXPECT_EQ(paste->text, "12");
+}
+
 // What the terminals that no TERM describes fully send, and what the decoder once split.
 TEST(TerminalKeyStrings, AlternateFormsAndHostileSequencesReadWholeHoweverSplit) {
   const KeyStrings none;
