@@ -1,4 +1,6 @@
 // velmor: the program entry; arguments, the terminal, and the exit status.
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -96,10 +98,21 @@ int main(int argc, char** argv) {
   warn("", notices.stacks_damaged);
   warn("settings not saved to VELMOR.INI: ", notices.settings_not_saved);
   warn("stacks not saved to VELMOR.STK: ", notices.stacks_not_saved);
-  // Ended by SIGTERM or SIGHUP (after saving, as Escape does): the caller sees that signal.
-  if (const int sig = velmor::ending_signal(); sig != 0) {
+  // Ended by SIGTERM or SIGHUP (after saving, as Escape does), or by Ctrl-C or Ctrl-\ pressed
+  // while the files were written: the caller sees that signal.
+  int sig = velmor::ending_signal();
+  if (sig == 0) sig = velmor::held_key_signal();
+  if (sig != 0) {
     velmor::cancel_ending_deadline();
     std::fflush(nullptr);
+    // The user asked to quit; nothing went wrong that a core file could show.
+    if (sig == SIGQUIT) {
+      rlimit no_core{};
+      if (getrlimit(RLIMIT_CORE, &no_core) == 0) {
+        no_core.rlim_cur = 0;
+        setrlimit(RLIMIT_CORE, &no_core);
+      }
+    }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
   }

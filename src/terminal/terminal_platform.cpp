@@ -149,6 +149,8 @@ class TerminalPlatform : public Platform {
 
   ~TerminalPlatform() override {
     release_terminal();
+    // The files are written by now: the keys' signals may act again.
+    end_key_signal_hold();
     delscreen(curses_screen_);
     std::fflush(stdout);
     disarm_terminal_restore();
@@ -331,6 +333,9 @@ class TerminalPlatform : public Platform {
     silent_endwin();
     // During a command the modes are off already; the keyboard push is taken off only once.
     write_bytes_with_deadline(in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
+    // From here the terminal's keys raise signals again; none may end the program before
+    // the files are written.
+    hold_key_signals();
     tcsetattr(InputFd, TCSANOW, &saved_);
     // Given back: a signal from now on has nothing more to restore, and writing the files
     // has nothing to do with the terminal, so the deadline after SIGTERM is called off.
