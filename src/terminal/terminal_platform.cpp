@@ -8,9 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -97,6 +99,16 @@ void write_bytes(const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// EMFILE or ENFILE when no more descriptors can be opened, else 0.
+int descriptor_shortage() {
+  const int fd = fcntl(InputFd, F_DUPFD_CLOEXEC, 0);
+  if (fd >= 0) {
+    close(fd);
+    return 0;
+  }
+  return errno == EMFILE || errno == ENFILE ? errno : 0;
 }
 
 struct TerminalSize {
@@ -521,7 +533,14 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   SCREEN* curses_screen = newterm(nullptr, stdout, stdin);
   if (curses_screen == nullptr) {
     disarm_terminal_restore();
-    *error = "cannot use the terminal type '" + printable_text(term) + "'";
+    // The terminal library says only that it failed; the usual reason besides an unknown type
+    // is that its description could not be opened for want of a descriptor.
+    if (const int lack = descriptor_shortage(); lack != 0) {
+      *error = "cannot read the description of the terminal type '" + printable_text(term) +
+               "': no file descriptor could be opened (" + std::strerror(lack) + ")";
+    } else {
+      *error = "cannot use the terminal type '" + printable_text(term) + "'";
+    }
     return nullptr;
   }
   if (capability("cup").empty()) {

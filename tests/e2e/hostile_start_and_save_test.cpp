@@ -2,7 +2,9 @@
 // while the files are written, temporaries left by a killed run, closed standard descriptors,
 // too few file descriptors, a tiny stack, and an overlong command line.
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -21,6 +23,24 @@ namespace velmor {
 namespace {
 
 using HostileStartAndSaveTest = CalculatorTest;
+
+long bells_in(const std::string& output) { return std::count(output.begin(), output.end(), '\a'); }
+
+// The calculator started by a shell that first runs the given line (a ulimit, a redirection).
+TerminalOptions through_shell(TerminalOptions o, const std::string& before,
+                              const char* after = "") {
+  o.argv = {"/bin/sh", "-c", before + "; exec \"$0\"" + after, VELMOR_BINARY};
+  return o;
+}
+
+// Sets a file's last change this many seconds back.
+void age(const std::string& path, int seconds) {
+  timeval times[2];
+  gettimeofday(&times[0], nullptr);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(::lutimes(path.c_str(), times), 0) << path;
+}
 
 // Names in the folder that the program's temporary files have (".VELMOR.INI.Ab12Cd").
 std::vector<std::string> temporaries_in(const TempFolder& own) {
@@ -102,6 +122,142 @@ TEST_F(HostileStartAndSaveTest, KeysThatRaiseSignalsDuringTheSaveLoseNothing) {
       EXPECT_GT(ended_by_the_key, 0) << "the key never came while the files were written";
     }
   }
+}
+
+TEST_F(HostileStartAndSaveTest, AStartRemovesOnlyTheTemporariesARunLeftBehind) {
+  const struct {
+    const char* name;
+    const char* kind;  // "stale", "fresh", "link", "foreign", "locked"
+    bool removed;
+  } cases[] = {
+      {".VELMOR.STK.Ab12Cd", "stale", true},
+      {".VELMOR.INI.xY34zQ", "stale", true},
+      {".VELMOR.STK.Fresh1", "fresh", false},  // a run may be writing it this moment
+      {".VELMOR.INI.Link00", "link", false},   // to a stale file of the same naming
+      {".VELMOR.STK.Nobody", "foreign", false},
+      {".VELMOR.INI.Locked", "locked", false},  // held by a run writing it, however old
+      {".VELMOR.STK.bad.12", "stale", false},   // not the program's naming
+  };
+  const passwd* nobody = ::getpwnam("nobody");
+  std::vector<int> locks;
+  for (const auto& c : cases) {
+    const std::string path = folder.file(c.name);
+    const std::string kind = c.kind;
+    if (kind == "foreign" && (::geteuid() != 0 || nobody == nullptr)) continue;
+    if (kind == "link") {
+      folder.write(".VELMOR.INI.Target", "old\n");
+      age(folder.file(".VELMOR.INI.Target"), 120);
+      ASSERT_EQ(::symlink(".VELMOR.INI.Target", path.c_str()), 0);
+    } else {
+      folder.write(c.name, "half a file");
+    }
+    if (kind == "foreign") {
+      ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    if (kind == "locked") {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+      locks.push_back(fd);
+    }
+    if (kind != "fresh") age(path, 120);
+  }
+  // The link's target is removed at this start too, as the stale file it is; the link stays.
+  launch();
+  ASSERT_TRUE(wait_for_main_screen());
+  for (const auto& c : cases) {
+    if (std::string(c.kind) == "foreign" && (::geteuid() != 0 || nobody == nullptr)) continue;
+    struct stat st {};
+    EXPECT_EQ(::lstat(folder.file(c.name).c_str(), &st) != 0, c.removed) << c.name;
+  }
+  ASSERT_TRUE(quit());
+  for (const int fd : locks) ::close(fd);
+}
+
+TEST_F(HostileStartAndSaveTest, AClosedStandardErrorIsNullAndTheCalculatorWorks) {
+  // A damaged stacks file: its message is written to standard error after the exit.
+  folder.write("VELMOR.STK", "VELMOR.STK 1\ncurrent 9\n");
+  launch_with(through_shell(options(), ":", " 2>&-"));
+  ASSERT_TRUE(term->started());
+  ASSERT_TRUE(wait_for_main_screen());
+  std::error_code ec;
+  const auto err =
+      std::filesystem::read_symlink("/proc/" + std::to_string(term->pid()) + "/fd/2", ec);
+  EXPECT_EQ(err.string(), "/dev/null");
+  term->type("1" + keys::Enter + "2+");
+  EXPECT_TRUE(stack_line_shows(0, "3.0000"));
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(folder.read("VELMOR.STK.bad").has_value()) << "the damage was not noticed";
+  EXPECT_EQ(term->output().find("velmor:"), std::string::npos) << "a message reached the terminal";
+}
+
+TEST_F(HostileStartAndSaveTest, ACommandThatCannotStartForWantOfDescriptorsIsTheKeysError) {
+  // Standard input, output and error and one more: no pipe can be made to start the shell.
+  launch_with(through_shell(options(), "ulimit -n 4"));
+  ASSERT_TRUE(term->started());
+  ASSERT_TRUE(wait_for_main_screen());
+  term->type("D");
+  ASSERT_TRUE(term->wait_for_text_anywhere("Enter DOS command:"));
+  term->type("true" + keys::Enter);
+  // At once, without a pause before it: nothing ran, so there is nothing to read.
+  ASSERT_TRUE(term->wait_for_text_anywhere("Insufficient memory"));
+  EXPECT_FALSE(term->find_text("Press a key...").has_value());
+  term->type(keys::Enter);  // closes the box
+  ASSERT_TRUE(term->wait_until([&] { return !term->find_text("Insufficient memory"); }));
+  term->type("5");  // the next key acts
+  EXPECT_TRUE(stack_line_shows(0, " 5"));
+  ASSERT_TRUE(quit());
+}
+
+TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminalAlone) {
+  const struct {
+    const char* limit;
+    const char* said;
+  } cases[] = {
+      {"ulimit -n 5", "no file descriptor could be opened"},
+      {"ulimit -s 64", "the stack size limit is 64 KiB; the calculator needs "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    TempFolder own;
+    TerminalOptions o = through_shell(options(), c.limit);
+    o.working_dir = own.path();
+    o.separate_stderr = true;
+    TerminalSession session(o);
+    ASSERT_TRUE(session.started()) << session.start_error();
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump_screen();
+    EXPECT_TRUE(status->exited && status->code == 2)
+        << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+    const std::string& err = session.stderr_text();
+    EXPECT_EQ(err.rfind("velmor: ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos) << "it drew on the terminal";
+    EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
+  }
+}
+
+TEST_F(HostileStartAndSaveTest, TheCommandLineKeeps39CharactersAndEachOneMoreSoundsATone) {
+  launch();
+  ASSERT_TRUE(wait_for_main_screen());
+  term->type("D");
+  ASSERT_TRUE(term->wait_for_text_anywhere("Enter DOS command:"));
+  const std::string line = "echo 123456789012345678901234567890abcd";  // 39 characters
+  ASSERT_EQ(line.size(), 39u);
+  term->type(line);
+  ASSERT_TRUE(term->wait_for_text(13, 19, line));
+  ASSERT_TRUE(term->wait_for_quiet());
+  const long bells = bells_in(term->output());
+  term->type("EF");
+  EXPECT_TRUE(term->wait_until([&] { return bells_in(term->output()) == bells + 2; }))
+      << "tones: " << bells_in(term->output()) - bells;
+  EXPECT_TRUE(term->wait_for_text(13, 19, line + " "));
+  term->type(keys::Enter);
+  EXPECT_TRUE(term->wait_for_text(0, 0, "123456789012345678901234567890abcd "));
+  EXPECT_TRUE(term->wait_for_text(1, 0, "Press a key..."));
+  term->type(" ");
+  ASSERT_TRUE(wait_for_main_screen());
+  ASSERT_TRUE(quit());
 }
 
 }  // namespace
