@@ -19,10 +19,25 @@
 
 #include "e2e/calculator_session.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMOR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMOR_SANITIZED 1
+#endif
+#endif
+
 namespace velmor {
 namespace {
 
 using HostileStartAndSaveTest = CalculatorTest;
+
+#ifdef VELMOR_SANITIZED
+// The sanitizers' runtime opens descriptors of its own (a pipe to check memory it reports on).
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
 
 long bells_in(const std::string& output) { return std::count(output.begin(), output.end(), '\a'); }
 
@@ -108,6 +123,7 @@ TEST_F(HostileStartAndSaveTest, KeysThatRaiseSignalsDuringTheSaveLoseNothing) {
             << "exited " << status->exited << " code " << status->code << " signal "
             << status->signal;
 
+      EXPECT_TRUE(terminal_restored(session));
       const auto settings = own.read("VELMOR.INI");
       ASSERT_TRUE(settings.has_value());
       EXPECT_NE(settings->find("\ndeg_mode 1"), std::string::npos) << *settings;
@@ -192,6 +208,7 @@ TEST_F(HostileStartAndSaveTest, AClosedStandardErrorIsNullAndTheCalculatorWorks)
 
 TEST_F(HostileStartAndSaveTest, ACommandThatCannotStartForWantOfDescriptorsIsTheKeysError) {
   // Standard input, output and error and one more: no pipe can be made to start the shell.
+  if (Sanitized) GTEST_SKIP() << "the sanitizers' runtime needs more descriptors than four";
   launch_with(through_shell(options(), "ulimit -n 4"));
   ASSERT_TRUE(term->started());
   ASSERT_TRUE(wait_for_main_screen());
@@ -228,10 +245,15 @@ TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminal
     ASSERT_TRUE(status.has_value()) << session.dump_screen();
     EXPECT_TRUE(status->exited && status->code == 2)
         << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+    // One line of the program's own (a sanitizer's report of what it suppressed may follow).
     const std::string& err = session.stderr_text();
-    EXPECT_EQ(err.rfind("velmor: ", 0), 0u) << err;
-    EXPECT_NE(err.find(c.said), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const std::string first = err.substr(0, err.find('\n'));
+    EXPECT_EQ(first.rfind("velmor: ", 0), 0u) << err;
+    EXPECT_NE(first.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(err.find("\nvelmor:"), std::string::npos) << err;
+    if (!Sanitized) {
+      EXPECT_EQ(err, first + "\n");
+    }
     EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos) << "it drew on the terminal";
     EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
   }
