@@ -10,10 +10,10 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/calculator_files.h"
 #include "engine/main_loop.h"
-#include "settings/settings_file.h"
-#include "settings/stack_file.h"
 #include "terminal/printable_text.h"
 #include "terminal/terminal_files.h"
 #include "terminal/terminal_platform.h"
@@ -83,9 +83,9 @@ void print_help() {
 }
 
 // One line on standard error, the outside part of it escaped.
-void warn(const char* what, const std::string& matter) {
+void warn(const std::string& what, const std::string& matter) {
   if (!matter.empty())
-    std::fprintf(stderr, "velmor: %s%s\n", what, velmor::printable_text(matter).c_str());
+    std::fprintf(stderr, "velmor: %s%s\n", what.c_str(), velmor::printable_text(matter).c_str());
 }
 
 // Standard output once the help or version text is written: 0 when all of it went out, else
@@ -147,13 +147,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   // What a run killed while it saved left behind; before this run writes anything.
-  velmor::remove_stale_temporaries(".", {velmor::SettingsFileName, velmor::StackFileName});
+  std::vector<std::string> names;
+  for (const velmor::CalculatorFile* file : velmor::CalculatorFiles) names.push_back(file->name);
+  velmor::remove_stale_temporaries(".", names);
   velmor::RunNotices notices;
   const int status = velmor::run_calculator(*platform, &notices, start);
   platform.reset();  // the terminal is given back before anything is printed
-  warn("", notices.stacks_damaged);
-  warn("settings not saved to VELMOR.INI: ", notices.settings_not_saved);
-  warn("stacks not saved to VELMOR.STK: ", notices.stacks_not_saved);
+  for (const velmor::FileNotice& file : notices.files) warn("", file.damaged);
+  for (const velmor::FileNotice& file : notices.files)
+    warn(file.keeps + " not saved to " + file.name + ": ", file.not_saved);
   // Ended by SIGTERM or SIGHUP (after saving, as Escape does), or by Ctrl-C or Ctrl-\ pressed
   // while the files were written: the caller sees that signal.
   int sig = velmor::ending_signal();
