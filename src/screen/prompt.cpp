@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "numtext/character_classes.h"
 #include "screen/screen_areas.h"
 #include "screen/screen_text.h"
 
@@ -84,7 +85,7 @@ std::optional<std::string> prompt_answer(const DialogView& view, std::string_vie
   return answer;
 }
 
-long leading_integer(std::string_view text) {
+long leading_integer_saturating(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -96,7 +97,7 @@ long leading_integer(std::string_view text) {
   constexpr long Lowest = std::numeric_limits<long>::min();
   long value = 0;
   bool saturated = false;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < text.size() && is_digit(text[i]); ++i) {
     const int digit = text[i] - '0';
     if (saturated) continue;
     if (value < (Lowest + digit) / 10) {
