@@ -17,7 +17,7 @@ namespace {
 // with digits; or inf or nan. Grouping marks, blanks inside and "0x" forms are not numbers.
 bool is_decimal_number(std::string_view text) {
   std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  take_sign(text, i);
   if (text.substr(i) == "inf" || text.substr(i) == "nan") return true;
   bool digits = false;
   bool point = false;
@@ -32,7 +32,7 @@ bool is_decimal_number(std::string_view text) {
   if (!digits) return false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    take_sign(text, i);
     const std::size_t first = i;
     while (i < text.size() && is_digit(text[i])) ++i;
     if (i == first) return false;

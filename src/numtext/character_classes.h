@@ -1,5 +1,8 @@
-// Character classes of the calculator's texts: ASCII only, the same under every locale.
+// Character classes of the calculator's texts (ASCII only, the same under every locale), and
+// the sign before a number.
 #pragma once
+#include <cstddef>
+#include <string_view>
 
 namespace velmor {
 
@@ -17,6 +20,12 @@ inline constexpr int hex_digit_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// Steps over an optional "+" or "-" at i; true for "-".
+inline bool take_sign(std::string_view text, std::size_t& i) {
+  if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+  return text[i++] == '-';
 }
 
 }  // namespace velmor

@@ -50,10 +50,7 @@ bool beyond_largest(std::string_view number) {
   bool exponent_negative = false;
   if (i < number.size()) {  // "e", optional sign, digits
     ++i;
-    if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
-      exponent_negative = number[i] == '-';
-      ++i;
-    }
+    exponent_negative = take_sign(number, i);
     for (; i < number.size(); ++i) {
       if (exponent < 1000000) exponent = exponent * 10 + (number[i] - '0');
     }
@@ -65,11 +62,7 @@ bool beyond_largest(std::string_view number) {
 double parse_decimal(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && is_space(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = take_sign(text, i);
   const std::string_view rest = text.substr(i);
   if (rest.starts_with("nans")) {
     constexpr std::uint64_t Signalling = 0x7FF4000000000000;

@@ -88,11 +88,7 @@ std::optional<std::string> prompt_answer(const DialogView& view, std::string_vie
 long leading_integer_saturating(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = take_sign(text, i);
   // Accumulated on the negative side, which holds one more value than the positive side.
   constexpr long Lowest = std::numeric_limits<long>::min();
   long value = 0;

@@ -40,11 +40,7 @@ class Tokens {
 std::int16_t read_int16_wrapping(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && is_space(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = take_sign(text, i);
   std::uint16_t value = 0;
   for (; i < text.size() && is_digit(text[i]); ++i) {
     value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
