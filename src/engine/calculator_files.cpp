@@ -72,14 +72,13 @@ constexpr bool NotFresh = false;
 
 }  // namespace
 
-// clang-format off: one row per file, in the order they are read and written.
+// One row per file, in the order they are read and written.
 // Name, what it keeps, read limit, when read, --fresh, reader, text.
 const std::array<CalculatorFile, CalculatorFileCount> CalculatorFiles{{
     {SettingsFileName, "settings", SettingsFileReadLimit, Before, Fresh, read_settings,
      settings_file_text},
     {StackFileName, "stacks", StackFileReadLimit, After, NotFresh, read_stacks, stacks_file_text},
 }};
-// clang-format on
 const CalculatorFile& SettingsFile = CalculatorFiles[0];
 const CalculatorFile& StacksFile = CalculatorFiles[1];
 
