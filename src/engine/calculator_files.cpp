@@ -63,35 +63,24 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
 
 }  // namespace
 
-namespace {
-
-constexpr ReadAt Before = ReadAt::BeforeDrawing;
-constexpr ReadAt After = ReadAt::AfterDrawing;
-constexpr bool Fresh = true;  // --fresh reads it too
-constexpr bool NotFresh = false;
-
-}  // namespace
-
-// One row per file, in the order they are read and written.
-// Name, what it keeps, read limit, when read, --fresh, reader, text.
-const std::array<CalculatorFile, CalculatorFileCount> CalculatorFiles{{
-    {SettingsFileName, "settings", SettingsFileReadLimit, Before, Fresh, read_settings,
-     settings_file_text},
-    {StackFileName, "stacks", StackFileReadLimit, After, NotFresh, read_stacks, stacks_file_text},
-}};
-const CalculatorFile& SettingsFile = CalculatorFiles[0];
-const CalculatorFile& StacksFile = CalculatorFiles[1];
+const CalculatorFile SettingsFile{SettingsFileName,      "settings", SettingsFileReadLimit,
+                                  ReadAt::BeforeDrawing, true,       read_settings,
+                                  settings_file_text};
+const CalculatorFile StacksFile{StackFileName,        "stacks", StackFileReadLimit,
+                                ReadAt::AfterDrawing, false,    read_stacks,
+                                stacks_file_text};
+const std::array<const CalculatorFile*, 2> CalculatorFiles{&SettingsFile, &StacksFile};
 
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when,
                                                          bool fresh) {
   std::vector<const CalculatorFile*> read;
-  for (const CalculatorFile& file : CalculatorFiles) {
-    if (file.read_at != when || (fresh && !file.read_when_fresh)) continue;
-    const auto text = calc.platform.read_file(file.name, file.read_limit);
+  for (const CalculatorFile* file : CalculatorFiles) {
+    if (file->read_at != when || (fresh && !file->read_when_fresh)) continue;
+    const auto text = calc.platform.read_file(file->name, file->read_limit);
     if (!text) continue;
-    read.push_back(&file);
-    const FileDamage damage = file.read(calc, *text);
-    if (damage.damaged) set_aside(calc, file, damage);
+    read.push_back(file);
+    const FileDamage damage = file->read(calc, *text);
+    if (damage.damaged) set_aside(calc, *file, damage);
   }
   return read;
 }
@@ -104,9 +93,9 @@ std::string write_calculator_file(const Calculator& calc, const CalculatorFile& 
 
 std::vector<FileNotice> write_calculator_files(const Calculator& calc) {
   std::vector<FileNotice> notices;
-  for (const CalculatorFile& file : CalculatorFiles) {
-    FileNotice notice{file.name, file.keeps, "", write_calculator_file(calc, file)};
-    if (const DamagedFile* damaged = damaged_file(calc, file.name)) notice.damaged = damaged->said;
+  for (const CalculatorFile* file : CalculatorFiles) {
+    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file)};
+    if (const DamagedFile* damaged = damaged_file(calc, file->name)) notice.damaged = damaged->said;
     notices.push_back(std::move(notice));
   }
   return notices;

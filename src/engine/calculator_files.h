@@ -41,11 +41,10 @@ struct CalculatorFile {
   std::string (*text)(const Calculator& calc);
 };
 
+extern const CalculatorFile SettingsFile;  // VELMOR.INI
+extern const CalculatorFile StacksFile;    // VELMOR.STK
 // Every file, in the order they are read and written.
-inline constexpr std::size_t CalculatorFileCount = 2;
-extern const std::array<CalculatorFile, CalculatorFileCount> CalculatorFiles;
-extern const CalculatorFile& SettingsFile;  // VELMOR.INI
-extern const CalculatorFile& StacksFile;    // VELMOR.STK
+extern const std::array<const CalculatorFile*, 2> CalculatorFiles;
 
 // What the user is told about one file once the terminal is back.
 struct FileNotice {
