@@ -67,15 +67,16 @@ constexpr bool Unrecorded = false;
 
 }  // namespace
 
-// clang-format off: one row per key, in the order the help window lists them.
+// One row per key, in the order the help window lists them.
+// clang-format off
 // Key, name, what it does, run, undo, recording.
 constexpr std::array<ControlKey, ControlKeyCount> Table{{
-    {keys::CtrlZ, "Ctrl-z", "undo", undo_key, Apart, Recorded},
-    {keys::CtrlY, "Ctrl-y", "redo", redo_key, Apart, Recorded},
-    {keys::CtrlC, "Ctrl-c", "copy X", copy_x, Counts, Recorded},
-    {keys::CtrlL, "Ctrl-l", "redraw", redraw, Apart, Unrecorded},
-    {keys::F1, "F1", "help", help, Apart, Unrecorded},
-    {'?', "?", "help", help, Apart, Unrecorded},
+    {keys::CtrlZ, "Ctrl-z", "undo",   undo_key, Apart,  Recorded},
+    {keys::CtrlY, "Ctrl-y", "redo",   redo_key, Apart,  Recorded},
+    {keys::CtrlC, "Ctrl-c", "copy X", copy_x,   Counts, Recorded},
+    {keys::CtrlL, "Ctrl-l", "redraw", redraw,   Apart,  Unrecorded},
+    {keys::F1,    "F1",     "help",   help,     Apart,  Unrecorded},
+    {'?',         "?",      "help",   help,     Apart,  Unrecorded},
 }};
 // clang-format on
 

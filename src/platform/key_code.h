@@ -34,7 +34,6 @@ inline constexpr KeyCode CtrlY = 3021;  // redo
 inline constexpr KeyCode CtrlZ = 3044;  // undo
 inline constexpr KeyCode alt(int scan) { return static_cast<KeyCode>(1000 + scan); }
 inline constexpr KeyCode ctrl(int scan) { return static_cast<KeyCode>(3000 + scan); }
-inline constexpr KeyCode ctrl_alt(int scan) { return static_cast<KeyCode>(6000 + scan); }
 inline constexpr KeyCode alt_shift(int scan) { return static_cast<KeyCode>(7000 + scan); }
 
 // Alt and a letter or digit: 1000 plus the key's PC scan code.

@@ -47,7 +47,8 @@ struct DamagedFile {
 struct Calculator {
   Calculator(Platform& platform, const Settings& loaded);
   ~Calculator();
-  // The settings in force from now on, with the stacks sized and the fill cells made from them.
+  // The settings in force from now on, the fill cells made from them; stacks of another size
+  // are made afresh, all (0, 0). Used at start, before anything is on the stacks.
   void use_settings(const Settings& loaded);
 
   Platform& platform;

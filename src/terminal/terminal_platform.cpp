@@ -43,7 +43,6 @@ namespace {
 
 constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
-constexpr int RefusalTone = 1000;  // input refused: type-ahead past its bound, a paste refused
 
 // A terminfo string without its padding marks ("$<5>"), which only tputs understands.
 std::string capability(const char* name) {
@@ -166,7 +165,8 @@ void silent_endwin() {
   if (kept_fd >= 0) close(kept_fd);
 }
 
-class TerminalPlatform : public Platform {
+// final: the destructor calls release_terminal, which no subclass may change under it.
+class TerminalPlatform final : public Platform {
  public:
   TerminalPlatform(SCREEN* curses_screen, const termios& saved, const termios& raw,
                    std::unique_ptr<ResizeSignal> resize, TerminalModes modes,
@@ -209,53 +209,10 @@ class TerminalPlatform : public Platform {
     present();
   }
 
-  std::optional<InputEvent> wait_input_or_tick() override { return wait_key_or_tick(); }
+  std::optional<InputEvent> wait_input_or_tick() override { return next_input(true); }
 
-  InputEvent wait_input() override { return wait_key(); }
-
-  std::optional<InputEvent> wait_key_or_tick() {
-    const std::time_t started = wall_seconds();
-    for (;;) {
-      present();
-      if (ending()) return InputEvent::of_key(keys::Escape);
-      const std::int64_t deadline = monotonic_milliseconds() + milliseconds_to_next_second();
-      if (auto key = take_key()) return key;
-      switch (input_.wait(deadline, true)) {
-        case TerminalInput::Woken::Key:
-          if (auto key = take_key()) return key;
-          break;
-        case TerminalInput::Woken::Deadline:
-          if (wall_seconds() != started) return std::nullopt;
-          break;
-        case TerminalInput::Woken::Wake:
-          break;  // the next present repaints
-        case TerminalInput::Woken::Closed:
-          terminal_lost();
-          break;
-      }
-    }
-  }
-
-  InputEvent wait_key() {
-    if (in_shell_) keys_without_echo();
-    for (;;) {
-      present();
-      // Once asked to end, every wait answers Escape: dialogs close and the main loop ends.
-      if (ending()) return InputEvent::of_key(keys::Escape);
-      if (auto key = take_key()) return *key;
-      switch (input_.wait(TerminalInput::NoDeadline, true)) {
-        case TerminalInput::Woken::Key:
-          if (auto key = take_key()) return *key;
-          break;
-        case TerminalInput::Woken::Closed:
-          terminal_lost();
-          break;
-        case TerminalInput::Woken::Deadline:
-        case TerminalInput::Woken::Wake:
-          break;
-      }
-    }
-  }
+  // Without ticks the wait ends only with an input.
+  InputEvent wait_input() override { return *next_input(false); }
 
   bool key_waiting() override {
     if (ready_ || ending()) return true;
@@ -280,8 +237,8 @@ class TerminalPlatform : public Platform {
     }
   }
 
-  void sound(int timer_divisor) override {
-    last_tone_divisor_ = timer_divisor;
+  // A terminal has one bell: the pitch is not its to choose.
+  void sound(int /*timer_divisor*/) override {
     if (in_shell_)
       write_bytes("\a");
     else
@@ -400,6 +357,33 @@ class TerminalPlatform : public Platform {
  private:
   static bool ending() { return ending_signal() != 0; }
 
+  // The next key or event; with ticks, nullopt once the wall clock's second has changed.
+  // Once asked to end, every wait answers Escape: dialogs close and the main loop ends.
+  std::optional<InputEvent> next_input(bool ticks) {
+    if (!ticks && in_shell_) keys_without_echo();  // the pause after a command
+    const std::time_t started = wall_seconds();
+    for (;;) {
+      present();
+      if (ending()) return InputEvent::of_key(keys::Escape);
+      const std::int64_t deadline = ticks ? monotonic_milliseconds() + milliseconds_to_next_second()
+                                          : TerminalInput::NoDeadline;
+      if (auto key = take_key()) return key;
+      switch (input_.wait(deadline, true)) {
+        case TerminalInput::Woken::Key:
+          if (auto key = take_key()) return key;
+          break;
+        case TerminalInput::Woken::Deadline:
+          if (ticks && wall_seconds() != started) return std::nullopt;
+          break;
+        case TerminalInput::Woken::Wake:
+          break;  // the next present repaints
+        case TerminalInput::Woken::Closed:
+          terminal_lost();
+          break;
+      }
+    }
+  }
+
   // Job control: a stop request gives the terminal back fully and stops; going on (after
   // our own stop or anyone's) takes it again with every mode and repaints it whole.
   void take_signals() {
@@ -492,7 +476,6 @@ class TerminalPlatform : public Platform {
   bool cooked_ = false;
   bool released_ = false;
   bool resize_pending_ = false;
-  int last_tone_divisor_ = 0;
   bool keyboard_protocol_ = false;
   std::optional<InputEvent> ready_;  // taken from the input by key_waiting, not yet returned
 };

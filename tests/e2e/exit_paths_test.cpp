@@ -127,8 +127,10 @@ TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) 
     }
     const auto written = own.read("VELMOR.INI");
     ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(settings_lines(*written)[2], "signif 2") << *written;  // the whole file, rewritten
-    EXPECT_EQ(settings_lines(*written).size(), default_settings_lines().size()) << *written;
+    // The whole file, rewritten; a shorter one fails here rather than being read past its end.
+    const auto lines = settings_lines(*written);
+    ASSERT_EQ(lines.size(), default_settings_lines().size()) << *written;
+    EXPECT_EQ(lines[2], "signif 2") << *written;
   }
 }
 

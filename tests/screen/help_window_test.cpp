@@ -101,6 +101,25 @@ TEST_F(HelpWindowTest, EachWayInOpensItAndEachWayOutGivesBackTheScreen) {
   }
 }
 
+TEST_F(HelpWindowTest, WheelTurnsAndPastesLeaveItOpenAndTheStackAlone) {
+  type("4.5");
+  press(keys::Enter);
+  const std::vector<Cell> before = snapshot(calc->screen);
+  waits.clear();
+  platform.type(keys::F1);
+  platform.wheel(1);
+  platform.paste("123");
+  platform.wheel(-1);
+  platform.type(keys::Escape);
+  handle_input(*calc, platform.wait_input());
+  EXPECT_EQ(platform.keys_left(), 0u) << "the window took every input up to the key";
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(row_of(waits.back(), 1, 2, 19), "┌── Velmor help ──") << "open until the key";
+  EXPECT_EQ(changed_cells(before, snapshot(calc->screen)), std::vector<std::string>{});
+  EXPECT_EQ(X().re, 4.5);
+  EXPECT_EQ(calc->stacks.top(), 2);
+}
+
 TEST_F(HelpWindowTest, EveryLineShowsWholeInsideTheFrame) {
   platform.type(keys::F1);
   platform.type(keys::Escape);

@@ -203,7 +203,7 @@ const Case Cases[] = {
     {"modified characters as csi 27",
      "\x1b[27;5;97~\x1b[27;3;97~\x1b[27;5;13~\x1b[27;2;65~\x1b[27;1;97~",
      {3030, 1030, 3028, 'A', 'a'}},
-    // Once these repeated the key before them.
+    // Cut sequences are dropped or read as typed, never as the key before them.
     {"csi 27 without its character is dropped", "a\x1b[27~\x1b[27;5~\x1b[27;5;~z", {'a', 'z'}},
     {"csi tilde without its number is dropped", "\x1b[3~\x1b[~\x1b[;5~z", {1083, 'z'}},
     {"control sequence left unfinished is dropped whole", "\x1b[1;5", {}},
