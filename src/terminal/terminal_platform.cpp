@@ -440,15 +440,30 @@ class TerminalPlatform : public Platform {
     while (auto key = input_.next()) {
       if (*key == keys::Paste) {
         paste_ = input_.take_paste();
+        if (!refused_behind_notice(*key)) return key;
+        paste_.clear();
+        continue;
+      }
+      if (*key != keys::MouseClick) {
+        if (refused_behind_notice(*key)) continue;
         return key;
       }
-      if (*key != keys::MouseClick) return key;
       const auto at = display_.screen_cell(input_.click_row(), input_.click_column());
       if (!at || in_shell_) continue;
       last_click_ = ScreenPosition{at->first, at->second};
       return key;
     }
     return std::nullopt;
+  }
+
+  // While the too-small notice hides the calculator, what is typed would act unseen: only
+  // Escape (quit and save) and Ctrl-L (redraw) act; any other key or a paste is refused with a
+  // tone, a wheel turn quietly. A click never gets here, as it falls on no screen cell.
+  bool refused_behind_notice(KeyCode key) {
+    if (in_shell_ || !display_.too_small()) return false;
+    if (key == keys::Escape || key == keys::CtrlL) return false;
+    if (key != keys::WheelUp && key != keys::WheelDown) sound(RefusalTone);
+    return true;
   }
 
   // A key is awaited outside the full screen (after a command): read it raw, unechoed.
