@@ -129,6 +129,7 @@ void paste_number(Calculator& calc, const std::string& text) {
     calc.platform.sound(RefusalTone);
     if (pasted.verdict == PastedNumber::TooLong)
       show_message(dialog_view(calc), "Pasted number is longer than 32 bits", ErrorKind);
+    draw_description(screen_view(calc), "Paste refused  ");
     return;
   }
   store_typed_number(calc);
@@ -143,7 +144,21 @@ void paste_number(Calculator& calc, const std::string& text) {
   e.mantissa = clipboard_text(pasted.value, calc.settings.number_format);
   e.shown_value = pasted.value;
   note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
+  draw_description(screen_view(calc), "Pasted         ");
   show_x(calc);
+}
+
+// Ctrl-C: the shown part of X as the text that reads back the same. A terminal with no way to
+// take a copy gets a tone, so that nothing is said to be copied that was not.
+void copy_x(Calculator& calc) {
+  const std::string text =
+      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format);
+  if (calc.platform.copy_to_clipboard(text)) {
+    draw_description(screen_view(calc), "Copied x       ");
+  } else {
+    calc.platform.sound(RefusalTone);
+    draw_description(screen_view(calc), "No clipboard   ");
+  }
 }
 
 }  // namespace
@@ -190,10 +205,7 @@ void handle_key(Calculator& calc, KeyCode key) {
     toggle_entry_sign(e);
   } else {
     dispatch_key(calc, key);
-    if (key == keys::CtrlC) {
-      calc.platform.copy_to_clipboard(
-          clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format));
-    }
+    if (key == keys::CtrlC) copy_x(calc);
   }
   show_x(calc);
 }

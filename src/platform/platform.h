@@ -74,8 +74,10 @@ class Platform {
   // reads nothing. Files can still be written afterwards.
   virtual void release_terminal() {}
 
-  // Puts text on the terminal's clipboard. Does not block; may write to the terminal.
-  virtual void copy_to_clipboard(const std::string&) {}
+  // Puts text on the terminal's clipboard. Does not block; may write to the terminal. Returns
+  // false when the terminal has no way to take it; true says it was sent, not that the
+  // terminal kept it.
+  virtual bool copy_to_clipboard(const std::string&) { return false; }
 
   // Reads a whole file of the current directory; nullopt when it cannot be read.
   // At most max_bytes are taken: a larger file is read only up to that size.

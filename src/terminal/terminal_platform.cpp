@@ -254,13 +254,15 @@ class TerminalPlatform : public Platform {
       beep();
   }
 
-  void copy_to_clipboard(const std::string& text) override {
-    if (!modes_.clipboard) return;
+  bool copy_to_clipboard(const std::string& text) override {
+    if (!modes_.clipboard) return false;
     const char* form = tigetstr("Ms");
     const std::string encoded = base64(utf8_of_screen_text(text));
     char selection[] = "c";
     const char* filled = tiparm(form, selection, encoded.c_str());
-    if (filled != nullptr) write_bytes(filled);
+    if (filled == nullptr) return false;
+    write_bytes(filled);
+    return true;
   }
 
   void begin_shell() override {
