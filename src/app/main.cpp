@@ -35,7 +35,8 @@ void print_help() {
       "Run it in an 80x24 or larger terminal; Escape quits and saves the settings to\n"
       "VELMOR.INI and the stacks, registers and last x to VELMOR.STK in the current\n"
       "directory, and the next start brings them back.\n"
-      "  --fresh    start with empty stacks and registers (VELMOR.STK is still written)\n"
+      "  --fresh    start with empty stacks and registers; the VELMOR.STK there is kept\n"
+      "             as VELMOR.STK.old, and a new one is written at exit\n"
       "  --help     print this text\n"
       "  --version  print the version\n",
       Usage);
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   const int status = velmor::run_calculator(*platform, &notices, start);
   platform.reset();  // the terminal is given back before anything is printed
   warn("", notices.stacks_damaged);
+  warn("", notices.stacks_kept_old);
   warn("settings not saved to VELMOR.INI: ", notices.settings_not_saved);
   warn("stacks not saved to VELMOR.STK: ", notices.stacks_not_saved);
   // Ended by SIGTERM or SIGHUP (after saving, as Escape does): the caller sees that signal.

@@ -29,8 +29,28 @@ bool load_stack_file(Calculator& calc) {
   return true;
 }
 
+void keep_old_stack_file(Calculator& calc) {
+  Platform& platform = calc.platform;
+  if (!platform.has_file(StackFileName)) return;
+  const std::string refused = platform.rename_file(StackFileName, OldStackFileName);
+  if (refused.empty()) {
+    calc.stack_file.kept_old =
+        std::string("--fresh: the stacks saved before were kept as ") + OldStackFileName;
+  } else {
+    // The saved stacks must not be lost to the fresh run's: the file stays as it is.
+    calc.stack_file.keep_file = true;
+    calc.stack_file.kept_old = std::string("--fresh: ") + StackFileName + " could not be kept as " +
+                               OldStackFileName + " (" + refused +
+                               "), so it was left as it was and the stacks were not saved";
+  }
+}
+
 std::string save_stack_file(const Calculator& calc) {
-  if (calc.stack_file.keep_file) return "the damaged file there was left as it was";
+  if (calc.stack_file.keep_file) {
+    // Already said at start-up where --fresh could not keep the file.
+    if (!calc.stack_file.kept_old.empty()) return {};
+    return "the damaged file there was left as it was";
+  }
   const StackFileContents contents =
       stack_file_contents(calc.stacks, calc.registers, calc.last_x, calc.run.imaginary_mode);
   return calc.platform.write_file(StackFileName, stack_file_text(contents));

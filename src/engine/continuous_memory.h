@@ -13,6 +13,11 @@ namespace velmor {
 // when a file was read (whole or in part), false when there is none to read.
 bool load_stack_file(Calculator& calc);
 
+// For a start with --fresh: the VELMOR.STK there is renamed to VELMOR.STK.old (replacing an
+// older one), so the run's file at exit replaces nothing; calc.stack_file says so for the exit.
+// One that cannot be renamed is not written over at exit. Nothing there: nothing is said.
+void keep_old_stack_file(Calculator& calc);
+
 // Writes VELMOR.STK whole; empty on success, else the reason it was not written.
 std::string save_stack_file(const Calculator& calc);
 

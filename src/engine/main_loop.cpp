@@ -166,6 +166,7 @@ void copy_x(Calculator& calc) {
 std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOptions& options) {
   const Settings loaded = read_settings_file(platform);
   auto calc = std::make_unique<Calculator>(platform, loaded);
+  if (options.fresh) keep_old_stack_file(*calc);
   seed_random(calc->random_state, static_cast<std::int64_t>(platform.now_seconds()));
   TextScreen& screen = calc->screen;
   screen.hide_cursor();
@@ -234,6 +235,7 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
 RunNotices shut_down(Calculator& calc) {
   RunNotices notices;
   notices.stacks_damaged = calc.stack_file.damaged;
+  notices.stacks_kept_old = calc.stack_file.kept_old;
   notices.settings_not_saved = save_settings(calc.platform, calc.settings);
   notices.stacks_not_saved = save_stack_file(calc);
   return notices;

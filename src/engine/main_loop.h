@@ -8,12 +8,15 @@
 namespace velmor {
 
 struct StartOptions {
-  bool fresh = false;  // empty stacks and registers as on a first run; VELMOR.STK is not read
+  // Empty stacks and registers as on a first run; VELMOR.STK is not read but kept as
+  // VELMOR.STK.old.
+  bool fresh = false;
 };
 
 // What a run tells the user once the terminal is back: each empty, or the matter of one line.
 struct RunNotices {
   std::string stacks_damaged;      // how VELMOR.STK was damaged, and where it was kept
+  std::string stacks_kept_old;     // where --fresh kept the VELMOR.STK it replaced, or why not
   std::string settings_not_saved;  // why VELMOR.INI was not written
   std::string stacks_not_saved;    // why VELMOR.STK was not written
 };

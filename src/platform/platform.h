@@ -86,6 +86,9 @@ class Platform {
   // never leaves a half-written file; keeps what is not a regular file, what the user may not
   // write and what read_file could not read. Returns an empty string, or the reason it failed.
   virtual std::string write_file(const std::string& name, const std::string& contents) = 0;
+  // True when something of that name is in the current directory (a dangling link too). Does
+  // not block.
+  virtual bool has_file(const std::string& name) = 0;
   // Renames a regular file of the current directory to a new name, replacing a regular file
   // there. Refuses, touching nothing, a file that is not a regular file (a link included) or that
   // the user may not write, and a new name held by something else or write-protected. Does not

@@ -34,6 +34,8 @@ namespace velmor {
 
 inline constexpr const char* StackFileName = "VELMOR.STK";
 inline constexpr const char* DamagedStackFileName = "VELMOR.STK.bad";
+// What a start with --fresh keeps of the stacks it will write over at exit.
+inline constexpr const char* OldStackFileName = "VELMOR.STK.old";
 inline constexpr const char* StackFileFirstLine = "VELMOR.STK 1";
 inline constexpr int StackFileRegisters = 100;
 // The longest file the writer makes is about 260 KB; a larger one is damaged anyway.

@@ -41,6 +41,7 @@ class UndoHistory;
 struct StackFileNote {
   bool keep_file = false;  // a damaged file that could not be set aside: never written over
   std::string damaged;     // the line naming the damage, shown once the terminal is back
+  std::string kept_old;    // where a start with --fresh kept the stacks it replaces, or why not
 };
 
 struct Calculator {

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -343,6 +344,11 @@ class TerminalPlatform : public Platform {
 
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override {
     return read_regular_file(name, max_bytes);
+  }
+
+  bool has_file(const std::string& name) override {
+    struct stat st {};
+    return lstat(name.c_str(), &st) == 0;
   }
 
   std::string rename_file(const std::string& from, const std::string& to) override {

@@ -239,15 +239,45 @@ TEST_F(ContinuousMemoryTest, FreshStartsAsAFirstRunAndStillWritesTheFile) {
   EXPECT_TRUE(std::isnan(calc->last_x.re));
   EXPECT_EQ(snapshot(calc->screen), snapshot(empty->screen));
 
+  // The saved stacks are kept whole under the old name before anything else happens.
+  EXPECT_EQ(platform.files[OldStackFileName], stack_file_text(known_contents()));
+  EXPECT_EQ(platform.files.count(StackFileName), 0u);
+
   type("42");
   press(keys::Enter);
-  EXPECT_EQ(shut_down(*calc).stacks_not_saved, "");
+  const RunNotices notices = shut_down(*calc);
+  EXPECT_EQ(notices.stacks_not_saved, "");
+  EXPECT_EQ(notices.stacks_kept_old,
+            "--fresh: the stacks saved before were kept as VELMOR.STK.old");
   const StackFileReading written = read_stack_file(platform.files[StackFileName], MaxStackMax);
   ASSERT_FALSE(written.damaged);
   ASSERT_EQ(written.contents.stacks[0].size(), 3u);  // 42 typed over X lifts, Enter lifts again
   EXPECT_EQ(written.contents.stacks[0][0].re, 42);
   EXPECT_EQ(written.contents.stacks[1].size(), 1u);
   EXPECT_TRUE(same(written.contents.registers[7], ZeroValue));
+}
+
+TEST_F(ContinuousMemoryTest, FreshKeepsAFileItCannotSetAsideAndSaysNothingWithoutOne) {
+  // Nothing to keep: nothing is said, and the run's file is written.
+  calc = start_calculator(platform, StartOptions{true});
+  RunNotices notices = shut_down(*calc);
+  EXPECT_EQ(notices.stacks_kept_old, "");
+  EXPECT_EQ(platform.files.count(OldStackFileName), 0u);
+  EXPECT_EQ(platform.files.count(StackFileName), 1u);
+
+  // One that cannot be renamed is never written over by the fresh run.
+  const std::string saved = stack_file_text(known_contents());
+  platform.files[StackFileName] = saved;
+  platform.rename_failure = "it is a symbolic link";
+  calc = start_calculator(platform, StartOptions{true});
+  type("42");
+  press(keys::Enter);
+  notices = shut_down(*calc);
+  EXPECT_EQ(platform.files[StackFileName], saved);
+  EXPECT_EQ(notices.stacks_not_saved, "");
+  EXPECT_EQ(notices.stacks_kept_old,
+            "--fresh: VELMOR.STK could not be kept as VELMOR.STK.old (it is a symbolic link), so "
+            "it was left as it was and the stacks were not saved");
 }
 
 TEST_F(ContinuousMemoryTest, UndoStartsFromTheRestoredState) {

@@ -19,8 +19,9 @@ TEST(Run, EscapeSavesTheSettingsAndGivesTheScreenBack) {
   platform.type('o');  // grads
   platform.type(keys::Escape);
 
-  RunNotices notices{"untouched", "untouched", "untouched"};
+  RunNotices notices{"untouched", "untouched", "untouched", "untouched"};
   EXPECT_EQ(run_calculator(platform, &notices), 0);
+  EXPECT_EQ(notices.stacks_kept_old, "");
   EXPECT_EQ(notices.settings_not_saved, "");
   EXPECT_EQ(notices.stacks_not_saved, "");
   EXPECT_EQ(notices.stacks_damaged, "");

@@ -71,6 +71,7 @@ class ScriptedPlatform : public Platform {
   }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;
+  bool has_file(const std::string& name) override { return files.count(name) != 0; }
   std::string rename_file(const std::string& from, const std::string& to) override;
 
  private:
