@@ -186,11 +186,19 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOpti
   return calc;
 }
 
+// The keys handled here, before the operation table, as the help window lists them.
+constexpr HelpKey UnlabelledKeys[] = {
+    {"F1, ?", "this help"}, {"Ctrl-l", "redraw"}, {"Ctrl-z", "undo"},
+    {"Ctrl-y", "redo"},     {"Ctrl-c", "copy X"},
+};
+
+std::span<const HelpKey> unlabelled_keys_for_help() { return UnlabelledKeys; }
+
 void handle_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
   if (key == keys::F1 || key == '?') {
     // Help changes nothing: no undo level, no last x, the description stays.
-    show_help(dialog_view(calc));
+    show_help(dialog_view(calc), UnlabelledKeys);
   } else if (key == keys::CtrlL) {
     calc.platform.repaint();
   } else if (key == keys::CtrlZ) {

@@ -1,8 +1,10 @@
 // Start-up, the key loop with number entry, and shutdown.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 
+#include "screen/help_window.h"
 #include "state/calculator.h"
 
 namespace velmor {
@@ -23,6 +25,8 @@ struct RunNotices {
 
 // Reads the settings and the stacks, builds the state and draws the whole screen.
 std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOptions& options = {});
+// The keys the main loop takes before the operation table, as the help window lists them.
+std::span<const HelpKey> unlabelled_keys_for_help();
 // One pass of the main loop for one key: entry editing or dispatch, then the X display.
 void handle_key(Calculator& calc, KeyCode key);
 // One input from read_input: a key as handle_key takes it, a click on the key map (run as its
