@@ -49,7 +49,7 @@ constexpr std::array Paragraphs = {
                   "binary within 32 bits. Pasted text never runs as keys."},
     HelpParagraph{"Keys on no label:", HelpParagraph::KeyList},
     HelpParagraph{"Files, in the current directory: VELMOR.INI keeps the settings; the\n"
-                  "four stacks, registers and last x are kept in VELMOR.STK when Escape\n"
+                  "four stacks, registers and last x are kept in VELMOR.STK when Esc\n"
                   "quits, and come back at the next start. velmor --fresh starts empty and\n"
                   "keeps the file it will replace as VELMOR.STK.old."},
 };
