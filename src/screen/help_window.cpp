@@ -3,6 +3,7 @@
 #include "screen/help_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "screen/screen_text.h"
 
@@ -27,27 +28,45 @@ std::vector<std::string> lines_of(std::string_view text) {
   }
 }
 
-// The heading, then the keys in as many columns as the width takes, read down each column.
+// A key's name as the key map's labels write it: the letter after Ctrl- in capitals.
+std::string shown_name(std::string_view name) {
+  std::string shown(name);
+  constexpr std::string_view Ctrl = "Ctrl-";
+  if (shown.size() == Ctrl.size() + 1 && shown.starts_with(Ctrl) && shown.back() >= 'a' &&
+      shown.back() <= 'z')
+    shown.back() = static_cast<char>(shown.back() - 'a' + 'A');
+  return shown;
+}
+
+// The heading, then the keys in as many columns as the width takes, read down each column;
+// "F1 or ?": keys next to each other that do the same thing share one place.
 std::vector<std::string> key_list(std::string_view heading, std::span<const HelpKey> keys) {
   std::vector<std::string> lines = lines_of(heading);
-  if (keys.empty()) return lines;
+  std::vector<std::pair<std::string, std::string_view>> listed;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::string names = shown_name(keys[i].name);
+    while (i + 1 < keys.size() && keys[i + 1].does == keys[i].does)
+      names += " or " + shown_name(keys[++i].name);
+    listed.emplace_back(std::move(names), keys[i].does);
+  }
+  if (listed.empty()) return lines;
   std::size_t name_width = 0;
   std::size_t cell_width = 0;
-  for (const HelpKey& key : keys) name_width = std::max(name_width, key.name.size());
-  for (const HelpKey& key : keys)
-    cell_width = std::max(cell_width, 2 + name_width + 2 + key.what.size());
+  for (const auto& [names, does] : listed) name_width = std::max(name_width, names.size());
+  for (const auto& [names, does] : listed)
+    cell_width = std::max(cell_width, 2 + name_width + 2 + does.size());
   const std::size_t columns =
       std::max<std::size_t>(1, (HelpTextWidth + ColumnGap) / (cell_width + ColumnGap));
-  const std::size_t rows = (keys.size() + columns - 1) / columns;
+  const std::size_t rows = (listed.size() + columns - 1) / columns;
   for (std::size_t row = 0; row < rows; ++row) {
     std::string line;
     for (std::size_t column = 0; column < columns; ++column) {
       const std::size_t i = column * rows + row;
-      if (i >= keys.size()) break;
+      if (i >= listed.size()) break;
       if (column > 0) line.resize(column * (cell_width + ColumnGap), ' ');
-      std::string cell = "  " + std::string(keys[i].name);
+      std::string cell = "  " + listed[i].first;
       cell.resize(2 + name_width + 2, ' ');
-      line += cell + std::string(keys[i].what);
+      line += cell + std::string(listed[i].second);
     }
     lines.push_back(std::move(line));
   }

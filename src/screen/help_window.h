@@ -19,16 +19,16 @@ inline constexpr int HelpTextColumn = HelpBox.left + 2;
 static_assert(HelpBox.bottom - HelpBox.top - 1 == HelpPageRows, "a page fills the window");
 static_assert(HelpBox.right - HelpBox.left - 3 >= HelpTextWidth, "a help line fits the window");
 
-// A key the key map has no label for, as the help lists it: its written name and what it does.
+// A key on no label of the key map, as the help window lists it.
 struct HelpKey {
-  std::string_view name;
-  std::string_view what;
+  std::string_view name;  // in the key language: "Ctrl-z", "F1"
+  std::string_view does;  // "undo"; keys next to each other that do the same are listed as one
 };
 
 using HelpPage = std::vector<std::string>;
 
 // The paragraphs laid out on pages of HelpPageRows lines, a blank line between two paragraphs
-// of a page; the KeyList paragraph is followed by the keys, in columns.
+// of a page; the KeyList paragraph is followed by the keys given, in their order, in columns.
 std::vector<HelpPage> help_pages(std::span<const HelpParagraph> paragraphs,
                                  std::span<const HelpKey> keys);
 

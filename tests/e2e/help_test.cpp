@@ -15,7 +15,7 @@ const std::string NoClock = "want_clock 0\n";
 const std::string HelpTop = R"(
 ┌── Velmor help ───────────────────────────────────────────────────────────┐|
 │ Each key box has three labels: the top one is Shift+key, the middle one  │|
-│ the key alone, the bottom one Alt+key. Ctrl-a, Ctrl-b, Ctrl-d, Ctrl-f    │|
+│ the key alone, the bottom one Alt+key. Ctrl-A, Ctrl-B, Ctrl-D, Ctrl-F    │|
 )";
 const std::string PageDown = "\x1b[6~";
 const std::string PageUp = "\x1b[5~";
@@ -83,7 +83,7 @@ TEST_F(HelpTest, PagesAtEightyByTwentyFourTellANewUserWhatCatchesThemOutAndTurnB
   for (const std::string& page : forward) all += page;
   for (const char* topic :
        {"The stack starts with a 0 in X", "stack with C, then press Del; press Enter between two",
-        "A c after a stack entry", "Alt-r shows that part",
+        "A c after a stack entry", "Alt-R shows that part",
         "Registers: n stores X in one of the 100 registers and m recalls one into",
         "type its two digits and Enter", "Alt in xterm", "XTerm*metaSendsEscape: true"}) {
     EXPECT_NE(all.find(topic), std::string::npos) << topic << "\n" << all;

@@ -1,11 +1,13 @@
 // The help window: the keys and the click that open it, what it shows, what it gives back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/control_keys.h"
 #include "engine/main_loop.h"
 #include "screen/help_window.h"
 #include "screen/screen_probe.h"
@@ -118,7 +120,7 @@ TEST_F(HelpWindowTest, EachWayInOpensItAndEachWayOutGivesBackTheScreen) {
 }
 
 TEST_F(HelpWindowTest, EveryPageShowsWholeInsideTheFrameAndSaysWhichItIs) {
-  const std::vector<HelpPage> pages = help_pages(help_paragraphs(), unlabelled_keys_for_help());
+  const std::vector<HelpPage> pages = help_pages(help_paragraphs(), help_keys());
   ASSERT_GE(pages.size(), 2u);
   platform.type(keys::F1);
   for (std::size_t i = 1; i < pages.size(); ++i) platform.type(keys::PageDown);
@@ -148,16 +150,27 @@ TEST_F(HelpWindowTest, EveryPageShowsWholeInsideTheFrameAndSaysWhichItIs) {
   }
   // What a new user needs and cannot see on the key map.
   for (const char* needed :
-       {"Shift+key", "Alt+key", "Ctrl-a", "e, then its digits", "Negative", "Complex", "Enter",
-        "replaces X", "Del", "Backspace", "Ctrl-z  undo", "Ctrl-y  redo", "Ctrl-c  copy X",
-        "Ctrl-l  redraw", "F1", "VELMOR.INI", "registers and last x are kept in VELMOR.STK",
-        "VELMOR.STK.old", "1,234.5 is refused"}) {
+       {"Shift+key", "Alt+key", "Ctrl-A", "e, then its digits", "Negative", "Complex", "Enter",
+        "replaces X", "Del", "Backspace", "VELMOR.INI",
+        "registers and last x are kept in VELMOR.STK", "VELMOR.STK.old", "1,234.5 is refused"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
+  }
+  // Every key of the control-key table, and Escape, on a line of the list with what it does.
+  for (const HelpKey& key : help_keys()) {
+    std::string name = "  " + std::string(key.name);
+    if (key.name.starts_with("Ctrl-")) name.back() = static_cast<char>(name.back() - 'a' + 'A');
+    if (key.name == "?") name = " or ?";
+    bool listed = false;
+    for (std::size_t at = all.find(name); at != std::string::npos; at = all.find(name, at + 1)) {
+      const std::size_t line_end = all.find('\n', at);
+      listed = listed || all.substr(at, line_end - at).find(key.does) != std::string::npos;
+    }
+    EXPECT_TRUE(listed) << key.name << " " << key.does;
   }
 }
 
 TEST_F(HelpWindowTest, PagesTurnWithinTheirEndsAndAnyOtherKeyCloses) {
-  const std::size_t count = help_pages(help_paragraphs(), unlabelled_keys_for_help()).size();
+  const std::size_t count = help_pages(help_paragraphs(), help_keys()).size();
   type("2");
   press(keys::Enter);
   const std::vector<Cell> before = snapshot(calc->screen);
@@ -201,19 +214,23 @@ TEST(HelpPages, ParagraphsStayWholeAndKeysGoInColumns) {
       {"Keys:", HelpParagraph::KeyList},
       {fifteen},  // does not fit after the keys: on the next page
   };
-  const HelpKey keys[] = {{"F1", "help"},     {"Ctrl-l", "redraw"}, {"Ctrl-z", "undo"},
-                          {"Ctrl-y", "redo"}, {"Ctrl-c", "copy X"}, {"Alt-q", "one more"}};
+  // Keys next to each other that do the same share a place; Ctrl letters are shown in
+  // capitals, as on the key map.
+  const HelpKey keys[] = {{"F1", "help"},       {"?", "help"},      {"Ctrl-l", "redraw"},
+                          {"Ctrl-z", "undo"},   {"Ctrl-y", "redo"}, {"Ctrl-c", "copy X"},
+                          {"Alt-q", "one more"}};
   const std::vector<HelpPage> pages = help_pages(paragraphs, keys);
   ASSERT_EQ(pages.size(), 4u);
   EXPECT_EQ(pages[0].size(), 20u);
   EXPECT_EQ(pages[0][12], "");
   EXPECT_EQ(pages[0][19], "g");
   EXPECT_EQ(pages[1], (HelpPage{"next"}));
-  // Six keys in cells 18 wide, 3 apart: four would take 81 of the 72 columns, so three, read
+  // Six places in cells 19 wide, 3 apart: four would take 85 of the 72 columns, so three, read
   // down each column.
-  EXPECT_EQ(pages[2], (HelpPage{"own page", "", "Keys:",
-                                "  F1      help         Ctrl-z  undo         Ctrl-c  copy X",
-                                "  Ctrl-l  redraw       Ctrl-y  redo         Alt-q   one more"}));
+  EXPECT_EQ(pages[2],
+            (HelpPage{"own page", "",
+                      "Keys:", "  F1 or ?  help         Ctrl-Z   undo         Ctrl-C   copy X",
+                      "  Ctrl-L   redraw       Ctrl-Y   redo         Alt-q    one more"}));
   EXPECT_EQ(pages[3].size(), 15u);
 }
 
