@@ -51,9 +51,17 @@ void redo_key(Calculator& calc) {
   show_restored_state(calc, "Redo           ");
 }
 
+// The shown part of X as the text that reads back the same. A terminal with no way to take a
+// copy gets a tone, so that nothing is said to be copied that was not.
 void copy_x(Calculator& calc) {
-  calc.platform.copy_to_clipboard(
-      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format));
+  const std::string text =
+      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format);
+  if (calc.platform.copy_to_clipboard(text)) {
+    draw_description(screen_view(calc), "Copied x       ");
+  } else {
+    calc.platform.sound(RefusalTone);
+    draw_description(screen_view(calc), "No clipboard   ");
+  }
 }
 
 void redraw(Calculator& calc) { calc.platform.repaint(); }

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -245,13 +246,15 @@ class TerminalPlatform final : public Platform {
       beep();
   }
 
-  void copy_to_clipboard(const std::string& text) override {
-    if (!modes_.clipboard) return;
+  bool copy_to_clipboard(const std::string& text) override {
+    if (!modes_.clipboard) return false;
     const char* form = tigetstr("Ms");
     const std::string encoded = base64(utf8_of_screen_text(text));
     char selection[] = "c";
     const char* filled = tiparm(form, selection, encoded.c_str());
-    if (filled != nullptr) write_bytes(filled);
+    if (filled == nullptr) return false;
+    write_bytes(filled);
+    return true;
   }
 
   void begin_shell() override {
@@ -335,6 +338,11 @@ class TerminalPlatform final : public Platform {
 
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override {
     return read_regular_file(name, max_bytes);
+  }
+
+  bool has_file(const std::string& name) override {
+    struct stat st {};
+    return lstat(name.c_str(), &st) == 0;
   }
 
   std::string rename_file(const std::string& from, const std::string& to) override {
@@ -443,13 +451,26 @@ class TerminalPlatform final : public Platform {
     if (input_.take_refusal()) sound(RefusalTone);
     if (ready_) return std::exchange(ready_, std::nullopt);
     while (auto input = input_.next()) {
-      if (input->kind != InputEvent::Kind::Click) return input;
+      if (input->kind != InputEvent::Kind::Click) {
+        if (refused_behind_notice(*input)) continue;
+        return input;
+      }
       const auto at = display_.screen_cell(input->cell.row, input->cell.column);
       if (!at || in_shell_) continue;
       input->cell = ScreenPosition{at->first, at->second};
       return input;
     }
     return std::nullopt;
+  }
+
+  // While the too-small notice hides the calculator, what is typed would act unseen: only
+  // Escape (quit and save) and Ctrl-L (redraw) act; any other key or a paste is refused with a
+  // tone, a wheel turn quietly. A click never gets here, as it falls on no screen cell.
+  bool refused_behind_notice(const InputEvent& input) {
+    if (in_shell_ || !display_.too_small()) return false;
+    if (input.is_key(keys::Escape) || input.is_key(keys::CtrlL)) return false;
+    if (input.kind != InputEvent::Kind::Wheel) sound(RefusalTone);
+    return true;
   }
 
   // A key is awaited outside the full screen (after a command): read it raw, unechoed.

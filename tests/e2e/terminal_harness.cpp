@@ -61,7 +61,7 @@ bool same_cell(const CellInfo& a, const CellInfo& b) {
     return x.is_default == y.is_default && x.red == y.red && x.green == y.green && x.blue == y.blue;
   };
   return a.glyph == b.glyph && same_colour(a.fg, b.fg) && same_colour(a.bg, b.bg) &&
-         a.bold == b.bold && a.reverse == b.reverse;
+         a.bold == b.bold && a.reverse == b.reverse && a.underline == b.underline;
 }
 
 // A row number right-aligned in two places, as the screen dumps show it.
@@ -83,6 +83,7 @@ std::string describe_cell(const CellInfo& c) {
       "'" + c.glyph + "' fg " + describe_colour(c.fg) + " bg " + describe_colour(c.bg);
   if (c.bold) out += " bold";
   if (c.reverse) out += " reverse";
+  if (c.underline) out += " underline";
   return out;
 }
 
@@ -472,6 +473,7 @@ CellInfo TerminalSession::cell(int row, int col) const {
   info.bg = resolve(screen_, raw.bg, false);
   info.bold = raw.attrs.bold != 0;
   info.reverse = raw.attrs.reverse != 0;
+  info.underline = raw.attrs.underline != 0;
   return info;
 }
 

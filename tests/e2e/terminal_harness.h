@@ -49,6 +49,7 @@ struct CellInfo {
   CellColour fg, bg;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
 };
 
 struct ExitStatus {
