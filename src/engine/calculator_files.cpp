@@ -86,6 +86,12 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
   calc.damaged_files.push_back(std::move(note));
 }
 
+const FreshStartFile* fresh_start_file(const Calculator& calc, std::string_view name) {
+  const auto found = std::find_if(calc.fresh_start_files.begin(), calc.fresh_start_files.end(),
+                                  [&](const FreshStartFile& f) { return f.name == name; });
+  return found == calc.fresh_start_files.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 const CalculatorFile SettingsFile{SettingsFileName,      "settings", SettingsFileReadLimit,
@@ -100,6 +106,25 @@ const CalculatorFile ProgramsFile{ProgramFileName,      "programs",     ProgramF
                                   programs_file_text,   programs_wanted};
 const std::array<const CalculatorFile*, 3> CalculatorFiles{&SettingsFile, &StacksFile,
                                                            &ProgramsFile};
+
+void keep_files_fresh_replaces(Calculator& calc) {
+  for (const CalculatorFile* file : CalculatorFiles) {
+    if (file->read_when_fresh || !calc.platform.has_file(file->name)) continue;
+    const std::string old = std::string(file->name) + ".old";
+    FreshStartFile note{
+        file->name, false,
+        "--fresh: the " + std::string(file->keeps) + " saved before were kept as " + old};
+    const std::string refused = calc.platform.rename_file(file->name, old);
+    if (!refused.empty()) {
+      // What was saved must not be lost to the fresh run's: the file stays as it is.
+      note.keep_file = true;
+      note.said = "--fresh: " + std::string(file->name) + " could not be kept as " + old + " (" +
+                  refused + "), so it was left as it was and the " + file->keeps +
+                  " were not saved";
+    }
+    calc.fresh_start_files.push_back(std::move(note));
+  }
+}
 
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when,
                                                          bool fresh) {
@@ -118,6 +143,9 @@ std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadA
 std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file) {
   const DamagedFile* damaged = damaged_file(calc, file.name);
   if (damaged != nullptr && damaged->keep_file) return "the damaged file there was left as it was";
+  // Said at start-up: the one there could not be kept as NAME.old.
+  const FreshStartFile* fresh = fresh_start_file(calc, file.name);
+  if (fresh != nullptr && fresh->keep_file) return {};
   return calc.platform.write_file(file.name, file.text(calc));
 }
 
@@ -125,8 +153,10 @@ std::vector<FileNotice> write_calculator_files(const Calculator& calc) {
   std::vector<FileNotice> notices;
   for (const CalculatorFile* file : CalculatorFiles) {
     if (file->wanted != nullptr && !file->wanted(calc)) continue;
-    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file)};
+    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file), ""};
     if (const DamagedFile* damaged = damaged_file(calc, file->name)) notice.damaged = damaged->said;
+    if (const FreshStartFile* fresh = fresh_start_file(calc, file->name))
+      notice.kept_old = fresh->said;
     notices.push_back(std::move(notice));
   }
   return notices;

@@ -52,9 +52,17 @@ void redo_key(Calculator& calc) {
   show_restored_state(calc, "Redo           ");
 }
 
+// The shown part of X as the text that reads back the same. A terminal with no way to take a
+// copy gets a tone, so that nothing is said to be copied that was not.
 void copy_x(Calculator& calc) {
-  calc.platform.copy_to_clipboard(
-      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format));
+  const std::string text =
+      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format);
+  if (calc.platform.copy_to_clipboard(text)) {
+    draw_description(screen_view(calc), "Copied x       ");
+  } else {
+    calc.platform.sound(RefusalTone);
+    draw_description(screen_view(calc), "No clipboard   ");
+  }
 }
 
 void redraw(Calculator& calc) { calc.platform.repaint(); }
@@ -66,17 +74,18 @@ constexpr bool Apart = false;  // runs on its own
 
 }  // namespace
 
-// clang-format off: one row per key, in the order the help window lists them.
+// One row per key, in the order the help window lists them.
+// clang-format off
 // Key, name, what it does, run, undo.
 constexpr std::array<ControlKey, ControlKeyCount> Table{{
-    {keys::CtrlZ, "Ctrl-z", "undo", undo_key, Apart},
-    {keys::CtrlY, "Ctrl-y", "redo", redo_key, Apart},
-    {keys::CtrlC, "Ctrl-c", "copy X", copy_x, Counts},
+    {keys::CtrlZ, "Ctrl-z", "undo",           undo_key,           Apart},
+    {keys::CtrlY, "Ctrl-y", "redo",           redo_key,           Apart},
+    {keys::CtrlC, "Ctrl-c", "copy X",         copy_x,             Counts},
     {keys::CtrlR, "Ctrl-r", "record program", record_program_key, Apart},
-    {keys::CtrlP, "Ctrl-p", "play program", play_program_key, Apart},
-    {keys::CtrlL, "Ctrl-l", "redraw", redraw, Apart},
-    {keys::F1, "F1", "help", help, Apart},
-    {'?', "?", "help", help, Apart},
+    {keys::CtrlP, "Ctrl-p", "play program",   play_program_key,   Apart},
+    {keys::CtrlL, "Ctrl-l", "redraw",         redraw,             Apart},
+    {keys::F1,    "F1",     "help",           help,               Apart},
+    {'?',         "?",      "help",           help,               Apart},
 }};
 // clang-format on
 
@@ -96,7 +105,9 @@ namespace {
 constexpr HelpKey QuitKey{"Escape", "quits and saves"};
 
 // Help changes nothing: no undo level, no last x, the description stays.
-void help(Calculator& calc) { show_help(dialog_view(calc), help_keys()); }
+void help(Calculator& calc) {
+  show_help(dialog_view(calc), help_keys(), program_help_lines(calc.programs, HelpTextWidth));
+}
 
 }  // namespace
 

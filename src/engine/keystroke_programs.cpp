@@ -112,12 +112,9 @@ std::string stop_description(const PlayStop& stop) {
 }
 
 std::vector<std::string> program_help_lines(const KeystrokePrograms& programs, std::size_t width) {
-  std::vector<std::string> lines{
-      "Programs: Ctrl-R and a digit record the keys that follow into that slot,",
-      "Ctrl-R again keeps them; Ctrl-P and a digit play them, as one undo step.",
-  };
+  std::vector<std::string> lines;
   for (int slot = 0; slot < ProgramSlots; ++slot) {
-    std::string line = std::to_string(slot) + ": ";
+    std::string line = "  " + std::to_string(slot) + ": ";
     const ProgramKeys& keys = programs.slots[static_cast<std::size_t>(slot)];
     if (keys.empty()) {
       line += "(empty)";
@@ -128,8 +125,12 @@ std::vector<std::string> program_help_lines(const KeystrokePrograms& programs, s
         if (first.size() <= width && key_name(k)) first.push_back(k);
       std::string written = write_keys(first).value_or("");
       if (first.size() < keys.size() || line.size() + written.size() > width) {
-        if (line.size() + written.size() + 4 > width) written.resize(width - line.size() - 4);
-        written += " ...";
+        // Whole words only, then the mark that more follow.
+        while (!written.empty() && line.size() + written.size() + 4 > width) {
+          const std::size_t blank = written.rfind(' ');
+          written.resize(blank == std::string::npos ? 0 : blank);
+        }
+        written += written.empty() ? "..." : " ...";
       }
       line += written;
     }

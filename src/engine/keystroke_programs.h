@@ -29,7 +29,7 @@ void show_program_mark(Calculator& calc);
 // What the description line says when a play stopped: slot and key, within 15 characters.
 std::string stop_description(const PlayStop& stop);
 
-// The help window's lines for the programs: the keys, then each slot with its first keys.
+// The help window's lines for the programs: each slot with its first keys, within width.
 std::vector<std::string> program_help_lines(const KeystrokePrograms& programs, std::size_t width);
 
 }  // namespace velmor

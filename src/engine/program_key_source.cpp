@@ -65,7 +65,6 @@ bool ProgramKeySource::keep(const InputEvent& input, Reader reader) {
   if (!programs_->recording()) return true;
   switch (input.kind) {
     case InputEvent::Kind::Key:
-      if (keys::is_event(input.key)) return true;
       if (reader == Reader::MainLoop && input.key == keys::CtrlR) return true;
       if (!key_name(input.key)) break;
       keep_key(input.key);

@@ -51,13 +51,16 @@ class ProgramKeySource final : public Platform {
   void release_terminal() override { device_.release_terminal(); }
   void window_opened(WindowKind kind, const std::vector<std::string>& lines) override;
   void window_closed() override { device_.window_closed(); }
-  void copy_to_clipboard(const std::string& text) override { device_.copy_to_clipboard(text); }
+  bool copy_to_clipboard(const std::string& text) override {
+    return device_.copy_to_clipboard(text);
+  }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override {
     return device_.read_file(name, max_bytes);
   }
   std::string write_file(const std::string& name, const std::string& contents) override {
     return device_.write_file(name, contents);
   }
+  bool has_file(const std::string& name) override { return device_.has_file(name); }
   std::string rename_file(const std::string& from, const std::string& to) override {
     return device_.rename_file(from, to);
   }

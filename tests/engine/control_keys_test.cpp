@@ -25,8 +25,8 @@ using ControlKeysTest = CalcTest;
 TEST_F(ControlKeysTest, AKeyThatCountsForUndoStoresTheTypedNumberOneThatDoesNotKeepsIt) {
   for (const ControlKey& row : ControlKeys) {
     // These have tests of their own.
-    if (row.key == keys::CtrlZ || row.key == keys::F1 || row.key == '?' ||
-        row.key == keys::CtrlR || row.key == keys::CtrlP)
+    if (row.key == keys::CtrlZ || row.key == keys::F1 || row.key == '?' || row.key == keys::CtrlR ||
+        row.key == keys::CtrlP)
       continue;
     SCOPED_TRACE(row.name);
     start();

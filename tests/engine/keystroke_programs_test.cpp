@@ -75,9 +75,9 @@ TEST(KeystrokePrograms, RecordingAndPlayingGiveWhatTypingTheKeysGives) {
       {"register prompts", "7 n 07 Enter C m 07 Enter 2 *", 14},
       {"the format menu and its places prompt", "1.23456 F Enter 2 Enter 3 +", 4.23456},
       {"a statistics window", "1 Enter 2 S Esc 3 +", 5},
-      {"switching stacks", "5 a 6 Enter Ctrl-a a a 7", 7},
-      {"undo and redo inside", "2 Enter 3 + Ctrl-z Ctrl-z Ctrl-y 4 *", 8},
-      {"the help window and the key that closes it", "F1 Enter 9", 9},
+      {"switching stacks", "5 a 6 Enter Ctrl-a a a 7 +", 12},
+      {"undo and redo inside", "2 Enter 3 + Ctrl-z Ctrl-z Ctrl-y 4 *", 12},
+      {"the help window and the key that closes it", "F1 Enter 9 Enter", 9},
       {"a key with no operation and a redraw", "3 q Ctrl-l Enter +", 6},
   };
   for (const auto& c : cases) {
@@ -105,15 +105,15 @@ TEST(KeystrokePrograms, APlayFirstEndsTheNumberBeingTypedAndUndoesAsOneStep) {
   s.run("1 Enter 21");
   s.run("Ctrl-p 4");
   EXPECT_EQ(s.X().re, 120);  // (21 + 3) * 5, with the 21 stored first
-  EXPECT_EQ(s.calc->stacks.entry(1).re, 21);
+  EXPECT_EQ(s.calc->stacks.entry(1).re, 1);
   const CalculatorSnapshot after = CalculatorSnapshot::take(*s.calc);
 
   s.run("Ctrl-z");
   EXPECT_EQ(s.X().re, 21);
   EXPECT_EQ(s.calc->stacks.entry(1).re, 1);
-  EXPECT_EQ(s.calc->stacks.top(), 2);
-  s.run("Ctrl-z");  // then the 21 itself
+  s.run("Ctrl-z");  // then the 21 itself: X holds the 1 that Enter copied
   EXPECT_EQ(s.X().re, 1);
+  EXPECT_EQ(s.calc->stacks.entry(1).re, 1);
   s.run("Ctrl-y Ctrl-y");
   EXPECT_TRUE(CalculatorSnapshot::take(*s.calc).same_as(after));
 }
@@ -182,7 +182,7 @@ TEST(KeystrokePrograms, AProgramThatPlaysItselfEndsAtTheDepthLimit) {
 
 TEST(KeystrokePrograms, WindowsTakeTheKeysAfterAPlayThatLeavesThemOpen) {
   Session s;
-  s.slot(5) = keys_of("n 1");     // leaves the register prompt open
+  s.slot(5) = keys_of("n 1");               // leaves the register prompt open
   s.slot(6) = keys_of("Ctrl-p 5 2 Enter");  // whose answer the calling program gives
   s.run("9 Ctrl-p 5 3 Enter");
   EXPECT_EQ(s.calc->registers[13].re, 9);
@@ -260,11 +260,11 @@ TEST(KeystrokePrograms, TheHelpListsEachSlotWithItsFirstKeys) {
   programs.slots[3] = keys_of("32 - 5 * 9 /");
   for (int n = 0; n < 30; ++n) programs.slots[7].push_back(keys::Enter);
   const std::vector<std::string> lines = program_help_lines(programs, 40);
-  ASSERT_EQ(lines.size(), 2u + ProgramSlots);
-  EXPECT_EQ(lines[2], "0: (empty)");
-  EXPECT_EQ(lines[5], "3: 32 - 5 * 9 /");
-  EXPECT_EQ(lines[9], "7: Enter Enter Enter Enter Enter Enter ...");
-  for (const std::string& line : lines) EXPECT_LE(line.size(), 72u) << line;
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(ProgramSlots));
+  EXPECT_EQ(lines[0], "  0: (empty)");
+  EXPECT_EQ(lines[3], "  3: 32 - 5 * 9 /");
+  EXPECT_EQ(lines[7], "  7: Enter Enter Enter Enter Enter ...");  // whole words, within 40
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 40u) << line;
 }
 
 }  // namespace
