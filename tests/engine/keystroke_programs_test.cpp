@@ -2,6 +2,7 @@
 // and undoes as one step, a message stops it, plays nest to eight deep.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/keystroke_programs.h"
 #include "engine/main_loop.h"
 #include "platform/key_names.h"
+#include "settings/program_file.h"
 #include "state/undo.h"
 #include "support/calc_fixture.h"
 #include "support/scripted_platform.h"
@@ -29,6 +31,11 @@ ProgramKeys keys_of(std::string_view text) {
 // A calculator whose keys come through the main loop's reader, as the terminal gives them.
 struct Session {
   Session() : calc(start_calculator(platform)) {}
+  // Started on these files, --fresh or not.
+  Session(const std::map<std::string, std::string>& files, bool fresh) {
+    platform.files = files;
+    calc = start_calculator(platform, StartOptions{fresh});
+  }
 
   // Runs the keys; returns the key the last input ran (Escape when the run ended).
   KeyCode run(std::string_view text) {
@@ -265,6 +272,47 @@ TEST(KeystrokePrograms, TheHelpListsEachSlotWithItsFirstKeys) {
   EXPECT_EQ(lines[3], "  3: 32 - 5 * 9 /");
   EXPECT_EQ(lines[7], "  7: Enter Enter Enter Enter Enter ...");  // whole words, within 40
   for (const std::string& line : lines) EXPECT_LE(line.size(), 40u) << line;
+}
+
+TEST(ProgramsFile, ARecordingIsKeptForTheNextRunFreshOrNot) {
+  Session first;
+  first.run("Ctrl-r 3 32 - 5 * 9 / Ctrl-r");
+  shut_down(*first.calc);
+  EXPECT_EQ(first.platform.files[ProgramFileName], "VELMOR.PRG 1\n3: 32 - 5 * 9 /\n");
+  for (const bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh ? "--fresh" : "plain");
+    Session next(first.platform.files, fresh);
+    next.run("212 Ctrl-p 3");
+    EXPECT_EQ(next.X().re, 100);
+    EXPECT_EQ(next.platform.files.count("VELMOR.PRG.old"), 0u);
+  }
+}
+
+TEST(ProgramsFile, ARunWithoutProgramsMakesNoFileButOneThatEmptiedThemWritesIt) {
+  Session none;
+  none.run("1 Enter");
+  shut_down(*none.calc);
+  EXPECT_EQ(none.platform.files.count(ProgramFileName), 0u);
+
+  Session emptied({{ProgramFileName, "VELMOR.PRG 1\n4: 2 *\n"}}, false);
+  EXPECT_EQ(emptied.slot(4), keys_of("2 *"));
+  emptied.run("Ctrl-r 4 Ctrl-r");
+  shut_down(*emptied.calc);
+  EXPECT_EQ(emptied.platform.files[ProgramFileName], "VELMOR.PRG 1\n");
+}
+
+TEST(ProgramsFile, ADamagedLineIsKeptAsBadAndTheOtherSlotsLoad) {
+  const std::string damaged = "VELMOR.PRG 1\n1: 2 *\n2: Ctrl-Alt-q\n3: 3 +\n";
+  Session s({{ProgramFileName, damaged}}, false);
+  EXPECT_EQ(s.platform.files["VELMOR.PRG.bad"], damaged);
+  EXPECT_EQ(s.slot(1), keys_of("2 *"));
+  EXPECT_TRUE(s.slot(2).empty());
+  EXPECT_EQ(s.slot(3), keys_of("3 +"));
+  const RunNotices notices = shut_down(*s.calc);
+  EXPECT_EQ(notices.of(ProgramFileName).damaged,
+            "VELMOR.PRG was damaged (line 3: unknown key name \"Ctrl-Alt-q\" at column 4); kept "
+            "as VELMOR.PRG.bad");
+  EXPECT_EQ(s.platform.files[ProgramFileName], "VELMOR.PRG 1\n1: 2 *\n3: 3 +\n");
 }
 
 }  // namespace
