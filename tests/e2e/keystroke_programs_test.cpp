@@ -1,0 +1,74 @@
+// Keystroke programs in the real program: a recording shows in the title bar, is kept in
+// VELMOR.PRG at the end, and plays in the next run; a damaged line is said once on standard error.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/calculator_session.h"
+
+namespace velmor {
+namespace {
+
+using KeystrokeProgramsTest = CalculatorTest;
+
+const std::string CtrlP = "\x10";
+const std::string CtrlR = "\x12";
+const std::string CtrlZ = "\x1a";
+const std::string TitleBorder = repeated("─", 10);
+
+std::unique_ptr<TerminalSession> started_in(const TempFolder& own) {
+  TerminalOptions o;
+  o.argv = {VELMOR_BINARY};
+  o.working_dir = own.path();
+  o.separate_stderr = true;
+  auto session = std::make_unique<TerminalSession>(o);
+  EXPECT_TRUE(session->started()) << session->start_error();
+  EXPECT_TRUE(session->wait_for_text(0, 25, "Velmor 1.0"));
+  return session;
+}
+
+TEST_F(KeystrokeProgramsTest, ARecordingIsKeptAndPlaysInTheNextRunAsOneUndoStep) {
+  {
+    auto first = started_in(folder);
+    first->type(CtrlR + "3");
+    ASSERT_TRUE(first->wait_for_text(0, 48, " REC 3 ")) << first->dump_screen();
+    first->type("212" + CtrlZ + "32-5*9/");  // Ctrl-Z gives up the 212: not in X when played
+    EXPECT_TRUE(first->wait_for_text(23, 63, stack_field("-17.7778")));
+    first->type(CtrlR);
+    EXPECT_TRUE(first->wait_for_text(0, 48, TitleBorder));
+    ASSERT_TRUE(quit_with_escape(*first));
+    EXPECT_EQ(first->stderr_text(), "");
+  }
+  EXPECT_EQ(folder.read("VELMOR.PRG"),
+            std::optional<std::string>("VELMOR.PRG 1\n3: 212 Ctrl-z 32 - 5 * 9 /\n"));
+
+  // The stacks come back with -17.7778 in X; the play works on the 50 typed over it.
+  auto again = started_in(folder);
+  again->type("50" + CtrlP + "3");
+  EXPECT_TRUE(again->wait_for_text(23, 63, stack_field("10.0000")));
+  EXPECT_TRUE(again->wait_for_text(22, 63, stack_field("-17.7778")));
+  again->type(CtrlZ);
+  EXPECT_TRUE(again->wait_for_text(23, 63, stack_field("50.0000")));
+  ASSERT_TRUE(quit_with_escape(*again));
+}
+
+TEST_F(KeystrokeProgramsTest, ADamagedLineIsSaidOnceAndTheOtherProgramsPlay) {
+  const std::string damaged = "VELMOR.PRG 1\n1: 2 *\n2: 3 Ctrl-Alt-q\n";
+  folder.write("VELMOR.PRG", damaged);
+  auto session = started_in(folder);
+  session->type("21" + CtrlP + "1");
+  EXPECT_TRUE(session->wait_for_text(23, 63, stack_field("42.0000")));
+  ASSERT_TRUE(quit_with_escape(*session));
+  EXPECT_TRUE(terminal_restored(*session));
+  EXPECT_EQ(session->stderr_text(),
+            "velmor: VELMOR.PRG was damaged (line 3: unknown key name \"Ctrl-Alt-q\" at column 6); "
+            "kept as VELMOR.PRG.bad\n");
+  EXPECT_EQ(folder.read("VELMOR.PRG.bad"), std::optional<std::string>(damaged));
+  EXPECT_EQ(folder.read("VELMOR.PRG"), std::optional<std::string>("VELMOR.PRG 1\n1: 2 *\n"));
+}
+
+}  // namespace
+}  // namespace velmor
