@@ -80,6 +80,20 @@ void run_play(Calculator& calc, int slot) {
   }
   p.plays.push_back(Play{slot, keys, 0});
   const std::size_t level = p.plays.size() - 1;
+  // The play ends however its keys end, also when a reader runs out of input and throws.
+  struct Ending {
+    Calculator& calc;
+    bool outermost;
+    ~Ending() {
+      KeystrokePrograms& p = calc.programs;
+      p.plays.pop_back();
+      // A message after this play belongs to the key of the play that called it.
+      if (p.last_key_from && *p.last_key_from >= p.plays.size())
+        p.last_key_from =
+            p.playing() ? std::optional<std::size_t>(p.plays.size() - 1) : std::nullopt;
+      if (outermost) calc.history->end_group(calc);
+    }
+  } ending{calc, outermost};
   while (!p.stopped && !p.quit && p.plays[level].has_keys_left()) {
     Play& play = p.plays[level];
     const KeyCode key = play.keys[play.next++];
@@ -88,14 +102,7 @@ void run_play(Calculator& calc, int slot) {
     // Escape read by the main loop ends the run, from a program as when typed.
     if (key == keys::Escape) p.quit = true;
   }
-  p.plays.pop_back();
-  // A message after this play ended belongs to the key of the play that called it.
-  if (p.last_key_from && *p.last_key_from >= p.plays.size())
-    p.last_key_from = p.playing() ? std::optional<std::size_t>(p.plays.size() - 1) : std::nullopt;
-  if (!outermost) return;
-  p.last_key_from.reset();
-  calc.history->end_group(calc);
-  if (p.stopped) draw_description(screen_view(calc), stop_description(*p.stopped));
+  if (outermost && p.stopped) draw_description(screen_view(calc), stop_description(*p.stopped));
 }
 
 void show_program_mark(Calculator& calc) {
