@@ -63,8 +63,8 @@ void play_program_key(Calculator& calc) {
 
 void run_play(Calculator& calc, int slot) {
   KeystrokePrograms& p = calc.programs;
-  const ProgramKeys& keys = p.slots[static_cast<std::size_t>(slot)];
-  if (keys.empty()) {
+  const ProgramKeys& program = p.slots[static_cast<std::size_t>(slot)];
+  if (program.empty()) {
     calc.platform.sound(RefusalTone);
     return;
   }
@@ -78,7 +78,7 @@ void run_play(Calculator& calc, int slot) {
     p.quit = false;
     calc.history->begin_group(calc);
   }
-  p.plays.push_back(Play{slot, keys, 0});
+  p.plays.push_back(Play{slot, program, 0});
   const std::size_t level = p.plays.size() - 1;
   // The play ends however its keys end, also when a reader runs out of input and throws.
   struct Ending {

@@ -69,10 +69,14 @@ bool ProgramKeySource::keep(const InputEvent& input, Reader reader) {
       if (!key_name(input.key)) break;
       keep_key(input.key);
       return true;
-    case InputEvent::Kind::Click:
+    case InputEvent::Kind::Click: {
       if (reader == Reader::Window) break;
-      if (const KeyCode key = key_at(input.cell.row, input.cell.column); key != 0) keep_key(key);
+      const KeyCode key = key_at(input.cell.row, input.cell.column);
+      if (key == 0) return true;  // a click where no key is does nothing
+      if (!key_name(key)) break;
+      keep_key(key);
       return true;
+    }
     case InputEvent::Kind::Wheel:
       // The main loop does nothing with a wheel turn.
       if (reader == Reader::MainLoop) return true;

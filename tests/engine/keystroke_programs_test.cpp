@@ -12,6 +12,7 @@
 #include "engine/keystroke_programs.h"
 #include "engine/main_loop.h"
 #include "platform/key_names.h"
+#include "screen/click_map.h"
 #include "settings/program_file.h"
 #include "state/undo.h"
 #include "support/calc_fixture.h"
@@ -37,9 +38,13 @@ struct Session {
     calc = start_calculator(platform, StartOptions{fresh});
   }
 
-  // Runs the keys; returns the key the last input ran (Escape when the run ended).
-  KeyCode run(std::string_view text) {
+  void queue(std::string_view text) {
     for (KeyCode k : keys_of(text)) platform.type(k);
+  }
+  // Runs the keys after those queued; returns the key the last input ran (Escape when the run
+  // ended).
+  KeyCode run(std::string_view text) {
+    queue(text);
     KeyCode last = 0;
     while (platform.keys_left() > 0) last = handle_input(*calc, read_input(*calc));
     return last;
@@ -238,15 +243,24 @@ TEST(KeystrokePrograms, AProgramKeyFollowedByNoDigitStartsNothing) {
   }
 }
 
-TEST(KeystrokePrograms, ARecordingKeepsThePlayNotItsKeysAndRefusesWhatIsNoKey) {
+TEST(KeystrokePrograms, ARecordingKeepsClicksAsKeysAndThePlayNotItsKeysAndRefusesWhatIsNoKey) {
   Session s;
   s.slot(4) = keys_of("2 *");
-  s.run("Ctrl-r 3 6 Ctrl-p 4");
+  ScreenPosition reciprocal{-1, -1};
+  for (int r = 0; r < ScreenRows && reciprocal.row < 0; ++r)
+    for (int c = 0; c < ScreenColumns && reciprocal.row < 0; ++c)
+      if (key_at(r, c) == 'x') reciprocal = {r, c};
+  ASSERT_GE(reciprocal.row, 0);
+
+  s.queue("Ctrl-r 3 6");
+  s.platform.click(reciprocal.row, reciprocal.column);  // the key map's 1/x
   s.platform.paste("9");
-  s.run("Ctrl-r");
-  EXPECT_EQ(s.slot(3), keys_of("6 Ctrl-p 4"));
-  EXPECT_EQ(s.X().re, 12);  // the paste did not come in
-  EXPECT_EQ(s.platform.tones, std::vector<int>{RefusalTone});
+  s.queue("Ctrl-p 4 F");
+  s.platform.wheel(1);  // in the format menu
+  s.run("Esc Ctrl-r");
+  EXPECT_EQ(s.slot(3), keys_of("6 x Ctrl-p 4 F Esc"));
+  EXPECT_DOUBLE_EQ(s.X().re, 2.0 / 6);  // the paste did not come in
+  EXPECT_EQ(s.platform.tones, (std::vector<int>{RefusalTone, RefusalTone}));
 }
 
 TEST(KeystrokePrograms, ARecordingEndsAtItsLongestAndKeepsWhatItHas) {
