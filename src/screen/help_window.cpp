@@ -97,8 +97,10 @@ std::vector<HelpPage> help_pages(std::span<const HelpParagraph> paragraphs,
     std::vector<std::string> lines = paragraph.kind == HelpParagraph::KeyList
                                          ? key_list(paragraph.text, keys)
                                          : lines_of(paragraph.text);
-    if (paragraph.kind == HelpParagraph::ProgramList)
+    if (paragraph.kind == HelpParagraph::ProgramList && !programs.empty()) {
+      lines.emplace_back();
       lines.insert(lines.end(), programs.begin(), programs.end());
+    }
     HelpPage* page = &pages.back();
     const std::size_t needed = lines.size() + (page->empty() ? 0 : 1);
     const bool full = page->size() + needed > static_cast<std::size_t>(HelpPageRows);
