@@ -35,7 +35,7 @@ void print_help() {
       "%s\n"
       "       %s\n"
       "Velmor is a full-screen RPN scientific calculator for the terminal.\n"
-      "Run it in an 80x24 or larger terminal; Escape quits and saves the settings to\n"
+      "Run it in an 80x24 or larger terminal; Esc quits and saves the settings to\n"
       "VELMOR.INI and the stacks, registers and last x to VELMOR.STK in the current\n"
       "directory, and the next start brings them back.\n"
       "  --fresh    start with empty stacks and registers (VELMOR.STK is still written)\n"

@@ -14,7 +14,7 @@ const std::string NoClock = "want_clock 0\n";
 const std::string HelpTop = R"(
 ┌── Velmor help ───────────────────────────────────────────────────────────┐|
 │ Each key box has three labels: the top one is Shift+key, the middle one  │|
-│ the key alone, the bottom one Alt+key. Ctrl-A, Ctrl-B, Ctrl-D, Ctrl-F    │|
+│ the key alone, the bottom one Alt+key. Ctrl-a, Ctrl-b, Ctrl-d, Ctrl-f    │|
 )";
 const std::string HelpBottom = R"(
 │ Any key or a click closes this window.                                   │|

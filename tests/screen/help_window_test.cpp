@@ -119,9 +119,9 @@ TEST_F(HelpWindowTest, EveryLineShowsWholeInsideTheFrame) {
   }
   // What a new user needs and cannot see on the key map.
   for (const char* needed :
-       {"Shift", "Alt+key", "Ctrl-A", "e, then its digits", "Negative", "Complex", "Enter",
-        "replaces X", "Del", "Backspace", "Ctrl-Z undo", "Ctrl-Y redo", "Ctrl-C copy",
-        "Ctrl-L redraw", "F1", "Escape quits and saves", "VELMOR.INI",
+       {"Shift", "Alt+key", "Ctrl-a", "e, then its digits", "Negative", "Complex", "Enter",
+        "replaces X", "Del", "Backspace", "Ctrl-z undo", "Ctrl-y redo", "Ctrl-c copy",
+        "Ctrl-l redraw", "F1", "Esc quits and saves", "VELMOR.INI",
         "four stacks, registers and last x are kept in VELMOR.STK"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
