@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/control_keys.h"
 #include "engine/operation_table.h"
 #include "screen/help_window.h"
 
@@ -28,11 +29,12 @@ std::vector<KeyCode> codes_of(const ParsedKeys& parsed) {
 TEST(KeyNames, EveryKeyTheCalculatorKnowsHasANameThatReadsBack) {
   std::vector<KeyCode> known;
   for (const OperationEntry& e : OperationTable) known.push_back(e.key);
-  // Help, redraw, undo, redo and copy; the keys number entry and the dialogs take.
-  const KeyCode beyond[] = {
-      keys::F1,        keys::CtrlL, keys::CtrlZ, keys::CtrlY,  keys::CtrlC, keys::Escape,
-      keys::Backspace, keys::Up,    keys::Down,  keys::Home,   keys::End,   keys::PageUp,
-      keys::PageDown,  keys::Left,  keys::Right, keys::Insert, keys::Tab,   ' '};
+  for (const ControlKey& k : ControlKeys) known.push_back(k.key);
+  // The keys number entry, the main loop and the dialogs take.
+  const KeyCode beyond[] = {keys::Escape, keys::Backspace, keys::Up,     keys::Down,
+                            keys::Home,   keys::End,       keys::PageUp, keys::PageDown,
+                            keys::Left,   keys::Right,     keys::Insert, keys::Tab,
+                            ' '};
   known.insert(known.end(), std::begin(beyond), std::end(beyond));
   for (char c : std::string("0123456789.eabcdef")) known.push_back(static_cast<KeyCode>(c));
   for (KeyCode code : known) {
@@ -190,7 +192,7 @@ TEST(KeyNames, WrittenKeysReadBackAsTheSameCodes) {
 // with modifiers is written by its one name.
 TEST(KeyNames, TheHelpWindowAndTheDocumentsWriteKeysByTheirNames) {
   std::string texts;
-  for (std::string_view line : HelpLines) texts += std::string(line) + "\n";
+  for (const std::string& line : help_lines(help_keys())) texts += line + "\n";
   for (const char* document : {"/README.md", "/docs/velmor.1"}) {
     std::ifstream file(std::string(VELMOR_SOURCE_DIR) + document);
     ASSERT_TRUE(file) << document;
