@@ -12,27 +12,11 @@
 #include "platform/key_names.h"
 #include "state/calculator.h"
 #include "state/error_codes.h"
+#include "terminal/printable_text.h"
 
 namespace velmor {
 
 namespace {
-
-// Outside text in a message: printable ASCII as it is, any other byte as \xNN.
-std::string escaped(std::string_view text) {
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string shown;
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F && c != '\\') {
-      shown += ch;
-    } else {
-      shown += "\\x";
-      shown += Hex[c >> 4];
-      shown += Hex[c & 15];
-    }
-  }
-  return shown;
-}
 
 // Screen codes in the locale's character set; a glyph it cannot hold shows as "?".
 std::string output_text(std::string_view screen_codes) {
@@ -101,7 +85,7 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     if (parsed.error) {
       result.status = 2;
       result.err = "velmor: " + where(source, *parsed.error) + ": " + parsed.error->message +
-                   " \"" + escaped(parsed.error->word) + "\"\n";
+                   " \"" + printable_text(parsed.error->word) + "\"\n";
       return result;
     }
     for (const WrittenKey& k : parsed.keys) codes.push_back(k.code);

@@ -64,7 +64,7 @@ const Case Cases[] = {
     {"an unknown name runs nothing", "1 Enter 2 F13 +", "", KeyOutput::X, "",
      "velmor: line 1, column 11: unknown key name \"F13\"\n", 2},
     {"outside text in a message is escaped", "1\n\x1b[2J", "", KeyOutput::X, "",
-     "velmor: line 2, column 1: no key types this character \"\\x1b\"\n", 2},
+     "velmor: line 2, column 1: no key types this character \"\\e\"\n", 2},
     {"the command key runs nothing", "2 Enter 0 / 1 D", "", KeyOutput::X, "",
      "velmor: key 6 (D): the command key needs the full screen; it cannot run with -k\n", 2},
     {"D that closes a box is no command", "2 Enter 0 / D 5", "", KeyOutput::X, "5.0000\n",

@@ -102,6 +102,8 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
       {"VELMOR -k 2>/dev/null", "", 2},
       {"VELMOR --stack 2>/dev/null", "", 2},
       {"VELMOR -k '1 Enter 0 /' 2>&1 >/dev/null", "velmor: key 4 (/): Division by 0\n", 1},
+      {"VELMOR -k 1 2>&1 >/dev/full",
+       "velmor: cannot write to standard output: No space left on device\n", 1},
   };
   for (const auto& c : cases) {
     std::string line = c.line;
