@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/entry_line.h"
 #include "engine/main_loop.h"
 #include "engine/pasted_text.h"
 #include "numtext/format_number.h"
@@ -127,7 +128,7 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     }
   }
   // A number still being typed is X, as the screen shows it.
-  if (!in_window) finish_typed_number(*calc);
+  if (!in_window) commit_typed_number(*calc);
 
   for (const std::string& line : platform.open_menu()) result.out += output_text(line) + '\n';
   switch (output) {

@@ -110,8 +110,6 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOpti
   return calc;
 }
 
-void finish_typed_number(Calculator& calc) { store_typed_number(calc); }
-
 void handle_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
   if (const ControlKey* control = find_control_key(key)) {

@@ -29,9 +29,6 @@ void handle_key(Calculator& calc, KeyCode key);
 // One input from read_input: a key as handle_key takes it, a click on the key map (run as its
 // key), a paste (typed when it is a number) or a wheel turn (nothing). Returns the key run, or 0.
 KeyCode handle_input(Calculator& calc, const InputEvent& input);
-// Stores a number being typed into X as the next key would, without running an operation;
-// nothing when no number is being typed.
-void finish_typed_number(Calculator& calc);
 // Writes every file; says what could not be saved and what start-up found damaged.
 RunNotices shut_down(Calculator& calc);
 // The whole run until Escape; returns the exit status. notices gets what to tell the user.
