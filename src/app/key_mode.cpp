@@ -52,7 +52,7 @@ bool take_key_option(int argc, char** argv, int& i, KeyModeOptions& options, std
   return true;
 }
 
-int run_key_mode(const KeyModeOptions& options) {
+int run_key_mode(const KeyModeOptions& options, bool output_closed) {
   if (options.keys.empty()) {
     std::fprintf(stderr, "velmor: --stack and --all go with -k KEYS\n");
     return 2;
@@ -79,8 +79,9 @@ int run_key_mode(const KeyModeOptions& options) {
       });
   write_all(stderr, result.err);
   errno = 0;
-  if (!write_all(stdout, result.out) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    const int error = errno != 0 ? errno : EIO;
+  if (!write_all(stdout, result.out) || std::fflush(stdout) != 0 || std::ferror(stdout) ||
+      (output_closed && !result.out.empty())) {
+    const int error = output_closed ? EBADF : errno != 0 ? errno : EIO;
     std::fprintf(stderr, "velmor: cannot write to standard output: %s\n", std::strerror(error));
     return result.status == 2 ? 2 : 1;
   }

@@ -19,7 +19,8 @@ struct KeyModeOptions {
 bool take_key_option(int argc, char** argv, int& i, KeyModeOptions& options, std::string& error);
 
 // Reads the keys (standard input for "-"), runs them without a terminal and prints what they
-// leave; messages go to standard error. Returns the exit status.
-int run_key_mode(const KeyModeOptions& options);
+// leave; messages go to standard error. output_closed: standard output was closed at start (it
+// is /dev/null now), so what is printed is lost. Returns the exit status.
+int run_key_mode(const KeyModeOptions& options, bool output_closed);
 
 }  // namespace velmor

@@ -53,6 +53,8 @@ std::optional<std::string> BatchPlatform::read_file(const std::string& name,
   return read_file_ ? read_file_(name, max_bytes) : std::nullopt;
 }
 
+bool BatchPlatform::has_file(const std::string& name) { return read_file(name, 0).has_value(); }
+
 std::string BatchPlatform::write_file(const std::string&, const std::string&) {
   return "key mode writes no file";
 }

@@ -11,6 +11,7 @@
 #include "numtext/format_number.h"
 #include "platform/command_line_text.h"
 #include "platform/key_names.h"
+#include "settings/settings_file.h"
 #include "state/calculator.h"
 #include "state/error_codes.h"
 #include "terminal/printable_text.h"
@@ -92,10 +93,15 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     for (const WrittenKey& k : parsed.keys) codes.push_back(k.code);
   }
 
-  BatchPlatform platform(std::move(codes), read_file);
-  StartOptions start;
-  start.fresh = true;  // empty stacks and registers: a script starts from nothing
-  const std::unique_ptr<Calculator> calc = start_calculator(platform, start);
+  // A script starts from empty stacks and registers with the saved settings: of the files it
+  // reads the settings file alone, so it restores, sets aside and renames nothing.
+  const FileReader settings_only =
+      [&read_file](const std::string& name, std::size_t max_bytes) -> std::optional<std::string> {
+    if (name != SettingsFileName || !read_file) return std::nullopt;
+    return read_file(name, max_bytes);
+  };
+  BatchPlatform platform(std::move(codes), settings_only);
+  const std::unique_ptr<Calculator> calc = start_calculator(platform);
   const auto say = [&](std::size_t index, KeyCode key, const std::string& message) {
     result.err += "velmor: key " + std::to_string(index + 1) + " (" + key_name(key).value_or("?") +
                   "): " + message + '\n';

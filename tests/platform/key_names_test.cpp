@@ -13,6 +13,7 @@
 
 #include "engine/control_keys.h"
 #include "engine/operation_table.h"
+#include "screen/help_text.h"
 #include "screen/help_window.h"
 
 namespace velmor {
@@ -192,7 +193,8 @@ TEST(KeyNames, WrittenKeysReadBackAsTheSameCodes) {
 // with modifiers is written by its one name.
 TEST(KeyNames, TheHelpWindowAndTheDocumentsWriteKeysByTheirNames) {
   std::string texts;
-  for (const std::string& line : help_lines(help_keys())) texts += line + "\n";
+  for (const HelpPage& page : help_pages(help_paragraphs(), help_keys()))
+    for (const std::string& line : page) texts += line + "\n";
   for (const char* document : {"/README.md", "/docs/velmor.1"}) {
     std::ifstream file(std::string(VELMOR_SOURCE_DIR) + document);
     ASSERT_TRUE(file) << document;
