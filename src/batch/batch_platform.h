@@ -56,7 +56,7 @@ class BatchPlatform final : public Platform {
   void window_closed() override;
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;
-  // The files there are are those the reader gives.
+  // A file is there when the reader gives it.
   bool has_file(const std::string& name) override;
   std::string rename_file(const std::string& from, const std::string& to) override;
 
