@@ -1,5 +1,8 @@
 // Keystroke programs in the real program: a recording shows in the title bar, is kept in
 // VELMOR.PRG at the end, and plays in the next run; a damaged line is said once on standard error.
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +71,29 @@ TEST_F(KeystrokeProgramsTest, ADamagedLineIsSaidOnceAndTheOtherProgramsPlay) {
             "kept as VELMOR.PRG.bad\n");
   EXPECT_EQ(folder.read("VELMOR.PRG.bad"), std::optional<std::string>(damaged));
   EXPECT_EQ(folder.read("VELMOR.PRG"), std::optional<std::string>("VELMOR.PRG 1\n1: 2 *\n"));
+}
+
+TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreen) {
+  {
+    auto session = started_in(folder);
+    session->type(CtrlR + "3");
+    ASSERT_TRUE(session->wait_for_text(0, 48, " REC 3 "));
+    session->type("32-5*9/" + CtrlR);
+    EXPECT_TRUE(session->wait_for_text(0, 48, TitleBorder));
+    ASSERT_TRUE(quit_with_escape(*session));
+  }
+  const std::optional<std::string> programs = folder.read("VELMOR.PRG");
+  const std::string command =
+      "cd '" + folder.path() + "' && " + VELMOR_BINARY + " -k '212 Ctrl-p 3' 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[256];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_EQ(out, "100.0000\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(folder.read("VELMOR.PRG"), programs);  // key mode writes no file
 }
 
 }  // namespace
