@@ -106,19 +106,19 @@ bool part_of_number(std::string_view name) {
 
 std::optional<std::string> key_name(KeyCode code) {
   for (const PcKey& key : pc_keyboard())
-    if (code_with(key, 0) == code) return std::string(key.name);
+    if (key.code({}) == code) return std::string(key.name);
   for (const PcKey& key : pc_keyboard()) {
-    if (code_with(key, Shift) == code) {
+    if (key.code({.shift = true}) == code) {
       // "#" would start a comment, so that one is written as the key it is.
       if (key.name.size() == 1 && code != '#') return std::string(1, static_cast<char>(code));
       return name_with("Shift-", key);
     }
   }
   for (const PcKey& key : pc_keyboard()) {
-    if (code_with(key, Ctrl) == code) return name_with("Ctrl-", key);
-    if (code_with(key, Ctrl | Shift) == code) return name_with("Ctrl-Shift-", key);
-    if (code_with(key, Alt) == code) return name_with("Alt-", key);
-    if (code_with(key, Alt | Shift) == code) return name_with("Alt-Shift-", key);
+    if (key.code({.ctrl = true}) == code) return name_with("Ctrl-", key);
+    if (key.code({.shift = true, .ctrl = true}) == code) return name_with("Ctrl-Shift-", key);
+    if (key.code({.alt = true}) == code) return name_with("Alt-", key);
+    if (key.code({.shift = true, .alt = true}) == code) return name_with("Alt-Shift-", key);
   }
   return std::nullopt;
 }

@@ -116,16 +116,4 @@ constexpr std::array Keyboard{
 
 std::span<const PcKey> pc_keyboard() { return Keyboard; }
 
-KeyCode PcKey::code(KeyModifiers with) const {
-  const int s = with.alt ? alt_scan : with.ctrl ? ctrl_scan : with.shift ? shift_scan : scan;
-  const int c = with.shift ? shift_ch : ch;
-  int value = c != 0 ? c : 1000 + s;
-  if (with.alt) value = 1000 + s;
-  if (with.ctrl) value = 3000 + s;
-  if (with.ctrl && with.shift) value = 4000 + s;
-  if (with.ctrl && with.alt) value = 6000 + s;
-  if (with.alt && with.shift) value = 7000 + s;
-  return static_cast<KeyCode>(value);
-}
-
 }  // namespace velmor

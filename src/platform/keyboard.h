@@ -26,7 +26,17 @@ struct PcKey {
   // The code with these modifiers: the character, else 1000 plus the scan code; 1000 plus it
   // with Alt, 3000 with Ctrl, 4000 with Ctrl and Shift, 6000 with Ctrl and Alt, 7000 with Alt
   // and Shift (Ctrl as well or not).
-  KeyCode code(KeyModifiers with) const;
+  constexpr KeyCode code(KeyModifiers with) const {
+    const int s = with.alt ? alt_scan : with.ctrl ? ctrl_scan : with.shift ? shift_scan : scan;
+    const int c = with.shift ? shift_ch : ch;
+    int value = c != 0 ? c : 1000 + s;
+    if (with.alt) value = 1000 + s;
+    if (with.ctrl) value = 3000 + s;
+    if (with.ctrl && with.shift) value = 4000 + s;
+    if (with.ctrl && with.alt) value = 6000 + s;
+    if (with.alt && with.shift) value = 7000 + s;
+    return static_cast<KeyCode>(value);
+  }
 };
 
 // Every key of the keyboard: the character keys row by row, Space, Esc, Backspace, Enter, Tab,
