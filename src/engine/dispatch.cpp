@@ -62,7 +62,8 @@ void run_entry(Calculator& calc, Operation& op, const OperationEntry& entry) {
   repaint_changes(calc, op);
 }
 
-double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x) {
+double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x,
+                           const ChosenOperation* chosen) {
   StackSet& stacks = calc.stacks;
   calc.run.error_code = NoError;
   replace_x = false;
@@ -70,12 +71,18 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
 
   Operation op = operation_on(calc, key, stacks.entry(0), stacks.entry(1));
-  if (lifts_before_running(key)) {
+  if (chosen != nullptr ? chosen->lifts : lifts_before_running(key)) {
     push_value(calc, op.x);
   }
   const Complex saved_x = op.x;
 
-  run_operation(calc, op);
+  if (chosen != nullptr) {
+    calc.last_x = op.x;
+    chosen->run(op);
+    repaint_changes(calc, op);
+  } else {
+    run_operation(calc, op);
+  }
   Complex& x = op.x;
   replace_x = op.replace_x;
 

@@ -12,6 +12,7 @@
 #include "engine/stack_moves.h"
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
+#include "ops/constants.h"
 #include "ops/random_numbers.h"
 #include "screen/big_number.h"
 #include "screen/click_map.h"
@@ -29,7 +30,7 @@ namespace velmor {
 
 namespace {
 
-void dispatch_key(Calculator& calc, KeyCode key) {
+void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen = nullptr) {
   EntryLine& e = calc.entry;
   UndoHistory& history = *calc.history;
   join_typed_exponent(e);
@@ -45,7 +46,7 @@ void dispatch_key(Calculator& calc, KeyCode key) {
     committed = before.with_x(x);
   }
 
-  e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x);
+  e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x, chosen);
   end_entry(e);
 
   const CalculatorSnapshot after = history.snapshot(calc);
@@ -55,6 +56,16 @@ void dispatch_key(Calculator& calc, KeyCode key) {
   } else if (!after.same_as(before)) {
     history.record(before);
   }
+}
+
+// The constants window: the constant chosen goes into X as pi does, one step of undo; Escape
+// changes nothing, as help does.
+void constants_key(Calculator& calc) {
+  const std::optional<std::size_t> chosen = choose_constant(dialog_view(calc));
+  if (!chosen) return;
+  const NamedConstant& constant = constant_table()[*chosen];
+  const ChosenOperation push{true, [&constant](Operation& op) { push_constant(op, constant); }};
+  dispatch_key(calc, keys::CtrlK, &push);
 }
 
 // Puts the display in step with a state that undo or redo brought back.
@@ -181,6 +192,8 @@ void handle_key(Calculator& calc, KeyCode key) {
     undo_key(calc);
   } else if (key == keys::CtrlY) {
     redo_key(calc);
+  } else if (key == keys::CtrlK) {
+    constants_key(calc);
   } else if (is_entry_character(calc.settings.number_format, key)) {
     type_entry_character(calc, key);
   } else if (key == keys::Backspace) {
