@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 20> HelpLines = {
     "",
     "Keys on no label:  Ctrl-Z undo    Ctrl-Y redo    Ctrl-C copy X",
     "                   Ctrl-L redraw  F1 or ? help   Escape quits and saves",
-    "",
+    "                   Ctrl-K constants of physics (CODATA 2018) and maths",
     "Files, in the current directory: VELMOR.INI keeps the settings; the",
     "four stacks, registers and last x are kept in VELMOR.STK.",
     "",

@@ -121,7 +121,7 @@ TEST_F(HelpWindowTest, EveryLineShowsWholeInsideTheFrame) {
   for (const char* needed :
        {"Shift", "Alt+key", "Ctrl-A", "e, then its digits", "Negative", "Complex", "Enter",
         "replaces X", "Del", "Backspace", "Ctrl-Z undo", "Ctrl-Y redo", "Ctrl-C copy",
-        "Ctrl-L redraw", "F1", "Escape quits and saves", "VELMOR.INI",
+        "Ctrl-L redraw", "Ctrl-K constants", "F1", "Escape quits and saves", "VELMOR.INI",
         "four stacks, registers and last x are kept in VELMOR.STK"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
