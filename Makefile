@@ -85,7 +85,7 @@ asan: deps-test
 	@cd $(ASAN_BUILD) && ctest $(CTEST_OPTIONS) --timeout 900
 
 clean:
-	rm -rf $(BUILD) $(DEV_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-ci-program
+	rm -rf $(BUILD) $(DEV_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-ci-program $(DEB_BUILD)
 
 # Where `make install` puts the program; DESTDIR, when set, is put in front of it.
 PREFIX ?= /usr/local
@@ -109,3 +109,32 @@ uninstall:
 	  f="$(DESTDIR)$$f"; \
 	  if [ -e "$$f" ] || [ -L "$$f" ]; then echo "-- Removing: $$f"; rm -f -- "$$f" || exit 1; fi; \
 	done < $(BUILD)/install_manifest.txt
+
+# ---- The Debian package: make deb -------------------------------------------------------------
+
+# The program alone, built with Debian's build flags (every hardening, binding at load too: it costs
+# a start about 15 us) and laid out by CPack as
+# $(DEB_BUILD)/velmor_<version>_<arch>.deb; dpkg-shlibdeps reads its dependencies off the binary.
+# DEB_MAINTAINER, when set, is the package's Maintainer field ("Name <address>").
+# CPack's staging folders take the umask and the package keeps their modes, so they are made
+# anew under Debian's umask.
+DEB_BUILD := build-deb
+DEB_OPTIONS := $(PROGRAM_OPTIONS) -DVELMOR_DEB=ON
+
+.PHONY: deps-deb deb
+
+deps-deb:
+	@bash scripts/install-deps.sh program deb
+
+deb: deps-deb
+	@mkdir -p $(DEB_BUILD)
+	@flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$$1"; } && \
+	  cxxflags="$$(flags CPPFLAGS) $$(flags CXXFLAGS)" && ldflags="$$(flags LDFLAGS)" && \
+	  cmake -S . -B $(DEB_BUILD) $(if $(wildcard $(DEB_BUILD)/CMakeCache.txt),,-G Ninja) $(DEB_OPTIONS) \
+	    -DCMAKE_CXX_FLAGS="$$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$$ldflags" \
+	    $(if $(DEB_MAINTAINER),"-DVELMOR_DEB_MAINTAINER=$(DEB_MAINTAINER)") \
+	    >$(DEB_BUILD)/configure.log 2>&1 || { cat $(DEB_BUILD)/configure.log >&2; exit 1; }
+	@cmake --build $(DEB_BUILD)
+	@rm -rf $(DEB_BUILD)/_CPack_Packages
+	@cd $(DEB_BUILD) && umask 022 && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }
+	@sed -n 's|^CPack: - package: \(.*\) generated\.$$|velmor: built \1|p' $(DEB_BUILD)/cpack.log

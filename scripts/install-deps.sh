@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the named parts of the build need, and nothing else.
 # usage: install-deps.sh GROUP...   (program: the calculator alone; test: the unit, end-to-end
-# and install tests and the benchmarks; fuzz: the clang fuzz build)
+# and install tests, the Debian package check and the benchmarks; fuzz: the clang fuzz build;
+# deb: what `make deb` needs besides the program's own)
 set -euo pipefail
 
 declare -A debian_packages=(
   [program]="g++ cmake ninja-build pkg-config libncurses-dev"
-  [test]="libgtest-dev libvterm-dev libbenchmark-dev groff-base clang-format"
+  [test]="libgtest-dev libvterm-dev libbenchmark-dev groff-base clang-format dpkg-dev file lintian man-db"
   [fuzz]="clang libclang-rt-dev"
+  [deb]="dpkg-dev file"
 )
 # The same needs by pkg-config module, or by tool where a library has no module.
 declare -A portable_needs=(
   [program]="a C++20 compiler (GCC 11 or later), CMake 3.15 or later, Ninja, pkg-config; module: ncursesw"
-  [test]="groff, clang-format; modules: gtest gtest_main vterm benchmark"
+  [test]="groff, clang-format, dpkg-dev, file, lintian, man-db; modules: gtest gtest_main vterm benchmark"
   [fuzz]="clang++ with libFuzzer and its sanitizer runtimes"
+  [deb]="dpkg-dev (dpkg-buildflags, dpkg-shlibdeps), file"
 )
 
-[ $# -gt 0 ] || { echo "usage: install-deps.sh program|test|fuzz..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: install-deps.sh program|test|fuzz|deb..." >&2; exit 2; }
 packages=()
 for group in "$@"; do
   [ -n "${debian_packages[$group]+set}" ] || { echo "velmor: unknown dependency group '$group'" >&2; exit 2; }

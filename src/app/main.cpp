@@ -42,9 +42,9 @@ void print_help() {
 }
 
 // One line on standard error, the outside part of it escaped.
-void warn(const char* what, const std::string& matter) {
+void warn(const std::string& what, const std::string& matter) {
   if (!matter.empty())
-    std::fprintf(stderr, "velmor: %s%s\n", what, velmor::printable_text(matter).c_str());
+    std::fprintf(stderr, "velmor: %s%s\n", what.c_str(), velmor::printable_text(matter).c_str());
 }
 
 // Standard output once the help or version text is written: 0 when all of it went out, else
@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
   velmor::RunNotices notices;
   const int status = velmor::run_calculator(*platform, &notices, start);
   platform.reset();  // the terminal is given back before anything is printed
-  warn("", notices.stacks_damaged);
-  warn("settings not saved to VELMOR.INI: ", notices.settings_not_saved);
-  warn("stacks not saved to VELMOR.STK: ", notices.stacks_not_saved);
+  for (const velmor::FileNotice& file : notices.files) warn("", file.damaged);
+  for (const velmor::FileNotice& file : notices.files)
+    warn(file.keeps + " not saved to " + file.name + ": ", file.not_saved);
   // Ended by SIGTERM or SIGHUP (after saving, as Escape does): the caller sees that signal.
   if (const int sig = velmor::ending_signal(); sig != 0) {
     velmor::cancel_ending_deadline();

@@ -1,6 +1,7 @@
 // commit_and_dispatch and run_operation: the same frame around every key that is not typing.
 #include "engine/dispatch.h"
 
+#include "engine/entry_line.h"
 #include "engine/key_reader.h"
 #include "engine/operation_table.h"
 #include "engine/stack_moves.h"
@@ -12,6 +13,7 @@
 #include "screen/screen_view.h"
 #include "screen/stack_window.h"
 #include "state/shown_number.h"
+#include "state/undo.h"
 
 namespace velmor {
 
@@ -109,6 +111,16 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   if (stacks.top() >= 1) note_refused_integer(calc, draw_stack_line(view, stacks.entry(1), 1));
   note_refused_integer(calc, draw_stack_line(view, stacks.entry(0), 0));
   return shown;
+}
+
+void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen) {
+  EntryLine& e = calc.entry;
+  // A typed number and the operation after it are two steps of undo.
+  commit_typed_number(calc);
+  const CalculatorSnapshot before = calc.history->snapshot(calc);
+  e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x, chosen);
+  end_entry(e);
+  calc.history->record_change(before, calc);
 }
 
 }  // namespace velmor

@@ -19,6 +19,9 @@ struct ChosenOperation {
 // given, is the key's operation instead of its table row.
 double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x,
                            const ChosenOperation* chosen = nullptr);
+// A key that is no entry character, through that frame on the entry line: the typed number
+// stored first, then the key, each a step of undo when it changed something.
+void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen = nullptr);
 // Shows what the operation changed, as it returns: the whole stack window, the angle mode, and
 // the two-second glimpses it asked for.
 void repaint_changes(Calculator& calc, const Operation& op);

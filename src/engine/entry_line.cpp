@@ -6,6 +6,7 @@
 
 #include "engine/stack_moves.h"
 #include "numtext/number_format.h"
+#include "numtext/parse_number.h"
 #include "state/calculator.h"
 #include "state/undo.h"
 
@@ -29,7 +30,7 @@ void start_number(Calculator& calc) {
   e.exponent_pos = 1;
   e.mantissa.clear();
   e.exponent.clear();
-  calc.history->before_number = calc.history->snapshot(calc);
+  calc.history->begin_number(calc);
   if (!e.replace_x) push_value(calc, ZeroValue);
   e.new_number = false;
   e.mantissa = " ";
@@ -92,6 +93,14 @@ void toggle_entry_sign(EntryLine& e) {
 
 void join_typed_exponent(EntryLine& e) {
   if (e.typing && !e.exponent.empty()) e.mantissa += "e" + e.exponent;
+}
+
+void commit_typed_number(Calculator& calc) {
+  EntryLine& e = calc.entry;
+  join_typed_exponent(e);
+  if (e.new_number) return;
+  calc.active(calc.stacks.entry(0)) = parse_number(e.mantissa, calc.settings.number_format);
+  calc.history->commit_number(calc);
 }
 
 void end_entry(EntryLine& e) {

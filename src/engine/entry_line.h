@@ -16,6 +16,9 @@ void backspace_entry(EntryLine& e);
 void toggle_entry_sign(EntryLine& e);
 // The typed exponent joins the mantissa, so that the text reads as the number typed.
 void join_typed_exponent(EntryLine& e);
+// The number being typed goes into X, as the key after it reads it, and its level of undo is
+// kept; the entry line still holds it.
+void commit_typed_number(Calculator& calc);
 // The number being typed is over: the next digit starts a new one.
 void end_entry(EntryLine& e);
 

@@ -1,9 +1,10 @@
 // The program's spine: start-up, one key at a time until Escape, number entry, shutdown.
 #include "engine/main_loop.h"
 
-#include <optional>
+#include <algorithm>
 
-#include "engine/continuous_memory.h"
+#include "engine/calculator_files.h"
+#include "engine/control_keys.h"
 #include "engine/dispatch.h"
 #include "engine/entry_characters.h"
 #include "engine/entry_line.h"
@@ -11,97 +12,20 @@
 #include "engine/pasted_text.h"
 #include "engine/stack_moves.h"
 #include "numtext/number_format.h"
-#include "numtext/parse_number.h"
-#include "ops/constants.h"
 #include "ops/random_numbers.h"
 #include "screen/big_number.h"
 #include "screen/click_map.h"
 #include "screen/dialogs.h"
-#include "screen/help_window.h"
 #include "screen/layout.h"
 #include "screen/mode_and_description.h"
 #include "screen/screen_view.h"
 #include "screen/stack_window.h"
-#include "settings/settings_file.h"
 #include "state/shown_number.h"
 #include "state/undo.h"
 
 namespace velmor {
 
 namespace {
-
-void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen = nullptr) {
-  EntryLine& e = calc.entry;
-  UndoHistory& history = *calc.history;
-  join_typed_exponent(e);
-
-  // A typed number and the operation after it are two steps of undo.
-  const CalculatorSnapshot before = history.snapshot(calc);
-  std::optional<CalculatorSnapshot> number_start = std::move(history.before_number);
-  history.before_number.reset();
-  std::optional<CalculatorSnapshot> committed;
-  if (number_start) {
-    Complex x = calc.stacks.entry(0);
-    calc.active(x) = parse_number(e.mantissa, calc.settings.number_format);
-    committed = before.with_x(x);
-  }
-
-  e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x, chosen);
-  end_entry(e);
-
-  const CalculatorSnapshot after = history.snapshot(calc);
-  if (number_start) {
-    if (!committed->same_as(*number_start)) history.record(*number_start);
-    if (!after.same_as(*committed)) history.record(*committed);
-  } else if (!after.same_as(before)) {
-    history.record(before);
-  }
-}
-
-// The constants window: the constant chosen goes into X as pi does, one step of undo; Escape
-// changes nothing, as help does.
-void constants_key(Calculator& calc) {
-  const std::optional<std::size_t> chosen = choose_constant(dialog_view(calc));
-  if (!chosen) return;
-  const NamedConstant& constant = constant_table()[*chosen];
-  const ChosenOperation push{true, [&constant](Operation& op) { push_constant(op, constant); }};
-  dispatch_key(calc, keys::CtrlK, &push);
-}
-
-// Puts the display in step with a state that undo or redo brought back.
-void show_restored_state(Calculator& calc, std::string_view description) {
-  EntryLine& e = calc.entry;
-  end_entry(e);
-  e.replace_x = false;
-  e.shown_value = calc.active(calc.stacks.entry(0));
-  e.mantissa = shown_number(calc, e.shown_value, 20);
-  calc.run.error_code = NoError;
-  const ScreenView view = screen_view(calc);
-  note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));
-  draw_angle_mode(view);
-  draw_description(view, description);
-}
-
-void undo_key(Calculator& calc) {
-  UndoHistory& history = *calc.history;
-  if (!calc.entry.new_number && history.before_number) {
-    // Abandon the number being typed: X and the stack as they were before it started.
-    history.before_number->restore(calc);
-    history.before_number.reset();
-  } else if (!history.undo(calc)) {
-    calc.platform.sound(RefusalTone);
-    return;
-  }
-  show_restored_state(calc, "Undo           ");
-}
-
-void redo_key(Calculator& calc) {
-  if (!calc.entry.new_number || !calc.history->redo(calc)) {
-    calc.platform.sound(RefusalTone);
-    return;
-  }
-  show_restored_state(calc, "Redo           ");
-}
 
 void show_x(Calculator& calc) {
   EntryLine& e = calc.entry;
@@ -119,14 +43,7 @@ void show_x(Calculator& calc) {
 void store_typed_number(Calculator& calc) {
   EntryLine& e = calc.entry;
   if (e.new_number) return;
-  UndoHistory& history = *calc.history;
-  join_typed_exponent(e);
-  calc.active(calc.stacks.entry(0)) = parse_number(e.mantissa, calc.settings.number_format);
-  if (history.before_number) {
-    if (!history.snapshot(calc).same_as(*history.before_number))
-      history.record(*history.before_number);
-    history.before_number.reset();
-  }
+  commit_typed_number(calc);
   end_entry(e);
   e.replace_x = false;
   note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
@@ -149,7 +66,7 @@ void paste_number(Calculator& calc, const std::string& text) {
   if (!e.replace_x) push_value(calc, ZeroValue);
   e.replace_x = false;
   calc.active(calc.stacks.entry(0)) = pasted.value;
-  if (!history.snapshot(calc).same_as(before)) history.record(before);
+  history.record_change(before, calc);
   // The text X is read back from at the next key: the shortest exact one, so nothing is lost.
   e.mantissa = clipboard_text(pasted.value, calc.settings.number_format);
   e.shown_value = pasted.value;
@@ -160,15 +77,17 @@ void paste_number(Calculator& calc, const std::string& text) {
 }  // namespace
 
 std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOptions& options) {
-  const Settings loaded = read_settings_file(platform);
-  auto calc = std::make_unique<Calculator>(platform, loaded);
+  auto calc = std::make_unique<Calculator>(platform, Settings{});
+  read_calculator_files(*calc, ReadAt::BeforeDrawing, options.fresh);
   seed_random(calc->random_state, static_cast<std::int64_t>(platform.now_seconds()));
   TextScreen& screen = calc->screen;
   screen.hide_cursor();
   calc->mode_indicator = draw_screen(screen_view(*calc));
   calc->stacks.zero_all();
   // Undo keeps no level for this: the run starts from the stacks as they came back.
-  const bool restored = !options.fresh && load_stack_file(*calc);
+  const std::vector<const CalculatorFile*> read =
+      read_calculator_files(*calc, ReadAt::AfterDrawing, options.fresh);
+  const bool restored = std::find(read.begin(), read.end(), &StacksFile) != read.end();
   note_refused_integer(*calc, draw_stack_window(screen_view(*calc), calc->stacks.current()));
   draw_angle_mode(screen_view(*calc));
   if (restored) {
@@ -183,17 +102,9 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOpti
 
 void handle_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
-  if (key == keys::F1 || key == '?') {
-    // Help changes nothing: no undo level, no last x, the description stays.
-    show_help(dialog_view(calc));
-  } else if (key == keys::CtrlL) {
-    calc.platform.repaint();
-  } else if (key == keys::CtrlZ) {
-    undo_key(calc);
-  } else if (key == keys::CtrlY) {
-    redo_key(calc);
-  } else if (key == keys::CtrlK) {
-    constants_key(calc);
+  if (const ControlKey* control = find_control_key(key)) {
+    if (control->counts_for_undo) dispatch_key(calc, key);
+    control->run(calc);
   } else if (is_entry_character(calc.settings.number_format, key)) {
     type_entry_character(calc, key);
   } else if (key == keys::Backspace) {
@@ -203,10 +114,6 @@ void handle_key(Calculator& calc, KeyCode key) {
     toggle_entry_sign(e);
   } else {
     dispatch_key(calc, key);
-    if (key == keys::CtrlC) {
-      calc.platform.copy_to_clipboard(
-          clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format));
-    }
   }
   show_x(calc);
 }
@@ -232,13 +139,14 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
   return code;
 }
 
-RunNotices shut_down(Calculator& calc) {
-  RunNotices notices;
-  notices.stacks_damaged = calc.stack_file.damaged;
-  notices.settings_not_saved = save_settings(calc.platform, calc.settings);
-  notices.stacks_not_saved = save_stack_file(calc);
-  return notices;
+const FileNotice& RunNotices::of(std::string_view name) const {
+  static const FileNotice none;
+  for (const FileNotice& notice : files)
+    if (notice.name == name) return notice;
+  return none;
 }
+
+RunNotices shut_down(Calculator& calc) { return RunNotices{write_calculator_files(calc)}; }
 
 int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& options) {
   TextScreen& screen = platform.screen();

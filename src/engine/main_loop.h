@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+#include <string_view>
+#include <vector>
+
+#include "engine/calculator_files.h"
 #include "state/calculator.h"
 
 namespace velmor {
@@ -11,11 +15,11 @@ struct StartOptions {
   bool fresh = false;  // empty stacks and registers as on a first run; VELMOR.STK is not read
 };
 
-// What a run tells the user once the terminal is back: each empty, or the matter of one line.
+// What a run tells the user once the terminal is back, one notice per file of the calculator.
 struct RunNotices {
-  std::string stacks_damaged;      // how VELMOR.STK was damaged, and where it was kept
-  std::string settings_not_saved;  // why VELMOR.INI was not written
-  std::string stacks_not_saved;    // why VELMOR.STK was not written
+  std::vector<FileNotice> files;
+  // The notice of the named file; an empty one when there is none.
+  const FileNotice& of(std::string_view name) const;
 };
 
 // Reads the settings and the stacks, builds the state and draws the whole screen.
@@ -25,7 +29,7 @@ void handle_key(Calculator& calc, KeyCode key);
 // One input from read_input: a key as handle_key takes it, a click on the key map (run as its
 // key), a paste (typed when it is a number) or a wheel turn (nothing). Returns the key run, or 0.
 KeyCode handle_input(Calculator& calc, const InputEvent& input);
-// Writes the settings, then the stacks; says what could not be saved and what start-up found.
+// Writes every file; says what could not be saved and what start-up found damaged.
 RunNotices shut_down(Calculator& calc);
 // The whole run until Escape; returns the exit status. notices gets what to tell the user.
 int run_calculator(Platform& platform, RunNotices* notices = nullptr,

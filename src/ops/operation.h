@@ -38,7 +38,7 @@ struct Operation {
   // and the dialogs (which also give the tone and the shell). Not the screen's displays, the
   // entry line or the undo history.
   StackSet& stacks;
-  std::array<Complex, RegisterCount>& registers;
+  Registers& registers;
   const Complex& last_x;
   Settings& settings;
   RunState& run;

@@ -8,15 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
-
 namespace velmor {
 namespace {
 
 // Tokens are held in 40-character fields: longer ones keep their first 39 characters.
 constexpr std::size_t TokenLimit = 39;
-// A settings file is a few hundred bytes; anything past this is not worth reading.
-constexpr std::size_t ReadLimit = std::size_t{1} << 20;
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -123,17 +119,6 @@ std::string settings_text(const Settings& settings) {
   text += '\n';
   for (const IntegerKey& k : TrailingKeys) append_line(text, k, settings);
   return text;
-}
-
-Settings read_settings_file(Platform& platform) {
-  Settings settings;
-  const auto contents = platform.read_file(SettingsFileName, ReadLimit);
-  if (contents) load_settings(settings, *contents);
-  return settings;
-}
-
-std::string save_settings(Platform& platform, const Settings& settings) {
-  return platform.write_file(SettingsFileName, settings_text(settings));
 }
 
 }  // namespace velmor

@@ -1,5 +1,6 @@
 // The settings file VELMOR.INI: reading its tokens over the settings, and writing its 13 lines.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,18 +8,13 @@
 
 namespace velmor {
 
-class Platform;
-
 inline constexpr const char* SettingsFileName = "VELMOR.INI";
+// A settings file is a few hundred bytes; anything past this is not worth reading.
+inline constexpr std::size_t SettingsFileReadLimit = std::size_t{1} << 20;
 
 // Reads key/value token pairs from the file's text over the given settings.
 void load_settings(Settings& settings, std::string_view contents);
 // The file's thirteen lines for these settings.
 std::string settings_text(const Settings& settings);
-
-// Reads VELMOR.INI from the current directory over the defaults; a missing file keeps them.
-Settings read_settings_file(Platform& platform);
-// Writes VELMOR.INI whole; empty on success, else the reason it could not be written.
-std::string save_settings(Platform& platform, const Settings& settings);
 
 }  // namespace velmor

@@ -164,7 +164,7 @@ bool read_body(Reader& reader, StackFileContents& contents, int stack_max) {
     }
   }
 
-  for (int r = 0; r < StackFileRegisters; ++r) {
+  for (int r = 0; r < RegisterCount; ++r) {
     if (!reader.next(w, "every register")) return false;
     int index = -1;
     if (!(w.count >= 1 && w.word[0] == "register" && labelled_int(w, 1, r, r, index) &&
@@ -187,8 +187,7 @@ StackFileContents::StackFileContents() {
   registers.fill(ZeroValue);
 }
 
-StackFileContents stack_file_contents(const StackSet& stacks,
-                                      const std::array<Complex, StackFileRegisters>& registers,
+StackFileContents stack_file_contents(const StackSet& stacks, const Registers& registers,
                                       const Complex& last_x, bool imaginary_mode) {
   StackFileContents contents;
   for (int k = 0; k < StackCount; ++k) {
@@ -232,7 +231,7 @@ std::string stack_file_text(const StackFileContents& contents) {
       append_pair(text, i < entries.size() ? entries[i] : ZeroValue);
     }
   }
-  for (int r = 0; r < StackFileRegisters; ++r) {
+  for (int r = 0; r < RegisterCount; ++r) {
     text += "register " + two_digits(r) + ' ';
     append_pair(text, contents.registers[static_cast<std::size_t>(r)]);
   }

@@ -7,20 +7,14 @@
 #include <vector>
 
 #include "state/complex.h"
+#include "state/registers.h"
 #include "state/stack_set.h"
 
 namespace velmor {
 
-// How the file is used by the start-up and exit paths:
-// - At exit, next to VELMOR.INI and the same way (temporary file, synced, renamed over), the
-//   text of stack_file_text is written to VELMOR.STK in the current directory.
-// - At start, after VELMOR.INI (so stack_max is known), the file is read with at most
-//   StackFileReadLimit bytes and given to read_stack_file; a missing file starts empty.
-// - When the reading says damaged, the file is renamed to VELMOR.STK.bad (replacing an older
-//   one), the run goes on with what was read (everything before the damage), and one line on
-//   standard error names the file once the terminal is back.
-//
-// The file is text, one line each, each line ended by LF (a CR before it is accepted):
+// Read at start after VELMOR.INI (so stack_max is known), and written at exit, the way every
+// file of the calculator is. The file is text, one line each, each line ended by LF (a CR
+// before it is accepted):
 //   VELMOR.STK 1                 the format and its version
 //   current C                    the current stack, 0 to 3
 //   imaginary M                  0 real mode, 1 imaginary mode
@@ -33,9 +27,7 @@ namespace velmor {
 // Nothing may follow the last register.
 
 inline constexpr const char* StackFileName = "VELMOR.STK";
-inline constexpr const char* DamagedStackFileName = "VELMOR.STK.bad";
 inline constexpr const char* StackFileFirstLine = "VELMOR.STK 1";
-inline constexpr int StackFileRegisters = 100;
 // The longest file the writer makes is about 260 KB; a larger one is damaged anyway.
 inline constexpr std::size_t StackFileReadLimit = std::size_t{1} << 20;
 
@@ -46,8 +38,8 @@ struct StackFileContents {
   // Entries 0 (X) to top of each stack; never empty: a stack with only X has one entry.
   std::array<std::vector<Complex>, StackCount> stacks;
   int current_stack = 0;
-  std::array<Complex, StackFileRegisters> registers;  // all (0, 0)
-  Complex last_x;                                     // NaN
+  Registers registers;  // all (0, 0)
+  Complex last_x;       // NaN
   bool imaginary_mode = false;
 };
 
@@ -59,8 +51,7 @@ struct StackFileReading {
 };
 
 // The four stacks with their tops and the current stack, as a StackSet holds them.
-StackFileContents stack_file_contents(const StackSet& stacks,
-                                      const std::array<Complex, StackFileRegisters>& registers,
+StackFileContents stack_file_contents(const StackSet& stacks, const Registers& registers,
                                       const Complex& last_x, bool imaginary_mode);
 // Puts the stacks, their tops and the current stack into a StackSet whose entries are (0, 0);
 // entries past its stack_max are left out.

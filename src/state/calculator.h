@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "state/complex.h"
 #include "state/error_codes.h"
+#include "state/registers.h"
 #include "state/settings.h"
 #include "state/stack_set.h"
 
 namespace velmor {
-
-inline constexpr int RegisterCount = 100;
 
 struct RunState {
   bool imaginary_mode = false;
@@ -37,22 +37,25 @@ struct EntryLine {
 
 class UndoHistory;
 
-// What start-up learnt about VELMOR.STK that the exit needs.
-struct StackFileNote {
-  bool keep_file = false;  // a damaged file that could not be set aside: never written over
-  std::string damaged;     // the line naming the damage, shown once the terminal is back
+// What start-up learnt about a damaged file of the calculator that the exit needs.
+struct DamagedFile {
+  std::string name;
+  bool keep_file = false;  // it could not be set aside: never written over
+  std::string said;        // the line naming the damage, shown once the terminal is back
 };
 
 struct Calculator {
   Calculator(Platform& platform, const Settings& loaded);
   ~Calculator();
+  // The settings in force from now on, with the stacks sized and the fill cells made from them.
+  void use_settings(const Settings& loaded);
 
   Platform& platform;
   TextScreen& screen;
   Settings settings;
   RunState run;
   StackSet stacks;
-  std::array<Complex, RegisterCount> registers;
+  Registers registers;
   Complex last_x;  // NaN until the first key reaches the operation switch
   Cell background_cell;
   Cell menu_cell;
@@ -60,7 +63,7 @@ struct Calculator {
   std::uint32_t random_state = 0;
   EntryLine entry;
   std::unique_ptr<UndoHistory> history;
-  StackFileNote stack_file;
+  std::vector<DamagedFile> damaged_files;
 
   // The active part of a value: re in real mode, im in imaginary mode.
   double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }

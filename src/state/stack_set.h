@@ -15,6 +15,11 @@ class StackSet {
  public:
   // stack_max is brought into 1..1022 (Y must exist; the four stacks must fit).
   explicit StackSet(int stack_max);
+  // A copy's stack pointers would point into the original; a move takes the entries along.
+  StackSet(const StackSet&) = delete;
+  StackSet& operator=(const StackSet&) = delete;
+  StackSet(StackSet&&) = default;
+  StackSet& operator=(StackSet&&) = default;
 
   int stack_max() const { return stack_max_; }
   int current() const { return current_; }

@@ -256,8 +256,16 @@ std::size_t UndoHistory::stored_bytes() const {
 
 void UndoHistory::record(CalculatorSnapshot before) {
   undo_.push_back(std::move(before));
-  if (undo_.size() > UndoLevels) undo_.pop_front();
+  if (undo_.size() > UndoLevels) {
+    undo_.pop_front();
+    if (group_floor_ > 0) --group_floor_;
+  }
   redo_.clear();
+  if (in_group()) group_touched_redo_ = true;
+}
+
+void UndoHistory::record_change(const CalculatorSnapshot& before, const Calculator& calc) {
+  if (!snapshot(calc).same_as(before)) record(before);
 }
 
 bool UndoHistory::undo(Calculator& calc) {
@@ -265,6 +273,10 @@ bool UndoHistory::undo(Calculator& calc) {
   redo_.push_back(snapshot(calc));
   undo_.back().restore(calc);
   undo_.pop_back();
+  if (in_group()) {
+    group_floor_ = std::min(group_floor_, undo_.size());
+    group_touched_redo_ = true;
+  }
   return true;
 }
 
@@ -273,7 +285,49 @@ bool UndoHistory::redo(Calculator& calc) {
   undo_.push_back(snapshot(calc));
   redo_.back().restore(calc);
   redo_.pop_back();
+  if (in_group()) group_touched_redo_ = true;
   return true;
+}
+
+void UndoHistory::begin_number(const Calculator& calc) {
+  before_number_ = snapshot(calc);
+  number_in_group_ = in_group();
+}
+
+void UndoHistory::commit_number(const Calculator& calc) {
+  if (!before_number_) return;
+  const CalculatorSnapshot before = std::move(*before_number_);
+  before_number_.reset();
+  record_change(before, calc);
+}
+
+bool UndoHistory::abandon_number(Calculator& calc) {
+  if (!before_number_) return false;
+  before_number_->restore(calc);
+  before_number_.reset();
+  return true;
+}
+
+void UndoHistory::begin_group(const Calculator& calc) {
+  if (group_depth_++ > 0) return;
+  before_group_ = snapshot(calc);
+  group_floor_ = undo_.size();
+  group_touched_redo_ = false;
+}
+
+void UndoHistory::end_group(const Calculator& calc) {
+  if (group_depth_ == 0 || --group_depth_ > 0) return;
+  undo_.erase(undo_.begin() + static_cast<std::ptrdiff_t>(group_floor_), undo_.end());
+  CalculatorSnapshot before = std::move(*before_group_);
+  before_group_.reset();
+  if (group_touched_redo_) redo_.clear();
+  if (before_number_ && number_in_group_) {
+    // The number the group left being typed commits or abandons the group with it.
+    before_number_ = std::move(before);
+    number_in_group_ = false;
+  } else {
+    record_change(before, calc);
+  }
 }
 
 }  // namespace velmor

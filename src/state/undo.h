@@ -76,12 +76,16 @@ struct CalculatorSnapshot {
   bool same_as(const CalculatorSnapshot& other) const;
 };
 
+// The levels of undo and redo, and the two ways a level can span more than one key: a number
+// being typed (from its first character to the key that commits it) and a group of keys (a
+// run of keys that undoes as one step).
 class UndoHistory {
  public:
   // A snapshot of the state now, sharing what has not changed since the last one taken.
   CalculatorSnapshot snapshot(const Calculator& calc);
-  // Records the state before a change; clears what could be redone.
-  void record(CalculatorSnapshot before);
+  // One level for a change: before, when the state now differs from it; clears what could
+  // be redone then.
+  void record_change(const CalculatorSnapshot& before, const Calculator& calc);
   // Puts back the state before the last change; false when there is none.
   bool undo(Calculator& calc);
   bool redo(Calculator& calc);
@@ -89,13 +93,38 @@ class UndoHistory {
   // The memory the kept levels take, each shared part counted once.
   std::size_t stored_bytes() const;
 
-  // The state before the number being typed started, kept until it is committed or abandoned.
-  std::optional<CalculatorSnapshot> before_number;
+  // A number being typed: begun before its first character changes anything (the lift),
+  // then committed once it is in X, or abandoned. A typed number and the key after it are
+  // two levels.
+  void begin_number(const Calculator& calc);
+  bool number_begun() const { return before_number_.has_value(); }
+  // The typed number is in X now: one level for it, from the state before it began.
+  void commit_number(const Calculator& calc);
+  // Puts back the state before the number began; false when no number is begun.
+  bool abandon_number(Calculator& calc);
+
+  // A run of keys that undoes as one level: every level recorded between begin_group and
+  // end_group becomes one, the state before begin_group. Groups nest; the outermost counts.
+  // Begin a group with no number being typed (commit it first), so that the number stays a
+  // level of its own; a number begun in the group and still typed at its end is one level
+  // with the group.
+  void begin_group(const Calculator& calc);
+  void end_group(const Calculator& calc);
+  bool in_group() const { return group_depth_ > 0; }
 
  private:
+  void record(CalculatorSnapshot before);
+
   std::deque<CalculatorSnapshot> undo_;
   std::vector<CalculatorSnapshot> redo_;
   std::optional<CalculatorSnapshot> latest_;
+  std::optional<CalculatorSnapshot> before_number_;
+  // The open group: its depth, the state before it, and the levels below it, which it keeps.
+  int group_depth_ = 0;
+  std::optional<CalculatorSnapshot> before_group_;
+  std::size_t group_floor_ = 0;
+  bool group_touched_redo_ = false;
+  bool number_in_group_ = false;  // the number being typed began inside the open group
 };
 
 }  // namespace velmor

@@ -19,11 +19,16 @@ TEST(Run, EscapeSavesTheSettingsAndGivesTheScreenBack) {
   platform.type('o');  // grads
   platform.type(keys::Escape);
 
-  RunNotices notices{"untouched", "untouched", "untouched"};
+  RunNotices notices{{{"untouched", "untouched", "untouched", "untouched"}}};
   EXPECT_EQ(run_calculator(platform, &notices), 0);
-  EXPECT_EQ(notices.settings_not_saved, "");
-  EXPECT_EQ(notices.stacks_not_saved, "");
-  EXPECT_EQ(notices.stacks_damaged, "");
+  ASSERT_EQ(notices.files.size(), 2u);
+  for (const FileNotice& file : notices.files) {
+    SCOPED_TRACE(file.name);
+    EXPECT_EQ(file.damaged, "");
+    EXPECT_EQ(file.not_saved, "");
+  }
+  EXPECT_EQ(notices.files[0].name, "VELMOR.INI");
+  EXPECT_EQ(notices.files[1].name, "VELMOR.STK");
   EXPECT_EQ(platform.keys_left(), 0u);
   EXPECT_EQ(platform.screen().save(WholeScreen), before);
   EXPECT_EQ(platform.screen().cursor_row(), 7);
@@ -44,8 +49,8 @@ TEST(Run, ASettingsFileThatCannotBeWrittenIsReportedNotLost) {
   platform.type(keys::Escape);
   RunNotices notices;
   EXPECT_EQ(run_calculator(platform, &notices), 0);
-  EXPECT_EQ(notices.settings_not_saved, "Read-only file system");
-  EXPECT_EQ(notices.stacks_not_saved, "Read-only file system");
+  EXPECT_EQ(notices.of(SettingsFileName).not_saved, "Read-only file system");
+  EXPECT_EQ(notices.of("VELMOR.STK").not_saved, "Read-only file system");
   EXPECT_EQ(platform.files[SettingsFileName], "signif 6");
 }
 

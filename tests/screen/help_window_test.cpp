@@ -1,11 +1,13 @@
 // The help window: the keys and the click that open it, what it shows, what it gives back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/control_keys.h"
 #include "engine/main_loop.h"
 #include "screen/help_window.h"
 #include "screen/screen_probe.h"
@@ -105,12 +107,14 @@ TEST_F(HelpWindowTest, EveryLineShowsWholeInsideTheFrame) {
   handle_input(*calc, platform.wait_input());
   ASSERT_EQ(waits.size(), 2u);
   const std::vector<Cell>& open = waits[1];
+  const std::vector<std::string> lines = help_lines(help_keys());
+  ASSERT_LE(lines.size(), 20u) << "more lines than the frame holds";
   std::string all;
-  for (std::size_t i = 0; i < HelpLines.size(); ++i) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     const int row = HelpBox.top + 1 + static_cast<int>(i);
     const std::string shown = row_of(open, row, HelpTextColumn, HelpTextColumn + 71);
-    EXPECT_LE(HelpLines[i].size(), 72u) << "cut at the frame: " << HelpLines[i];
-    std::string expected(HelpLines[i]);
+    EXPECT_LE(lines[i].size(), 72u) << "cut at the frame: " << lines[i];
+    std::string expected(lines[i]);
     expected.resize(72, ' ');
     EXPECT_EQ(shown, expected) << "row " << row;
     EXPECT_EQ(row_of(open, row, HelpBox.left, HelpBox.left), "│");
@@ -125,6 +129,25 @@ TEST_F(HelpWindowTest, EveryLineShowsWholeInsideTheFrame) {
         "four stacks, registers and last x are kept in VELMOR.STK"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
+}
+
+TEST(HelpKeys, TheKeysOnNoLabelAreListedFromTheirTable) {
+  const std::vector<std::string> lines = help_lines(help_keys());
+  const auto at = std::find(lines.begin(), lines.end(),
+                            "Keys on no label:  Ctrl-Z undo    Ctrl-Y redo    Ctrl-C copy X");
+  ASSERT_NE(at, lines.end());
+  ASSERT_GE(lines.end() - at, 3);
+  EXPECT_EQ(at[1], "                   Ctrl-L redraw  F1 or ? help   Ctrl-K constants");
+  EXPECT_EQ(at[2], "                   Escape quits and saves");
+
+  // A new row shows in the list with no other change; keys next to each other that do the
+  // same share a place; Ctrl letters are shown in capitals as on the key map.
+  const HelpKey more[] = {
+      {"Ctrl-r", "record"}, {"Ctrl-p", "play"}, {"Alt-p", "play"}, {"Ctrl-t", "trail"}};
+  const std::vector<std::string> grown = help_lines(more);
+  EXPECT_NE(std::find(grown.begin(), grown.end(),
+                      "Keys on no label:  Ctrl-R record  Ctrl-P or Alt-p play Ctrl-T trail"),
+            grown.end());
 }
 
 TEST_F(HelpWindowTest, HelpAndRedrawWhileTypingKeepTheNumber) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/calculator_files.h"
 #include "engine/main_loop.h"
 #include "settings/settings_file.h"
 #include "state/settings.h"
@@ -23,6 +24,17 @@ std::array<int, 13> values_of(const Settings& s) {
   return {s.stack_max,    s.number_format, s.signif,           s.plussign,    s.main_attrib,
           s.shift_attrib, s.alt_attrib,    s.stack_max_attrib, s.menu_attrib, s.back_attrib,
           s.back_char,    s.want_clock,    s.deg_mode};
+}
+
+// The settings a start reads from the files there.
+Settings settings_read_at_start(ScriptedPlatform& platform) {
+  return start_calculator(platform)->settings;
+}
+
+// VELMOR.INI written as the exit writes it, for a calculator with these settings.
+std::string save_settings_file(ScriptedPlatform& platform, const Settings& settings) {
+  const Calculator calc(platform, settings);
+  return write_calculator_file(calc, SettingsFile);
 }
 
 const std::string DefaultText =
@@ -189,18 +201,18 @@ TEST(SettingsFile, WrittenTextReadsBackTheSameSettings) {
 
 TEST(SettingsFile, ReadsTheFileOrKeepsTheDefaults) {
   ScriptedPlatform platform;
-  EXPECT_EQ(values_of(read_settings_file(platform)), values_of(Settings{}));
+  EXPECT_EQ(values_of(settings_read_at_start(platform)), values_of(Settings{}));
 
   platform.files[SettingsFileName] = "signif 6\nnumber_format 5\n";
   Settings expected;
   expected.signif = 6;
   expected.number_format = 5;
-  EXPECT_EQ(values_of(read_settings_file(platform)), values_of(expected));
+  EXPECT_EQ(values_of(settings_read_at_start(platform)), values_of(expected));
 
   // Other files and other spellings of the name are not the settings file.
   platform.files.clear();
   platform.files["velmor.ini"] = "signif 6";
-  EXPECT_EQ(values_of(read_settings_file(platform)), values_of(Settings{}));
+  EXPECT_EQ(values_of(settings_read_at_start(platform)), values_of(Settings{}));
 }
 
 TEST(SettingsFile, AHugeFileIsReadOnlyAtItsStart) {
@@ -209,7 +221,7 @@ TEST(SettingsFile, AHugeFileIsReadOnlyAtItsStart) {
   while (contents.size() < 50u * 1024 * 1024) contents += "padding 0\n";
   contents += "deg_mode 2\n";
   platform.files[SettingsFileName] = contents;
-  const Settings s = read_settings_file(platform);
+  const Settings s = settings_read_at_start(platform);
   EXPECT_EQ(s.signif, 6);
   EXPECT_EQ(s.deg_mode, 0);
 }
@@ -218,13 +230,13 @@ TEST(SettingsFile, SavesTheThirteenLinesOrReportsWhy) {
   ScriptedPlatform platform;
   Settings s;
   s.signif = 6;
-  EXPECT_EQ(save_settings(platform, s), "");
+  EXPECT_EQ(save_settings_file(platform, s), "");
   ASSERT_EQ(platform.files.count(SettingsFileName), 1u);
   EXPECT_EQ(platform.files[SettingsFileName], settings_text(s));
 
   platform.files[SettingsFileName] = "old contents";
   platform.write_failure = "disk full";
-  EXPECT_EQ(save_settings(platform, Settings{}), "disk full");
+  EXPECT_EQ(save_settings_file(platform, Settings{}), "disk full");
   EXPECT_EQ(platform.files[SettingsFileName], "old contents");
 }
 
@@ -235,7 +247,7 @@ TEST(SettingsFile, ARunStartsFromTheFileAndWritesItBack) {
   EXPECT_EQ(calc->settings.signif, 6);
   EXPECT_EQ(calc->settings.number_format, 1);
   calc->settings.number_format = 3;
-  EXPECT_EQ(shut_down(*calc).settings_not_saved, "");
+  EXPECT_EQ(shut_down(*calc).of(SettingsFileName).not_saved, "");
 
   std::string expected = DefaultText;
   expected.replace(expected.find("signif 4"), 8, "signif 6");
@@ -246,7 +258,7 @@ TEST(SettingsFile, ARunStartsFromTheFileAndWritesItBack) {
 TEST(SettingsFile, ARunWithoutAFileWritesTheDefaults) {
   ScriptedPlatform platform;
   auto calc = start_calculator(platform);
-  EXPECT_EQ(shut_down(*calc).settings_not_saved, "");
+  EXPECT_EQ(shut_down(*calc).of(SettingsFileName).not_saved, "");
   EXPECT_EQ(platform.files[SettingsFileName], DefaultText);
 }
 

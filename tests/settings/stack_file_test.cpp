@@ -210,7 +210,7 @@ StackFileContents small_state() {
   StackFileContents c;
   c.stacks[0] = {Complex(1, 0), Complex(2, 0), Complex(3, 0)};
   c.stacks[1] = {Complex(5, 0)};
-  for (int r = 0; r < StackFileRegisters; ++r)
+  for (int r = 0; r < RegisterCount; ++r)
     c.registers[static_cast<std::size_t>(r)] = Complex(r + 4, 0);
   c.last_x = Complex(8, 0);
   c.current_stack = 1;
@@ -272,7 +272,7 @@ TEST(StackFile, DamagedFilesKeepWhatCameBeforeTheDamage) {
     for (std::size_t i = 0; i < c.stack0_entries; ++i)
       expect_same(got.stacks[0][i], c.line <= 5 ? ZeroValue : good.stacks[0][i],
                   "stack 0 entry " + std::to_string(i));
-    for (int r = 0; r < StackFileRegisters; ++r)
+    for (int r = 0; r < RegisterCount; ++r)
       expect_same(got.registers[static_cast<std::size_t>(r)],
                   r < c.registers_kept ? good.registers[static_cast<std::size_t>(r)] : ZeroValue,
                   "register " + std::to_string(r));

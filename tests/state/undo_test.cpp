@@ -32,6 +32,94 @@ TEST_F(UndoTest, UndoAfterAddBringsBackBothOperands) {
   EXPECT_EQ(screen_text(17, 46, 15), "Redo           ");
 }
 
+TEST_F(UndoTest, UndoBringsBackLastXAndRedoIsRefusedWhileTyping) {
+  type("3");
+  press(keys::Enter);
+  type("4");
+  press('+');
+  press(keys::CtrlZ);
+  EXPECT_EQ(calc->last_x.re, 3);  // as it was after Enter, not the 4 that + saved
+  press('b');
+  EXPECT_EQ(X().re, 3);
+
+  // Redo while typing would throw away the number: a tone, and the 5 stays.
+  press(keys::CtrlZ);  // b undone: there is a level to redo
+  type("5");
+  press(keys::CtrlY);
+  EXPECT_EQ(platform.tones.size(), 1u);
+  EXPECT_FALSE(calc->entry.new_number);
+  EXPECT_EQ(screen_text(23, 63, 2), " 5");
+  press(keys::Enter);
+  EXPECT_EQ(X().re, 5);
+}
+
+TEST_F(UndoTest, AGroupOfKeysUndoesAndRedoesAsOneLevel) {
+  type("2");
+  press(keys::Enter);
+  const std::size_t levels = calc->history->undo_levels();
+  UndoHistory& history = *calc->history;
+  history.begin_group(*calc);
+  type("3");
+  press('+');
+  history.begin_group(*calc);  // an inner group is part of the outer one
+  press('Z');
+  press(keys::CtrlZ);  // undo inside the group works key by key
+  EXPECT_EQ(X().re, 5);
+  press('Z');
+  history.end_group(*calc);
+  EXPECT_TRUE(history.in_group());
+  history.end_group(*calc);
+  EXPECT_FALSE(history.in_group());
+  EXPECT_EQ(X().re, 25);
+  EXPECT_EQ(history.undo_levels(), levels + 1);
+
+  press(keys::CtrlZ);
+  EXPECT_EQ(X().re, 2);
+  EXPECT_EQ(Y().re, 2);
+  EXPECT_EQ(top(), 2);
+  press(keys::CtrlY);
+  EXPECT_EQ(X().re, 25);
+  EXPECT_EQ(top(), 1);
+
+  // A group that changes nothing adds no level and keeps what could be redone.
+  press(keys::CtrlZ);
+  history.begin_group(*calc);
+  press('q');
+  history.end_group(*calc);
+  EXPECT_EQ(history.undo_levels(), levels);
+  press(keys::CtrlY);
+  EXPECT_EQ(X().re, 25);
+  EXPECT_TRUE(platform.tones.empty());
+}
+
+TEST_F(UndoTest, ANumberAGroupLeavesBeingTypedIsOneLevelWithIt) {
+  type("7");
+  press(keys::Enter);
+  UndoHistory& history = *calc->history;
+  const std::size_t levels = history.undo_levels();
+  history.begin_group(*calc);
+  press('Z');
+  type("12");
+  history.end_group(*calc);
+  EXPECT_EQ(history.undo_levels(), levels);
+  press(keys::CtrlZ);  // abandons the number and the group's square with it
+  EXPECT_EQ(X().re, 7);
+  EXPECT_EQ(top(), 2);
+  EXPECT_TRUE(calc->entry.new_number);
+
+  history.begin_group(*calc);
+  press('Z');
+  type("12");
+  history.end_group(*calc);
+  press('+');  // the number commits with the group: one level, then the add
+  EXPECT_EQ(X().re, 61);
+  EXPECT_EQ(history.undo_levels(), levels + 2);
+  press(keys::CtrlZ);
+  press(keys::CtrlZ);
+  EXPECT_EQ(X().re, 7);
+  EXPECT_EQ(top(), 2);
+}
+
 TEST_F(UndoTest, UndoRotationStoreSwitchAndFormat) {
   type("1");
   press(keys::Enter);

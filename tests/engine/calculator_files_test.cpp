@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/continuous_memory.h"
+#include "engine/calculator_files.h"
 #include "engine/main_loop.h"
 #include "screen/screen_probe.h"
+#include "settings/settings_file.h"
 #include "settings/stack_file.h"
 #include "support/calc_fixture.h"
 #include "support/scripted_platform.h"
@@ -92,8 +93,8 @@ TEST_F(ContinuousMemoryTest, WhatARunLeavesComesBackAndIsDrawnAsItWasShown) {
   press(keys::Enter);
   press(keys::alt(19));
   const RunNotices notices = shut_down(*calc);
-  EXPECT_EQ(notices.stacks_not_saved, "");
-  EXPECT_EQ(notices.stacks_damaged, "");
+  EXPECT_EQ(notices.of(StackFileName).not_saved, "");
+  EXPECT_EQ(notices.of(StackFileName).damaged, "");
   ASSERT_EQ(platform.files.count(StackFileName), 1u);
 
   ScriptedPlatform next;
@@ -131,9 +132,9 @@ TEST_F(ContinuousMemoryTest, EntriesAboveStackMaxAreDroppedAndTheFileWrittenShor
   EXPECT_EQ(calc->stacks.top_of(0), 2);
   ASSERT_EQ(calc->stacks.top_of(2), 4);
   for (int i = 0; i <= 4; ++i) EXPECT_EQ(calc->stacks.entry_of(2, i).re, i);
-  EXPECT_EQ(calc->stack_file.damaged, "");
+  EXPECT_TRUE(calc->damaged_files.empty());
 
-  EXPECT_EQ(save_stack_file(*calc), "");
+  EXPECT_EQ(write_calculator_file(*calc, StacksFile), "");
   const StackFileReading written = read_stack_file(platform.files[StackFileName], MaxStackMax);
   EXPECT_FALSE(written.damaged);
   EXPECT_EQ(written.contents.stacks[2].size(), 5u);
@@ -183,22 +184,24 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadAndTheRunStartsWithWhatCameB
     SCOPED_TRACE(c.name);
     ScriptedPlatform own;
     own.files[StackFileName] = c.text;
-    own.files[DamagedStackFileName] = "an older damaged file";
+    own.files["VELMOR.STK.bad"] = "an older damaged file";
     const auto started = start_calculator(own);
     EXPECT_EQ(memory_text(*started), c.started_with);
-    EXPECT_EQ(own.files[DamagedStackFileName], c.text) << "not kept whole";
+    EXPECT_EQ(own.files["VELMOR.STK.bad"], c.text) << "not kept whole";
     EXPECT_EQ(own.files.count(StackFileName), 0u);
 
     const RunNotices notices = shut_down(*started);
     const std::string prefix = "VELMOR.STK was damaged (";
     const std::string suffix = "); kept as VELMOR.STK.bad";
     if (c.damage.ends_with(": ")) {
-      EXPECT_EQ(notices.stacks_damaged.rfind(prefix + c.damage, 0), 0u) << notices.stacks_damaged;
-      EXPECT_TRUE(notices.stacks_damaged.ends_with(suffix)) << notices.stacks_damaged;
+      EXPECT_EQ(notices.of(StackFileName).damaged.rfind(prefix + c.damage, 0), 0u)
+          << notices.of(StackFileName).damaged;
+      EXPECT_TRUE(notices.of(StackFileName).damaged.ends_with(suffix))
+          << notices.of(StackFileName).damaged;
     } else {
-      EXPECT_EQ(notices.stacks_damaged, prefix + c.damage + suffix);
+      EXPECT_EQ(notices.of(StackFileName).damaged, prefix + c.damage + suffix);
     }
-    EXPECT_EQ(notices.stacks_not_saved, "");
+    EXPECT_EQ(notices.of(StackFileName).not_saved, "");
     EXPECT_EQ(own.files[StackFileName], c.started_with) << "the new file holds what the run had";
   }
 }
@@ -211,13 +214,13 @@ TEST_F(ContinuousMemoryTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
   RunNotices notices;
   EXPECT_EQ(run_calculator(platform, &notices), 0);
   EXPECT_EQ(
-      notices.stacks_damaged,
+      notices.of(StackFileName).damaged,
       "VELMOR.STK was damaged (line 1: the first line is not \"VELMOR.STK 1\"); it could not be "
       "kept as VELMOR.STK.bad: VELMOR.STK.bad is there and is not a regular file");
-  EXPECT_EQ(notices.stacks_not_saved, "the damaged file there was left as it was");
+  EXPECT_EQ(notices.of(StackFileName).not_saved, "the damaged file there was left as it was");
   EXPECT_EQ(platform.files[StackFileName], "not a stacks file\n");
-  EXPECT_EQ(platform.files.count(DamagedStackFileName), 0u);
-  EXPECT_EQ(notices.settings_not_saved, "");
+  EXPECT_EQ(platform.files.count("VELMOR.STK.bad"), 0u);
+  EXPECT_EQ(notices.of(SettingsFileName).not_saved, "");
 }
 
 TEST_F(ContinuousMemoryTest, AStacksFileThatCannotBeWrittenIsReported) {
@@ -225,7 +228,7 @@ TEST_F(ContinuousMemoryTest, AStacksFileThatCannotBeWrittenIsReported) {
   type("5");
   press(keys::Enter);
   platform.write_failure = "No space left on device";
-  EXPECT_EQ(shut_down(*calc).stacks_not_saved, "No space left on device");
+  EXPECT_EQ(shut_down(*calc).of(StackFileName).not_saved, "No space left on device");
   EXPECT_EQ(platform.files.count(StackFileName), 0u);
 }
 
@@ -241,7 +244,7 @@ TEST_F(ContinuousMemoryTest, FreshStartsAsAFirstRunAndStillWritesTheFile) {
 
   type("42");
   press(keys::Enter);
-  EXPECT_EQ(shut_down(*calc).stacks_not_saved, "");
+  EXPECT_EQ(shut_down(*calc).of(StackFileName).not_saved, "");
   const StackFileReading written = read_stack_file(platform.files[StackFileName], MaxStackMax);
   ASSERT_FALSE(written.damaged);
   ASSERT_EQ(written.contents.stacks[0].size(), 3u);  // 42 typed over X lifts, Enter lifts again

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "engine/continuous_memory.h"
+#include "engine/calculator_files.h"
 #include "engine/main_loop.h"
 #include "settings/stack_file.h"
 #include "state/calculator.h"
@@ -51,7 +51,7 @@ void bm_save_largest_file(benchmark::State& state) {
   platform.files["VELMOR.INI"] = "stack_max 1022";
   platform.files[StackFileName] = largest_stack_file();
   const auto calc = start_calculator(platform);
-  for (auto _ : state) benchmark::DoNotOptimize(save_stack_file(*calc));
+  for (auto _ : state) benchmark::DoNotOptimize(write_calculator_file(*calc, StacksFile));
 }
 BENCHMARK(bm_save_largest_file)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,104 @@
+// The calculator's files as rows, and the one way each is read, set aside when damaged, and
+// written.
+#include "engine/calculator_files.h"
+
+#include <algorithm>
+
+#include "settings/settings_file.h"
+#include "settings/stack_file.h"
+
+namespace velmor {
+
+namespace {
+
+// Any text reads as settings: a word that is no key is skipped.
+FileDamage read_settings(Calculator& calc, std::string_view text) {
+  Settings settings = calc.settings;
+  load_settings(settings, text);
+  calc.use_settings(settings);
+  return {};
+}
+
+std::string settings_file_text(const Calculator& calc) { return settings_text(calc.settings); }
+
+// The stacks, their tops, the current stack, the registers, last x and imaginary mode, into
+// stacks that are all (0, 0); entries above stack_max are left out.
+FileDamage read_stacks(Calculator& calc, std::string_view text) {
+  const StackFileReading reading = read_stack_file(text, calc.stacks.stack_max());
+  restore_stacks(reading.contents, calc.stacks);
+  calc.registers = reading.contents.registers;
+  calc.last_x = reading.contents.last_x;
+  calc.run.imaginary_mode = reading.contents.imaginary_mode;
+  if (!reading.damaged) return {};
+  return {true, reading.damaged_line, reading.problem};
+}
+
+std::string stacks_file_text(const Calculator& calc) {
+  return stack_file_text(
+      stack_file_contents(calc.stacks, calc.registers, calc.last_x, calc.run.imaginary_mode));
+}
+
+const DamagedFile* damaged_file(const Calculator& calc, std::string_view name) {
+  const auto found = std::find_if(calc.damaged_files.begin(), calc.damaged_files.end(),
+                                  [&](const DamagedFile& d) { return d.name == name; });
+  return found == calc.damaged_files.end() ? nullptr : &*found;
+}
+
+// Sets a damaged file aside as NAME.bad and notes what to say about it at the end.
+void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& damage) {
+  const std::string bad = std::string(file.name) + ".bad";
+  DamagedFile note{file.name, false,
+                   std::string(file.name) + " was damaged (line " + std::to_string(damage.line) +
+                       ": " + damage.problem + ")"};
+  const std::string refused = calc.platform.rename_file(file.name, bad);
+  if (refused.empty()) {
+    note.said += "; kept as " + bad;
+  } else {
+    // Writing over it at exit would lose what could not be read, so it stays as it is.
+    note.keep_file = true;
+    note.said += "; it could not be kept as " + bad + ": " + refused;
+  }
+  calc.damaged_files.push_back(std::move(note));
+}
+
+}  // namespace
+
+const CalculatorFile SettingsFile{SettingsFileName,      "settings", SettingsFileReadLimit,
+                                  ReadAt::BeforeDrawing, true,       read_settings,
+                                  settings_file_text};
+const CalculatorFile StacksFile{StackFileName,        "stacks", StackFileReadLimit,
+                                ReadAt::AfterDrawing, false,    read_stacks,
+                                stacks_file_text};
+const std::array<const CalculatorFile*, 2> CalculatorFiles{&SettingsFile, &StacksFile};
+
+std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when,
+                                                         bool fresh) {
+  std::vector<const CalculatorFile*> read;
+  for (const CalculatorFile* file : CalculatorFiles) {
+    if (file->read_at != when || (fresh && !file->read_when_fresh)) continue;
+    const auto text = calc.platform.read_file(file->name, file->read_limit);
+    if (!text) continue;
+    read.push_back(file);
+    const FileDamage damage = file->read(calc, *text);
+    if (damage.damaged) set_aside(calc, *file, damage);
+  }
+  return read;
+}
+
+std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file) {
+  const DamagedFile* damaged = damaged_file(calc, file.name);
+  if (damaged != nullptr && damaged->keep_file) return "the damaged file there was left as it was";
+  return calc.platform.write_file(file.name, file.text(calc));
+}
+
+std::vector<FileNotice> write_calculator_files(const Calculator& calc) {
+  std::vector<FileNotice> notices;
+  for (const CalculatorFile* file : CalculatorFiles) {
+    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file)};
+    if (const DamagedFile* damaged = damaged_file(calc, file->name)) notice.damaged = damaged->said;
+    notices.push_back(std::move(notice));
+  }
+  return notices;
+}
+
+}  // namespace velmor

@@ -1,0 +1,66 @@
+// The calculator's files in the current directory: for each, its name, when it is read at
+// start, how its text goes into the state and comes out of it, and what a damaged one becomes.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/calculator.h"
+
+namespace velmor {
+
+// When a file is read at start: before the screen is drawn (the state is sized and the screen
+// coloured from it), or once it is drawn, into the state.
+enum class ReadAt { BeforeDrawing, AfterDrawing };
+
+// Where a file's reader found it damaged.
+struct FileDamage {
+  bool damaged = false;
+  int line = 0;         // 1-based line of the first damage
+  std::string problem;  // what is wrong there
+};
+
+// Every file is handled one way:
+// - At start, read whole with at most read_limit bytes and given to read; a missing file leaves
+//   the state as it was.
+// - When read finds it damaged, the file is renamed to NAME.bad (replacing an older one), the
+//   run goes on with what was read before the damage, and one line on standard error says so
+//   once the terminal is back. One that cannot be set aside is never written over.
+// - At exit, the text is written through a temporary file, synced and renamed over (the
+//   platform's write_file); why it could not be is one line on standard error.
+struct CalculatorFile {
+  const char* name;
+  const char* keeps;  // what it keeps, as the line that says it was not saved names it
+  std::size_t read_limit;
+  ReadAt read_at;
+  bool read_when_fresh;  // false: --fresh starts without it (it is still written at exit)
+  // Reads the file's text into the state; says where it was damaged.
+  FileDamage (*read)(Calculator& calc, std::string_view text);
+  std::string (*text)(const Calculator& calc);
+};
+
+extern const CalculatorFile SettingsFile;  // VELMOR.INI
+extern const CalculatorFile StacksFile;    // VELMOR.STK
+// Every file, in the order they are read and written.
+extern const std::array<const CalculatorFile*, 2> CalculatorFiles;
+
+// What the user is told about one file once the terminal is back.
+struct FileNotice {
+  std::string name;
+  std::string keeps;
+  std::string damaged;    // how it was damaged at start and where it was kept; empty when whole
+  std::string not_saved;  // why it was not written at exit; empty when it was
+};
+
+// Reads the files read at that point of the start (those left unread by --fresh when fresh);
+// a damaged one is set aside and noted in calc.damaged_files. Draws nothing. Returns the
+// files that were there to read, whole or in part.
+std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when, bool fresh);
+// Writes one file whole; empty on success, else the reason it was not written.
+std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file);
+// Writes every file; a notice for each, with what start-up found damaged.
+std::vector<FileNotice> write_calculator_files(const Calculator& calc);
+
+}  // namespace velmor

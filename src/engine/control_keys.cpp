@@ -1,0 +1,128 @@
+// The control keys as data, and what each of them does.
+#include "engine/control_keys.h"
+
+#include <vector>
+
+#include "engine/dispatch.h"
+#include "engine/entry_line.h"
+#include "engine/operation_table.h"
+#include "engine/pasted_text.h"
+#include "ops/constants.h"
+#include "screen/dialogs.h"
+#include "screen/help_window.h"
+#include "screen/mode_and_description.h"
+#include "screen/screen_view.h"
+#include "screen/stack_window.h"
+#include "state/shown_number.h"
+#include "state/undo.h"
+
+namespace velmor {
+
+namespace {
+
+// Puts the display in step with a state that undo or redo brought back.
+void show_restored_state(Calculator& calc, std::string_view description) {
+  EntryLine& e = calc.entry;
+  end_entry(e);
+  e.replace_x = false;
+  e.shown_value = calc.active(calc.stacks.entry(0));
+  e.mantissa = shown_number(calc, e.shown_value, 20);
+  calc.run.error_code = NoError;
+  const ScreenView view = screen_view(calc);
+  note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));
+  draw_angle_mode(view);
+  draw_description(view, description);
+}
+
+void undo_key(Calculator& calc) {
+  // While a number is typed, undo abandons it: X and the stack as they were before it began.
+  UndoHistory& history = *calc.history;
+  if (!history.abandon_number(calc) && !history.undo(calc)) {
+    calc.platform.sound(RefusalTone);
+    return;
+  }
+  show_restored_state(calc, "Undo           ");
+}
+
+// Refused while a number is typed: the number would be lost.
+void redo_key(Calculator& calc) {
+  if (!calc.entry.new_number || !calc.history->redo(calc)) {
+    calc.platform.sound(RefusalTone);
+    return;
+  }
+  show_restored_state(calc, "Redo           ");
+}
+
+void copy_x(Calculator& calc) {
+  calc.platform.copy_to_clipboard(
+      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format));
+}
+
+void redraw(Calculator& calc) { calc.platform.repaint(); }
+
+// The constants window: the constant chosen goes into X as pi does, one step of undo; Escape
+// changes nothing, as help does.
+void constants(Calculator& calc) {
+  const std::optional<std::size_t> chosen = choose_constant(dialog_view(calc));
+  if (!chosen) return;
+  const NamedConstant& constant = constant_table()[*chosen];
+  const ChosenOperation push{true, [&constant](Operation& op) { push_constant(op, constant); }};
+  dispatch_key(calc, keys::CtrlK, &push);
+}
+
+void help(Calculator& calc);
+
+constexpr bool Counts = true;    // for undo: run through dispatch first
+constexpr bool Apart = false;    // runs on its own
+constexpr bool Recorded = true;  // kept by a keystroke program being recorded
+constexpr bool Unrecorded = false;
+
+}  // namespace
+
+// clang-format off: one row per key, in the order the help window lists them.
+// Key, name, what it does, run, undo, recording.
+constexpr std::array<ControlKey, ControlKeyCount> Table{{
+    {keys::CtrlZ, "Ctrl-z", "undo", undo_key, Apart, Recorded},
+    {keys::CtrlY, "Ctrl-y", "redo", redo_key, Apart, Recorded},
+    {keys::CtrlC, "Ctrl-c", "copy X", copy_x, Counts, Recorded},
+    {keys::CtrlL, "Ctrl-l", "redraw", redraw, Apart, Unrecorded},
+    {keys::F1, "F1", "help", help, Apart, Unrecorded},
+    {'?', "?", "help", help, Apart, Unrecorded},
+    {keys::CtrlK, "Ctrl-k", "constants", constants, Apart, Recorded},
+}};
+// clang-format on
+
+constexpr bool every_key_once(const std::array<ControlKey, ControlKeyCount>& table) {
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t j = i + 1; j < table.size(); ++j)
+      if (table[i].key == table[j].key) return false;
+  return true;
+}
+static_assert(every_key_once(Table), "each control key has one row");
+
+const std::array<ControlKey, ControlKeyCount> ControlKeys = Table;
+
+namespace {
+
+// The key that ends the run is the main loop's own; the help lists it after the rest.
+constexpr HelpKey QuitKey{"Escape", "quits and saves"};
+
+// Help changes nothing: no undo level, no last x, the description stays.
+void help(Calculator& calc) { show_help(dialog_view(calc), help_keys()); }
+
+}  // namespace
+
+std::vector<HelpKey> help_keys() {
+  std::vector<HelpKey> listed;
+  for (const ControlKey& k : ControlKeys) listed.push_back({k.name, k.does});
+  listed.push_back(QuitKey);
+  return listed;
+}
+
+const ControlKey* find_control_key(KeyCode key) {
+  for (const ControlKey& k : ControlKeys)
+    if (k.key == key) return &k;
+  return nullptr;
+}
+
+}  // namespace velmor
