@@ -1,6 +1,8 @@
 // The control keys as data, and what each of them does.
 #include "engine/control_keys.h"
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "engine/dispatch.h"

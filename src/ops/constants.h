@@ -2,6 +2,7 @@
 // pushed into X as pi is.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
