@@ -71,7 +71,9 @@ class Platform {
 
   // Gives the terminal back as it was found (modes off, the user's own screen, the cursor
   // where it was); nothing is shown after it. Blocks for at most a second on a terminal that
-  // reads nothing. Files can still be written afterwards.
+  // reads nothing. Files can still be written afterwards: until the platform is closed, the
+  // signals the terminal's keys raise (Ctrl-C, Ctrl-\, Ctrl-Z) are held, so none of them can
+  // end the program while it writes them.
   virtual void release_terminal() {}
 
   // Puts text on the terminal's clipboard. Does not block; may write to the terminal.

@@ -8,9 +8,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -99,6 +101,16 @@ void write_bytes(const std::string& bytes) {
   }
 }
 
+// EMFILE or ENFILE when no more descriptors can be opened, else 0.
+int descriptor_shortage() {
+  const int fd = fcntl(InputFd, F_DUPFD_CLOEXEC, 0);
+  if (fd >= 0) {
+    close(fd);
+    return 0;
+  }
+  return errno == EMFILE || errno == ENFILE ? errno : 0;
+}
+
 struct TerminalSize {
   int rows;
   int columns;
@@ -149,6 +161,8 @@ class TerminalPlatform : public Platform {
 
   ~TerminalPlatform() override {
     release_terminal();
+    // The files are written by now: the keys' signals may act again.
+    end_key_signal_hold();
     delscreen(curses_screen_);
     std::fflush(stdout);
     disarm_terminal_restore();
@@ -331,6 +345,9 @@ class TerminalPlatform : public Platform {
     silent_endwin();
     // During a command the modes are off already; the keyboard push is taken off only once.
     write_bytes_with_deadline(in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
+    // From here the terminal's keys raise signals again; none may end the program before
+    // the files are written.
+    hold_key_signals();
     tcsetattr(InputFd, TCSANOW, &saved_);
     // Given back: a signal from now on has nothing more to restore, and writing the files
     // has nothing to do with the terminal, so the deadline after SIGTERM is called off.
@@ -516,7 +533,14 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   SCREEN* curses_screen = newterm(nullptr, stdout, stdin);
   if (curses_screen == nullptr) {
     disarm_terminal_restore();
-    *error = "cannot use the terminal type '" + printable_text(term) + "'";
+    // The terminal library says only that it failed; the usual reason besides an unknown type
+    // is that its description could not be opened for want of a descriptor.
+    if (const int lack = descriptor_shortage(); lack != 0) {
+      *error = "cannot read the description of the terminal type '" + printable_text(term) +
+               "': no file descriptor could be opened (" + std::strerror(lack) + ")";
+    } else {
+      *error = "cannot use the terminal type '" + printable_text(term) + "'";
+    }
     return nullptr;
   }
   if (capability("cup").empty()) {

@@ -209,6 +209,9 @@ TerminalSession::TerminalSession(const TerminalOptions& options)
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Only standard input, output and error reach the program, as from a terminal's shell:
+    // what the test runner holds open never counts against a descriptor limit a test sets.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     if (stamp) ::clock_gettime(CLOCK_MONOTONIC, stamp);
     ::execve(argv[0], argv.data(), envp.data());
     fail("execve");
