@@ -76,7 +76,8 @@ void print_help() {
       "Run it in an 80x24 or larger terminal; Escape quits and saves the settings to\n"
       "VELMOR.INI and the stacks, registers and last x to VELMOR.STK in the current\n"
       "directory, and the next start brings them back.\n"
-      "  --fresh    start with empty stacks and registers (VELMOR.STK is still written)\n"
+      "  --fresh    start with empty stacks and registers; the VELMOR.STK there is kept\n"
+      "             as VELMOR.STK.old, and a new one is written at exit\n"
       "  --help     print this text\n"
       "  --version  print the version\n",
       Usage);
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
   const int status = velmor::run_calculator(*platform, &notices, start);
   platform.reset();  // the terminal is given back before anything is printed
   for (const velmor::FileNotice& file : notices.files) warn("", file.damaged);
+  for (const velmor::FileNotice& file : notices.files) warn("", file.kept_old);
   for (const velmor::FileNotice& file : notices.files)
     warn(file.keeps + " not saved to " + file.name + ": ", file.not_saved);
   // Ended by SIGTERM or SIGHUP (after saving, as Escape does), or by Ctrl-C or Ctrl-\ pressed

@@ -61,6 +61,12 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
   calc.damaged_files.push_back(std::move(note));
 }
 
+const FreshStartFile* fresh_start_file(const Calculator& calc, std::string_view name) {
+  const auto found = std::find_if(calc.fresh_start_files.begin(), calc.fresh_start_files.end(),
+                                  [&](const FreshStartFile& f) { return f.name == name; });
+  return found == calc.fresh_start_files.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 const CalculatorFile SettingsFile{SettingsFileName,      "settings", SettingsFileReadLimit,
@@ -70,6 +76,25 @@ const CalculatorFile StacksFile{StackFileName,        "stacks", StackFileReadLim
                                 ReadAt::AfterDrawing, false,    read_stacks,
                                 stacks_file_text};
 const std::array<const CalculatorFile*, 2> CalculatorFiles{&SettingsFile, &StacksFile};
+
+void keep_files_fresh_replaces(Calculator& calc) {
+  for (const CalculatorFile* file : CalculatorFiles) {
+    if (file->read_when_fresh || !calc.platform.has_file(file->name)) continue;
+    const std::string old = std::string(file->name) + ".old";
+    FreshStartFile note{
+        file->name, false,
+        "--fresh: the " + std::string(file->keeps) + " saved before were kept as " + old};
+    const std::string refused = calc.platform.rename_file(file->name, old);
+    if (!refused.empty()) {
+      // What was saved must not be lost to the fresh run's: the file stays as it is.
+      note.keep_file = true;
+      note.said = "--fresh: " + std::string(file->name) + " could not be kept as " + old + " (" +
+                  refused + "), so it was left as it was and the " + file->keeps +
+                  " were not saved";
+    }
+    calc.fresh_start_files.push_back(std::move(note));
+  }
+}
 
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when,
                                                          bool fresh) {
@@ -88,14 +113,19 @@ std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadA
 std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file) {
   const DamagedFile* damaged = damaged_file(calc, file.name);
   if (damaged != nullptr && damaged->keep_file) return "the damaged file there was left as it was";
+  // Said at start-up: the one there could not be kept as NAME.old.
+  const FreshStartFile* fresh = fresh_start_file(calc, file.name);
+  if (fresh != nullptr && fresh->keep_file) return {};
   return calc.platform.write_file(file.name, file.text(calc));
 }
 
 std::vector<FileNotice> write_calculator_files(const Calculator& calc) {
   std::vector<FileNotice> notices;
   for (const CalculatorFile* file : CalculatorFiles) {
-    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file)};
+    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file), ""};
     if (const DamagedFile* damaged = damaged_file(calc, file->name)) notice.damaged = damaged->said;
+    if (const FreshStartFile* fresh = fresh_start_file(calc, file->name))
+      notice.kept_old = fresh->said;
     notices.push_back(std::move(notice));
   }
   return notices;

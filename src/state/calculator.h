@@ -44,10 +44,18 @@ struct DamagedFile {
   std::string said;        // the line naming the damage, shown once the terminal is back
 };
 
+// What a start with --fresh did with a file it does not read and will write at exit.
+struct FreshStartFile {
+  std::string name;
+  bool keep_file = false;  // it could not be kept as NAME.old: never written over
+  std::string said;        // where it was kept or why not, shown once the terminal is back
+};
+
 struct Calculator {
   Calculator(Platform& platform, const Settings& loaded);
   ~Calculator();
-  // The settings in force from now on, with the stacks sized and the fill cells made from them.
+  // The settings in force from now on, the fill cells made from them; stacks of another size
+  // are made afresh, all (0, 0). Used at start, before anything is on the stacks.
   void use_settings(const Settings& loaded);
 
   Platform& platform;
@@ -64,6 +72,7 @@ struct Calculator {
   EntryLine entry;
   std::unique_ptr<UndoHistory> history;
   std::vector<DamagedFile> damaged_files;
+  std::vector<FreshStartFile> fresh_start_files;
 
   // The active part of a value: re in real mode, im in imaginary mode.
   double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }
