@@ -20,12 +20,12 @@ constexpr std::array Paragraphs = {
                   "Enter copies X into Y, and the next number typed replaces X instead of\n"
                   "lifting the stack; so does Del, which clears X. Backspace rubs out the\n"
                   "last character typed."},
-    HelpParagraph{"Alt in xterm: unless told otherwise xterm sends Alt+key as a letter with\n"
-                  "the eighth bit set (Alt-R as \"\x95\"), which is no key here. Choose \"Meta\n"
-                  "Sends Escape\" in its Ctrl+left-click menu, or start it with\n"
-                  "  xterm -xrm 'XTerm*metaSendsEscape: true'\n"
-                  "(or put XTerm*metaSendsEscape: true in ~/.Xresources). tmux, rxvt,\n"
-                  "konsole and PuTTY send Alt as Escape and the key already."},
+    HelpParagraph{"Alt in xterm: while it runs the calculator asks xterm to send Escape\n"
+                  "before a key typed with Alt, and gives xterm its own setting back at the\n"
+                  "end; a terminal that sets the eighth bit instead (Alt-R as \"\x95\") is read\n"
+                  "as Alt too. A terminal that keeps Alt for its menus (GNOME Terminal,\n"
+                  "konsole, PuTTY, the Option key of macOS) must be told to pass it on:\n"
+                  "turn its menu accelerators off, or set the key to send Meta or Escape."},
     HelpParagraph{"The stack starts with a 0 in X, and the first number typed lifts it\n"
                   "into Y. Statistics (S) pair each entry of stack X (the x values) with\n"
                   "the same entry of stack Y (the y values) and count every entry of stack\n"

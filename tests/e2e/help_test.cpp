@@ -85,7 +85,7 @@ TEST_F(HelpTest, PagesAtEightyByTwentyFourTellANewUserWhatCatchesThemOutAndTurnB
        {"The stack starts with a 0 in X", "stack with C, then press Del; press Enter between two",
         "A c after a stack entry", "Alt-R shows that part",
         "Registers: n stores X in one of the 100 registers and m recalls one into",
-        "type its two digits and Enter", "Alt in xterm", "XTerm*metaSendsEscape: true"}) {
+        "type its two digits and Enter", "Alt in xterm", "asks xterm to send Escape"}) {
     EXPECT_NE(all.find(topic), std::string::npos) << topic << "\n" << all;
   }
 
