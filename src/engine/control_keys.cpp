@@ -1,12 +1,16 @@
 // The control keys as data, and what each of them does.
 #include "engine/control_keys.h"
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "engine/dispatch.h"
 #include "engine/entry_line.h"
 #include "engine/keystroke_programs.h"
 #include "engine/operation_table.h"
 #include "engine/pasted_text.h"
+#include "ops/constants.h"
 #include "screen/dialogs.h"
 #include "screen/help_window.h"
 #include "screen/mode_and_description.h"
@@ -67,6 +71,16 @@ void copy_x(Calculator& calc) {
 
 void redraw(Calculator& calc) { calc.platform.repaint(); }
 
+// The constants window: the constant chosen goes into X as pi does, one step of undo; Escape
+// changes nothing, as help does.
+void constants(Calculator& calc) {
+  const std::optional<std::size_t> chosen = choose_constant(dialog_view(calc));
+  if (!chosen) return;
+  const NamedConstant& constant = constant_table()[*chosen];
+  const ChosenOperation push{true, [&constant](Operation& op) { push_constant(op, constant); }};
+  dispatch_key(calc, keys::CtrlK, &push);
+}
+
 void help(Calculator& calc);
 
 constexpr bool Counts = true;  // for undo: run through dispatch first
@@ -86,6 +100,7 @@ constexpr std::array<ControlKey, ControlKeyCount> Table{{
     {keys::CtrlL, "Ctrl-l", "redraw",         redraw,             Apart},
     {keys::F1,    "F1",     "help",           help,               Apart},
     {'?',         "?",      "help",           help,               Apart},
+    {keys::CtrlK, "Ctrl-k", "constants",      constants,          Apart},
 }};
 // clang-format on
 

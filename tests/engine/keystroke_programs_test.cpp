@@ -91,6 +91,7 @@ TEST(KeystrokePrograms, RecordingAndPlayingGiveWhatTypingTheKeysGives) {
       {"undo and redo inside", "2 Enter 3 + Ctrl-z Ctrl-z Ctrl-y 4 *", 12},
       {"the help window and the key that closes it", "F1 Enter 9 Enter", 9},
       {"a key with no operation and a redraw", "3 q Ctrl-l Enter +", 6},
+      {"the constants window", "Ctrl-k h Enter 2 *", 2 * 6.62607015e-34},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
