@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/pasted_text.h"
+#include "numtext/number_format.h"
 #include "settings/settings_file.h"
 #include "settings/stack_file.h"
+#include "settings/trail_file.h"
+#include "state/trail.h"
 
 namespace velmor {
 
@@ -38,6 +42,33 @@ std::string stacks_file_text(const Calculator& calc) {
       stack_file_contents(calc.stacks, calc.registers, calc.last_x, calc.run.imaginary_mode));
 }
 
+// A damaged trail is set aside whole: the trail starts empty rather than from a part of it.
+FileDamage read_trail(Calculator& calc, std::string_view text) {
+  const TrailFileReading reading = read_trail_file(text);
+  calc.trail.clear();
+  if (reading.damaged) return {true, reading.damaged_line, reading.problem};
+  for (const TrailFileLine& read : reading.lines) {
+    TrailEntry line;
+    line.text = read.text;
+    line.has_value = read.has_value;
+    line.value = read.value;
+    calc.trail.add(line);
+  }
+  return {};
+}
+
+// The exact text of copying X in a decimal format: it reads back as the same double.
+std::string exact_text(double v) { return clipboard_text(v, FixedPoint); }
+
+std::string trail_text(const Calculator& calc) {
+  const Trail& trail = calc.trail;
+  std::vector<TrailFileLine> lines;
+  lines.reserve(trail.size());
+  for (std::size_t i = 0; i < trail.size(); ++i)
+    lines.push_back({trail_line_text(trail[i]), trail[i].has_value, trail[i].value});
+  return trail_file_text(lines, exact_text);
+}
+
 const DamagedFile* damaged_file(const Calculator& calc, std::string_view name) {
   const auto found = std::find_if(calc.damaged_files.begin(), calc.damaged_files.end(),
                                   [&](const DamagedFile& d) { return d.name == name; });
@@ -49,7 +80,8 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
   const std::string bad = std::string(file.name) + ".bad";
   DamagedFile note{file.name, false,
                    std::string(file.name) + " was damaged (line " + std::to_string(damage.line) +
-                       ": " + damage.problem + ")"};
+                       ": " + damage.problem + ")",
+                   "the damaged file there was left as it was"};
   const std::string refused = calc.platform.rename_file(file.name, bad);
   if (refused.empty()) {
     note.said += "; kept as " + bad;
@@ -61,21 +93,45 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
   calc.damaged_files.push_back(std::move(note));
 }
 
+// For a start with --fresh: the file there becomes NAME.old; nothing there, nothing said.
+void keep_as_old(Calculator& calc, const CalculatorFile& file) {
+  if (!calc.platform.read_file(file.name, 1)) return;
+  const std::string old = std::string(file.name) + ".old";
+  const std::string refused = calc.platform.rename_file(file.name, old);
+  DamagedFile note{file.name, false, "--fresh: " + std::string(file.name) + " was kept as " + old,
+                   ""};
+  if (!refused.empty()) {
+    // What it keeps must not be lost to the fresh run's: it stays as it is.
+    note.keep_file = true;
+    note.said = "--fresh: " + std::string(file.name) + " could not be kept as " + old + ": " +
+                refused + "; it was left as it was";
+    note.left_why = "the file --fresh could not keep was left as it was";
+  }
+  calc.damaged_files.push_back(std::move(note));
+}
+
 }  // namespace
 
-const CalculatorFile SettingsFile{SettingsFileName,      "settings", SettingsFileReadLimit,
-                                  ReadAt::BeforeDrawing, true,       read_settings,
+const CalculatorFile SettingsFile{SettingsFileName,      "settings",      SettingsFileReadLimit,
+                                  ReadAt::BeforeDrawing, WhenFresh::Read, read_settings,
                                   settings_file_text};
-const CalculatorFile StacksFile{StackFileName,        "stacks", StackFileReadLimit,
-                                ReadAt::AfterDrawing, false,    read_stacks,
+const CalculatorFile StacksFile{StackFileName,        "stacks",          StackFileReadLimit,
+                                ReadAt::AfterDrawing, WhenFresh::Unread, read_stacks,
                                 stacks_file_text};
-const std::array<const CalculatorFile*, 2> CalculatorFiles{&SettingsFile, &StacksFile};
+const CalculatorFile TrailFile{
+    TrailFileName,        "trail",    TrailFileReadLimit, ReadAt::AfterDrawing,
+    WhenFresh::KeptAsOld, read_trail, trail_text};
+const std::array<const CalculatorFile*, 3> CalculatorFiles{&SettingsFile, &StacksFile, &TrailFile};
 
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when,
                                                          bool fresh) {
   std::vector<const CalculatorFile*> read;
   for (const CalculatorFile* file : CalculatorFiles) {
-    if (file->read_at != when || (fresh && !file->read_when_fresh)) continue;
+    if (file->read_at != when) continue;
+    if (fresh && file->when_fresh != WhenFresh::Read) {
+      if (file->when_fresh == WhenFresh::KeptAsOld) keep_as_old(calc, *file);
+      continue;
+    }
     const auto text = calc.platform.read_file(file->name, file->read_limit);
     if (!text) continue;
     read.push_back(file);
@@ -87,7 +143,7 @@ std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadA
 
 std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file) {
   const DamagedFile* damaged = damaged_file(calc, file.name);
-  if (damaged != nullptr && damaged->keep_file) return "the damaged file there was left as it was";
+  if (damaged != nullptr && damaged->keep_file) return damaged->left_why;
   return calc.platform.write_file(file.name, file.text(calc));
 }
 

@@ -15,6 +15,12 @@ namespace velmor {
 // coloured from it), or once it is drawn, into the state.
 enum class ReadAt { BeforeDrawing, AfterDrawing };
 
+// What a start with --fresh does with a file: reads it as any start does, leaves it unread, or
+// leaves it unread and renames it to NAME.old (replacing an older one), so that the run's file
+// at exit replaces nothing. One that cannot be renamed is not written over, and both are said
+// on standard error once the terminal is back.
+enum class WhenFresh { Read, Unread, KeptAsOld };
+
 // Where a file's reader found it damaged.
 struct FileDamage {
   bool damaged = false;
@@ -35,7 +41,7 @@ struct CalculatorFile {
   const char* keeps;  // what it keeps, as the line that says it was not saved names it
   std::size_t read_limit;
   ReadAt read_at;
-  bool read_when_fresh;  // false: --fresh starts without it (it is still written at exit)
+  WhenFresh when_fresh;  // the file is written at exit however the run started
   // Reads the file's text into the state; says where it was damaged.
   FileDamage (*read)(Calculator& calc, std::string_view text);
   std::string (*text)(const Calculator& calc);
@@ -43,8 +49,9 @@ struct CalculatorFile {
 
 extern const CalculatorFile SettingsFile;  // VELMOR.INI
 extern const CalculatorFile StacksFile;    // VELMOR.STK
+extern const CalculatorFile TrailFile;     // VELMOR.TRL
 // Every file, in the order they are read and written.
-extern const std::array<const CalculatorFile*, 2> CalculatorFiles;
+extern const std::array<const CalculatorFile*, 3> CalculatorFiles;
 
 // What the user is told about one file once the terminal is back.
 struct FileNotice {
@@ -54,8 +61,9 @@ struct FileNotice {
   std::string not_saved;  // why it was not written at exit; empty when it was
 };
 
-// Reads the files read at that point of the start (those left unread by --fresh when fresh);
-// a damaged one is set aside and noted in calc.damaged_files. Draws nothing. Returns the
+// Reads the files read at that point of the start (those left unread by --fresh when fresh,
+// which keeps those it is to keep as NAME.old); a damaged one is set aside and noted in
+// calc.damaged_files. Draws nothing. Returns the
 // files that were there to read, whole or in part.
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when, bool fresh);
 // Writes one file whole; empty on success, else the reason it was not written.

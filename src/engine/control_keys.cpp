@@ -6,6 +6,7 @@
 #include "engine/entry_line.h"
 #include "engine/operation_table.h"
 #include "engine/pasted_text.h"
+#include "engine/trail_recording.h"
 #include "screen/dialogs.h"
 #include "screen/help_window.h"
 #include "screen/mode_and_description.h"
@@ -40,6 +41,7 @@ void undo_key(Calculator& calc) {
     return;
   }
   show_restored_state(calc, "Undo           ");
+  note_restored(calc, "Undo");
 }
 
 // Refused while a number is typed: the number would be lost.
@@ -49,6 +51,7 @@ void redo_key(Calculator& calc) {
     return;
   }
   show_restored_state(calc, "Redo           ");
+  note_restored(calc, "Redo");
 }
 
 void copy_x(Calculator& calc) {
@@ -76,6 +79,7 @@ constexpr std::array<ControlKey, ControlKeyCount> Table{{
     {keys::CtrlL, "Ctrl-l", "redraw", redraw, Apart, Unrecorded},
     {keys::F1, "F1", "help", help, Apart, Unrecorded},
     {'?', "?", "help", help, Apart, Unrecorded},
+    {keys::CtrlT, "Ctrl-t", "trail", open_trail, Counts, Unrecorded},
 }};
 // clang-format on
 

@@ -29,6 +29,7 @@ inline constexpr KeyCode CtrlC = 3046;
 inline constexpr KeyCode CtrlD = 3032;
 inline constexpr KeyCode CtrlF = 3033;
 inline constexpr KeyCode CtrlL = 3038;  // redraw
+inline constexpr KeyCode CtrlT = 3020;  // the trail window
 inline constexpr KeyCode Ctrl5 = 3006;
 inline constexpr KeyCode CtrlY = 3021;  // redo
 inline constexpr KeyCode CtrlZ = 3044;  // undo

@@ -37,7 +37,6 @@ constexpr std::string_view LinesAfterKeys[] = {
     "",
     "Files, in the current directory: VELMOR.INI keeps the settings; the",
     "four stacks, registers and last x are kept in VELMOR.STK.",
-    "",
     "Any key or a click closes this window.",
 };
 

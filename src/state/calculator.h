@@ -12,6 +12,7 @@
 #include "state/registers.h"
 #include "state/settings.h"
 #include "state/stack_set.h"
+#include "state/trail.h"
 
 namespace velmor {
 
@@ -37,11 +38,13 @@ struct EntryLine {
 
 class UndoHistory;
 
-// What start-up learnt about a damaged file of the calculator that the exit needs.
+// What start-up learnt about a file of the calculator that the exit needs: that it was damaged,
+// or that --fresh kept it as NAME.old.
 struct DamagedFile {
   std::string name;
   bool keep_file = false;  // it could not be set aside: never written over
-  std::string said;        // the line naming the damage, shown once the terminal is back
+  std::string said;        // the line naming what was found, shown once the terminal is back
+  std::string left_why;    // when kept: why it was not written, as the exit says it
 };
 
 struct Calculator {
@@ -63,6 +66,7 @@ struct Calculator {
   std::uint32_t random_state = 0;
   EntryLine entry;
   std::unique_ptr<UndoHistory> history;
+  Trail trail;
   std::vector<DamagedFile> damaged_files;
 
   // The active part of a value: re in real mode, im in imaginary mode.

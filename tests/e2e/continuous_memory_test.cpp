@@ -95,7 +95,7 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadWithOneLineAndWhatCameBefore
       "VELMOR.STK.bad\n");
   EXPECT_EQ(folder.read("VELMOR.STK.bad"), std::optional<std::string>(damaged));
   EXPECT_EQ(folder_entries(folder),
-            (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK", "VELMOR.STK.bad"}));
+            (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK", "VELMOR.STK.bad", "VELMOR.TRL"}));
 
   // What the run had is whole again in the new file.
   auto again = started_in(folder, {}, true);
@@ -176,7 +176,8 @@ TEST_F(ContinuousMemoryTest, TwoRunsInOneFolderLeaveTheLastOnesStacksNeverAMix) 
       EXPECT_EQ(kept, second_values) << file;
     }
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 114) << "not one whole file:\n" << file;
-    EXPECT_EQ(folder_entries(own), (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK"}));
+    EXPECT_EQ(folder_entries(own),
+              (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK", "VELMOR.TRL"}));
   }
 }
 

@@ -27,6 +27,7 @@ TEST_F(ControlKeysTest, AKeyThatCountsForUndoStoresTheTypedNumberOneThatDoesNotK
     if (row.key == keys::CtrlZ || row.key == keys::F1 || row.key == '?') continue;  // own tests
     SCOPED_TRACE(row.name);
     start();
+    queue(keys::Escape);  // closes a window the key opens
     type("12");
     press(row.key);
     EXPECT_EQ(calc->entry.new_number, row.counts_for_undo);

@@ -125,7 +125,7 @@ TEST_F(HelpWindowTest, EveryLineShowsWholeInsideTheFrame) {
   for (const char* needed :
        {"Shift", "Alt+key", "Ctrl-A", "e, then its digits", "Negative", "Complex", "Enter",
         "replaces X", "Del", "Backspace", "Ctrl-Z undo", "Ctrl-Y redo", "Ctrl-C copy",
-        "Ctrl-L redraw", "F1", "Escape quits and saves", "VELMOR.INI",
+        "Ctrl-L redraw", "Ctrl-T trail", "F1", "Escape quits and saves", "VELMOR.INI",
         "four stacks, registers and last x are kept in VELMOR.STK"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
@@ -136,8 +136,9 @@ TEST(HelpKeys, TheKeysOnNoLabelAreListedFromTheirTable) {
   const auto at = std::find(lines.begin(), lines.end(),
                             "Keys on no label:  Ctrl-Z undo    Ctrl-Y redo    Ctrl-C copy X");
   ASSERT_NE(at, lines.end());
-  ASSERT_NE(at + 1, lines.end());
-  EXPECT_EQ(at[1], "                   Ctrl-L redraw  F1 or ? help   Escape quits and saves");
+  ASSERT_GE(lines.end() - at, 3);
+  EXPECT_EQ(at[1], "                   Ctrl-L redraw  F1 or ? help   Ctrl-T trail");
+  EXPECT_EQ(at[2], "                   Escape quits and saves");
 
   // A new row shows in the list with no other change; keys next to each other that do the
   // same share a place; Ctrl letters are shown in capitals as on the key map.
