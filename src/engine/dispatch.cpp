@@ -98,7 +98,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     drop_stack(calc);
   }
   stacks.entry(0) = x;
-  if (find_operation(key) != nullptr) note_operation(calc, key, op.description);
+  note_dispatched(calc, key, op.description, find_operation(key) != nullptr);
 
   const ScreenView view = screen_view(calc);
   if (stacks.top() >= 1) note_refused_integer(calc, draw_stack_line(view, stacks.entry(1), 1));

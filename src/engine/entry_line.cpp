@@ -102,7 +102,7 @@ void commit_typed_number(Calculator& calc) {
   if (e.new_number) return;
   calc.active(calc.stacks.entry(0)) = parse_number(e.mantissa, calc.settings.number_format);
   calc.history->commit_number(calc);
-  note_entered_number(calc, e.mantissa);
+  note_typed_number(calc, e.mantissa);
 }
 
 void end_entry(EntryLine& e) {

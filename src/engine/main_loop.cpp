@@ -81,7 +81,7 @@ void paste_number(Calculator& calc, const std::string& text) {
   // The text X is read back from at the next key: the shortest exact one, so nothing is lost.
   e.mantissa = clipboard_text(pasted.value, calc.settings.number_format);
   e.shown_value = pasted.value;
-  note_entered_number(calc, text);
+  note_pasted_number(calc, text);
   note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
   show_x(calc);
 }

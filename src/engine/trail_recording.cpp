@@ -63,8 +63,9 @@ void recall(Calculator& calc, const Complex& value) {
 
 }  // namespace
 
+namespace {
+
 void note_entered_number(Calculator& calc, std::string_view typed) {
-  if (!calc.trail.recording) return;
   // The typed text's leading blank, and the blanks around a pasted one, are no part of it.
   constexpr std::string_view Blanks = " \t\r\n";
   const std::size_t first = typed.find_first_not_of(Blanks);
@@ -77,8 +78,25 @@ void note_entered_number(Calculator& calc, std::string_view typed) {
   calc.trail.add(line);
 }
 
-void note_operation(Calculator& calc, KeyCode key, std::string_view description) {
+}  // namespace
+
+void note_typed_number(Calculator& calc, std::string_view typed) {
   if (!calc.trail.recording) return;
+  note_entered_number(calc, typed);
+  calc.trail.number_ends_with_key = true;
+}
+
+void note_pasted_number(Calculator& calc, std::string_view pasted) {
+  if (!calc.trail.recording) return;
+  note_entered_number(calc, pasted);
+  calc.trail.number_ends_with_key = false;
+}
+
+void note_dispatched(Calculator& calc, KeyCode key, std::string_view description, bool ran) {
+  Trail& trail = calc.trail;
+  const bool ends_number = trail.number_ends_with_key;
+  trail.number_ends_with_key = false;
+  if (!trail.recording || !ran || (ends_number && key == keys::Enter)) return;
   TrailEntry line = line_now(calc);
   if (description.empty())
     line.what = key_name(key).value_or(std::string());

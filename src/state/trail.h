@@ -55,6 +55,8 @@ class Trail {
 
   // Off: nothing is added (the benchmark's run without the trail).
   bool recording = true;
+  // The newest line is a typed number whose ending key is being dispatched now.
+  bool number_ends_with_key = false;
 
  private:
   std::vector<TrailEntry> ring_;
