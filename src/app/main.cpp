@@ -1,13 +1,21 @@
 // velmor: the program entry; arguments, the terminal, and the exit status.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/calculator_files.h"
 #include "engine/main_loop.h"
 #include "terminal/printable_text.h"
+#include "terminal/terminal_files.h"
 #include "terminal/terminal_platform.h"
 #include "terminal/terminal_restore.h"
 
@@ -28,6 +36,39 @@ namespace {
 
 constexpr const char* Usage = "usage: velmor [--fresh] [--help | --version]";
 
+// The stack the calculator needs, with room to spare: a whole session (every dialog, a
+// command, full stacks saved) runs in 112 KiB and crashes in 104 KiB.
+constexpr rlim_t StackNeededKiB = 256;
+
+// Set when standard output was not open at start: the help or version text then had nowhere
+// to go, which is an error even though it was written to /dev/null.
+bool standard_output_was_closed = false;
+
+// Descriptors 0, 1 and 2 that were not open come from /dev/null, so that nothing the program
+// opens itself (its wake-up pipe, a file) can take their place and be written to as standard
+// output or error. False when /dev/null cannot be had.
+bool open_missing_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == STDOUT_FILENO) standard_output_was_closed = true;
+    const int opened = open("/dev/null", O_RDWR | O_NOCTTY);  // the lowest free one: fd itself
+    if (opened < 0) return false;
+    if (opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+  return true;
+}
+
+// The stack size limit in KiB when it is below what the calculator needs.
+std::optional<rlim_t> too_small_stack_kib() {
+  rlimit stack{};
+  if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY) return {};
+  if (stack.rlim_cur >= StackNeededKiB * 1024) return {};
+  return stack.rlim_cur / 1024;
+}
+
 void print_help() {
   std::printf(
       "%s\n"
@@ -35,7 +76,8 @@ void print_help() {
       "Run it in an 80x24 or larger terminal; Escape quits and saves the settings to\n"
       "VELMOR.INI and the stacks, registers and last x to VELMOR.STK in the current\n"
       "directory, and the next start brings them back.\n"
-      "  --fresh    start with empty stacks and registers (VELMOR.STK is still written)\n"
+      "  --fresh    start with empty stacks and registers; the VELMOR.STK there is kept\n"
+      "             as VELMOR.STK.old, and a new one is written at exit\n"
       "  --help     print this text\n"
       "  --version  print the version\n",
       Usage);
@@ -51,8 +93,8 @@ void warn(const std::string& what, const std::string& matter) {
 // 1 with the reason on standard error (a full disk, a closed pipe, no standard output at all).
 int finish_output() {
   errno = 0;
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  const int error = errno != 0 ? errno : EIO;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && !standard_output_was_closed) return 0;
+  const int error = standard_output_was_closed ? EBADF : errno != 0 ? errno : EIO;
   std::fprintf(stderr, "velmor: cannot write to standard output: %s\n", std::strerror(error));
   return 1;
 }
@@ -60,6 +102,12 @@ int finish_output() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything else is opened.
+  if (!open_missing_standard_descriptors()) {
+    std::fprintf(stderr,
+                 "velmor: a standard descriptor is closed and /dev/null cannot be opened\n");
+    return 2;
+  }
   // Only the character set: it decides which bytes of outside text can be shown as they are.
   std::setlocale(LC_CTYPE, "");
   const char* first_option = nullptr;
@@ -84,22 +132,47 @@ int main(int argc, char** argv) {
     }
     return finish_output();
   }
+  // Refused before the terminal is touched: the terminal library itself would crash.
+  if (const std::optional<rlim_t> kib = too_small_stack_kib()) {
+    std::fprintf(stderr,
+                 "velmor: the stack size limit is %llu KiB; the calculator needs %llu KiB "
+                 "(raise it with ulimit -s)\n",
+                 static_cast<unsigned long long>(*kib),
+                 static_cast<unsigned long long>(StackNeededKiB));
+    return 2;
+  }
   std::string error;
   auto platform = velmor::open_terminal_platform(&error);
   if (!platform) {
     std::fprintf(stderr, "velmor: %s\n", error.c_str());
     return 2;
   }
+  // What a run killed while it saved left behind; before this run writes anything.
+  std::vector<std::string> names;
+  for (const velmor::CalculatorFile* file : velmor::CalculatorFiles) names.push_back(file->name);
+  velmor::remove_stale_temporaries(".", names);
   velmor::RunNotices notices;
   const int status = velmor::run_calculator(*platform, &notices, start);
   platform.reset();  // the terminal is given back before anything is printed
   for (const velmor::FileNotice& file : notices.files) warn("", file.damaged);
+  for (const velmor::FileNotice& file : notices.files) warn("", file.kept_old);
   for (const velmor::FileNotice& file : notices.files)
     warn(file.keeps + " not saved to " + file.name + ": ", file.not_saved);
-  // Ended by SIGTERM or SIGHUP (after saving, as Escape does): the caller sees that signal.
-  if (const int sig = velmor::ending_signal(); sig != 0) {
+  // Ended by SIGTERM or SIGHUP (after saving, as Escape does), or by Ctrl-C or Ctrl-\ pressed
+  // while the files were written: the caller sees that signal.
+  int sig = velmor::ending_signal();
+  if (sig == 0) sig = velmor::held_key_signal();
+  if (sig != 0) {
     velmor::cancel_ending_deadline();
     std::fflush(nullptr);
+    // The user asked to quit; nothing went wrong that a core file could show.
+    if (sig == SIGQUIT) {
+      rlimit no_core{};
+      if (getrlimit(RLIMIT_CORE, &no_core) == 0) {
+        no_core.rlim_cur = 0;
+        setrlimit(RLIMIT_CORE, &no_core);
+      }
+    }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
   }

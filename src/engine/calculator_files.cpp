@@ -80,8 +80,7 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
   const std::string bad = std::string(file.name) + ".bad";
   DamagedFile note{file.name, false,
                    std::string(file.name) + " was damaged (line " + std::to_string(damage.line) +
-                       ": " + damage.problem + ")",
-                   "the damaged file there was left as it was"};
+                       ": " + damage.problem + ")"};
   const std::string refused = calc.platform.rename_file(file.name, bad);
   if (refused.empty()) {
     note.said += "; kept as " + bad;
@@ -93,45 +92,49 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
   calc.damaged_files.push_back(std::move(note));
 }
 
-// For a start with --fresh: the file there becomes NAME.old; nothing there, nothing said.
-void keep_as_old(Calculator& calc, const CalculatorFile& file) {
-  if (!calc.platform.read_file(file.name, 1)) return;
-  const std::string old = std::string(file.name) + ".old";
-  const std::string refused = calc.platform.rename_file(file.name, old);
-  DamagedFile note{file.name, false, "--fresh: " + std::string(file.name) + " was kept as " + old,
-                   ""};
-  if (!refused.empty()) {
-    // What it keeps must not be lost to the fresh run's: it stays as it is.
-    note.keep_file = true;
-    note.said = "--fresh: " + std::string(file.name) + " could not be kept as " + old + ": " +
-                refused + "; it was left as it was";
-    note.left_why = "the file --fresh could not keep was left as it was";
-  }
-  calc.damaged_files.push_back(std::move(note));
+const FreshStartFile* fresh_start_file(const Calculator& calc, std::string_view name) {
+  const auto found = std::find_if(calc.fresh_start_files.begin(), calc.fresh_start_files.end(),
+                                  [&](const FreshStartFile& f) { return f.name == name; });
+  return found == calc.fresh_start_files.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
-const CalculatorFile SettingsFile{SettingsFileName,      "settings",      SettingsFileReadLimit,
-                                  ReadAt::BeforeDrawing, WhenFresh::Read, read_settings,
+const CalculatorFile SettingsFile{SettingsFileName,      "settings", SettingsFileReadLimit,
+                                  ReadAt::BeforeDrawing, true,       read_settings,
                                   settings_file_text};
-const CalculatorFile StacksFile{StackFileName,        "stacks",          StackFileReadLimit,
-                                ReadAt::AfterDrawing, WhenFresh::Unread, read_stacks,
+const CalculatorFile StacksFile{StackFileName,        "stacks", StackFileReadLimit,
+                                ReadAt::AfterDrawing, false,    read_stacks,
                                 stacks_file_text};
 const CalculatorFile TrailFile{
-    TrailFileName,        "trail",    TrailFileReadLimit, ReadAt::AfterDrawing,
-    WhenFresh::KeptAsOld, read_trail, trail_text};
+    TrailFileName, "trail lines", TrailFileReadLimit, ReadAt::AfterDrawing,
+    false,         read_trail,    trail_text};
 const std::array<const CalculatorFile*, 3> CalculatorFiles{&SettingsFile, &StacksFile, &TrailFile};
+
+void keep_files_fresh_replaces(Calculator& calc) {
+  for (const CalculatorFile* file : CalculatorFiles) {
+    if (file->read_when_fresh || !calc.platform.has_file(file->name)) continue;
+    const std::string old = std::string(file->name) + ".old";
+    FreshStartFile note{
+        file->name, false,
+        "--fresh: the " + std::string(file->keeps) + " saved before were kept as " + old};
+    const std::string refused = calc.platform.rename_file(file->name, old);
+    if (!refused.empty()) {
+      // What was saved must not be lost to the fresh run's: the file stays as it is.
+      note.keep_file = true;
+      note.said = "--fresh: " + std::string(file->name) + " could not be kept as " + old + " (" +
+                  refused + "), so it was left as it was and the " + file->keeps +
+                  " were not saved";
+    }
+    calc.fresh_start_files.push_back(std::move(note));
+  }
+}
 
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when,
                                                          bool fresh) {
   std::vector<const CalculatorFile*> read;
   for (const CalculatorFile* file : CalculatorFiles) {
-    if (file->read_at != when) continue;
-    if (fresh && file->when_fresh != WhenFresh::Read) {
-      if (file->when_fresh == WhenFresh::KeptAsOld) keep_as_old(calc, *file);
-      continue;
-    }
+    if (file->read_at != when || (fresh && !file->read_when_fresh)) continue;
     const auto text = calc.platform.read_file(file->name, file->read_limit);
     if (!text) continue;
     read.push_back(file);
@@ -143,15 +146,20 @@ std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadA
 
 std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file) {
   const DamagedFile* damaged = damaged_file(calc, file.name);
-  if (damaged != nullptr && damaged->keep_file) return damaged->left_why;
+  if (damaged != nullptr && damaged->keep_file) return "the damaged file there was left as it was";
+  // Said at start-up: the one there could not be kept as NAME.old.
+  const FreshStartFile* fresh = fresh_start_file(calc, file.name);
+  if (fresh != nullptr && fresh->keep_file) return {};
   return calc.platform.write_file(file.name, file.text(calc));
 }
 
 std::vector<FileNotice> write_calculator_files(const Calculator& calc) {
   std::vector<FileNotice> notices;
   for (const CalculatorFile* file : CalculatorFiles) {
-    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file)};
+    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file), ""};
     if (const DamagedFile* damaged = damaged_file(calc, file->name)) notice.damaged = damaged->said;
+    if (const FreshStartFile* fresh = fresh_start_file(calc, file->name))
+      notice.kept_old = fresh->said;
     notices.push_back(std::move(notice));
   }
   return notices;

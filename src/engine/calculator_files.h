@@ -15,12 +15,6 @@ namespace velmor {
 // coloured from it), or once it is drawn, into the state.
 enum class ReadAt { BeforeDrawing, AfterDrawing };
 
-// What a start with --fresh does with a file: reads it as any start does, leaves it unread, or
-// leaves it unread and renames it to NAME.old (replacing an older one), so that the run's file
-// at exit replaces nothing. One that cannot be renamed is not written over, and both are said
-// on standard error once the terminal is back.
-enum class WhenFresh { Read, Unread, KeptAsOld };
-
 // Where a file's reader found it damaged.
 struct FileDamage {
   bool damaged = false;
@@ -41,7 +35,8 @@ struct CalculatorFile {
   const char* keeps;  // what it keeps, as the line that says it was not saved names it
   std::size_t read_limit;
   ReadAt read_at;
-  WhenFresh when_fresh;  // the file is written at exit however the run started
+  // false: --fresh starts without it, keeping the one there as NAME.old, and writes it at exit.
+  bool read_when_fresh;
   // Reads the file's text into the state; says where it was damaged.
   FileDamage (*read)(Calculator& calc, std::string_view text);
   std::string (*text)(const Calculator& calc);
@@ -59,11 +54,15 @@ struct FileNotice {
   std::string keeps;
   std::string damaged;    // how it was damaged at start and where it was kept; empty when whole
   std::string not_saved;  // why it was not written at exit; empty when it was
+  std::string kept_old;   // where --fresh kept the one it replaced, or why it could not
 };
 
-// Reads the files read at that point of the start (those left unread by --fresh when fresh,
-// which keeps those it is to keep as NAME.old); a damaged one is set aside and noted in
-// calc.damaged_files. Draws nothing. Returns the
+// For a start with --fresh, before anything else: each file it does not read is renamed to
+// NAME.old (replacing an older one), so the run's own at exit replaces nothing; noted in
+// calc.fresh_start_files. One that cannot be renamed is never written over. None there: no note.
+void keep_files_fresh_replaces(Calculator& calc);
+// Reads the files read at that point of the start (those left unread by --fresh when fresh);
+// a damaged one is set aside and noted in calc.damaged_files. Draws nothing. Returns the
 // files that were there to read, whole or in part.
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when, bool fresh);
 // Writes one file whole; empty on success, else the reason it was not written.

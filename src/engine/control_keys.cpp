@@ -54,9 +54,17 @@ void redo_key(Calculator& calc) {
   note_restored(calc, "Redo");
 }
 
+// The shown part of X as the text that reads back the same. A terminal with no way to take a
+// copy gets a tone, so that nothing is said to be copied that was not.
 void copy_x(Calculator& calc) {
-  calc.platform.copy_to_clipboard(
-      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format));
+  const std::string text =
+      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format);
+  if (calc.platform.copy_to_clipboard(text)) {
+    draw_description(screen_view(calc), "Copied x       ");
+  } else {
+    calc.platform.sound(RefusalTone);
+    draw_description(screen_view(calc), "No clipboard   ");
+  }
 }
 
 void redraw(Calculator& calc) { calc.platform.repaint(); }
@@ -70,16 +78,17 @@ constexpr bool Unrecorded = false;
 
 }  // namespace
 
-// clang-format off: one row per key, in the order the help window lists them.
+// One row per key, in the order the help window lists them.
+// clang-format off
 // Key, name, what it does, run, undo, recording.
 constexpr std::array<ControlKey, ControlKeyCount> Table{{
-    {keys::CtrlZ, "Ctrl-z", "undo", undo_key, Apart, Recorded},
-    {keys::CtrlY, "Ctrl-y", "redo", redo_key, Apart, Recorded},
-    {keys::CtrlC, "Ctrl-c", "copy X", copy_x, Counts, Recorded},
-    {keys::CtrlL, "Ctrl-l", "redraw", redraw, Apart, Unrecorded},
-    {keys::F1, "F1", "help", help, Apart, Unrecorded},
-    {'?', "?", "help", help, Apart, Unrecorded},
-    {keys::CtrlT, "Ctrl-t", "trail", open_trail, Counts, Unrecorded},
+    {keys::CtrlZ, "Ctrl-z", "undo",   undo_key, Apart,  Recorded},
+    {keys::CtrlY, "Ctrl-y", "redo",   redo_key, Apart,  Recorded},
+    {keys::CtrlC, "Ctrl-c", "copy X", copy_x,   Counts, Recorded},
+    {keys::CtrlL, "Ctrl-l", "redraw", redraw,   Apart,  Unrecorded},
+    {keys::F1,    "F1",     "help",   help,     Apart,  Unrecorded},
+    {'?',         "?",      "help",   help,     Apart,  Unrecorded},
+    {keys::CtrlT, "Ctrl-t", "trail",  open_trail, Counts, Unrecorded},
 }};
 // clang-format on
 

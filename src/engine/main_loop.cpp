@@ -68,6 +68,7 @@ void paste_number(Calculator& calc, const std::string& text) {
     calc.platform.sound(RefusalTone);
     if (pasted.verdict == PastedNumber::TooLong)
       show_message(dialog_view(calc), "Pasted number is longer than 32 bits", ErrorKind);
+    draw_description(screen_view(calc), "Paste refused  ");
     return;
   }
   store_typed_number(calc);
@@ -83,6 +84,7 @@ void paste_number(Calculator& calc, const std::string& text) {
   e.shown_value = pasted.value;
   note_pasted_number(calc, text);
   note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
+  draw_description(screen_view(calc), "Pasted         ");
   show_x(calc);
 }
 
@@ -90,6 +92,7 @@ void paste_number(Calculator& calc, const std::string& text) {
 
 std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOptions& options) {
   auto calc = std::make_unique<Calculator>(platform, Settings{});
+  if (options.fresh) keep_files_fresh_replaces(*calc);
   read_calculator_files(*calc, ReadAt::BeforeDrawing, options.fresh);
   seed_random(calc->random_state, static_cast<std::int64_t>(platform.now_seconds()));
   TextScreen& screen = calc->screen;
@@ -145,8 +148,7 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
       code = input.key;
       break;
   }
-  // 0 is a click where no key is; the decoder's own codes for other input are no keys either.
-  if (code == 0 || keys::is_event(code)) return 0;
+  if (code == 0) return 0;  // a click where no key is
   handle_key(calc, code);
   return code;
 }

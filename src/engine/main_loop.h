@@ -12,7 +12,9 @@
 namespace velmor {
 
 struct StartOptions {
-  bool fresh = false;  // empty stacks and registers as on a first run; VELMOR.STK is not read
+  // Empty stacks and registers as on a first run: VELMOR.STK is not read, but kept as
+  // VELMOR.STK.old before the run writes its own.
+  bool fresh = false;
 };
 
 // What a run tells the user once the terminal is back, one notice per file of the calculator.

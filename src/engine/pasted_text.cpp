@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "numtext/character_classes.h"
 #include "numtext/format_number.h"
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
@@ -12,13 +13,11 @@ namespace velmor {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The whole text is one decimal number: sign, digits with at most one point, an exponent
 // with digits; or inf or nan. Grouping marks, blanks inside and "0x" forms are not numbers.
 bool is_decimal_number(std::string_view text) {
   std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  take_sign(text, i);
   if (text.substr(i) == "inf" || text.substr(i) == "nan") return true;
   bool digits = false;
   bool point = false;
@@ -33,7 +32,7 @@ bool is_decimal_number(std::string_view text) {
   if (!digits) return false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    take_sign(text, i);
     const std::size_t first = i;
     while (i < text.size() && is_digit(text[i])) ++i;
     if (i == first) return false;
@@ -41,7 +40,8 @@ bool is_decimal_number(std::string_view text) {
   return i == text.size();
 }
 
-PastedNumber read_integer(std::string_view text, int base) {
+// Past 32 bits the number is refused, never cut: what was copied is what comes in, or nothing.
+PastedNumber read_integer_refusing_overflow(std::string_view text, int base) {
   std::uint64_t value = 0;
   for (char c : text) {
     const int digit = hex_digit_value(c);
@@ -64,17 +64,17 @@ std::string clipboard_text(double v, int number_format) {
 }
 
 PastedNumber read_pasted_number(std::string_view text, int number_format) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const auto blank = [](char c) { return is_blank(c) || is_line_end(c); };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   if (text.empty()) return {};
   switch (effective_format(number_format)) {
     case Hexadecimal:
-      return read_integer(text, 16);
+      return read_integer_refusing_overflow(text, 16);
     case Octal:
-      return read_integer(text, 8);
+      return read_integer_refusing_overflow(text, 8);
     case Binary:
-      return read_integer(text, 2);
+      return read_integer_refusing_overflow(text, 2);
     default:
       break;
   }

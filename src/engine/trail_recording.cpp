@@ -130,7 +130,7 @@ void open_trail(Calculator& calc) {
   for (std::size_t i = 0; i < trail.size(); ++i)
     lines.push_back({trail_line_text(trail[i]), trail[i].has_value});
   const auto copy = [&calc](std::size_t i) {
-    calc.platform.copy_to_clipboard(
+    return calc.platform.copy_to_clipboard(
         clipboard_text(calc.active(calc.trail[i].value), calc.settings.number_format));
   };
   const std::optional<std::size_t> chosen = show_trail(dialog_view(calc), lines, copy);

@@ -6,19 +6,16 @@
 #include <limits>
 #include <string_view>
 
+#include "numtext/character_classes.h"
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
 
 namespace velmor {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Every character shifts the 32-bit register, digit or not; only digits of the base add.
-double parse_integer(std::string_view text, unsigned shift) {
+// Every character shifts the 32-bit register, digit or not; only digits of the base add. Past
+// 32 bits the first digits are shifted out.
+double parse_integer_shifting(std::string_view text, unsigned shift) {
   const int base = 1 << shift;
   std::uint32_t reg = 0;
   for (char c : text) {
@@ -53,10 +50,7 @@ bool beyond_largest(std::string_view number) {
   bool exponent_negative = false;
   if (i < number.size()) {  // "e", optional sign, digits
     ++i;
-    if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
-      exponent_negative = number[i] == '-';
-      ++i;
-    }
+    exponent_negative = take_sign(number, i);
     for (; i < number.size(); ++i) {
       if (exponent < 1000000) exponent = exponent * 10 + (number[i] - '0');
     }
@@ -67,12 +61,8 @@ bool beyond_largest(std::string_view number) {
 
 double parse_decimal(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && is_blank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  while (i < text.size() && is_space(text[i])) ++i;
+  const bool negative = take_sign(text, i);
   const std::string_view rest = text.substr(i);
   if (rest.starts_with("nans")) {
     constexpr std::uint64_t Signalling = 0x7FF4000000000000;
@@ -110,21 +100,14 @@ double parse_decimal(std::string_view text) {
 
 }  // namespace
 
-int hex_digit_value(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 double parse_number(std::string_view text, int number_format) {
   switch (number_format) {
     case Hexadecimal:
-      return parse_integer(text, 4);
+      return parse_integer_shifting(text, 4);
     case Octal:
-      return parse_integer(text, 3);
+      return parse_integer_shifting(text, 3);
     case Binary:
-      return parse_integer(text, 1);
+      return parse_integer_shifting(text, 1);
     default:
       return parse_decimal(text);
   }

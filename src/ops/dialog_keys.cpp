@@ -47,12 +47,14 @@ void run_command(Operation& op) {
   // Only a shell that could not be started is a failure; a command's own non-zero exit is
   // its business, so it is shown and not reported as an error.
   if (status == ShellNotStarted) {
+    // Nothing ran, so there is nothing to read: the error box follows at once, and the key
+    // that closes it is the only one it takes.
     op.fail(InsufficientMemory);
-  } else if (status != 0) {
-    platform.write_line("Exit status " + decimal(status));
+  } else {
+    if (status != 0) platform.write_line("Exit status " + decimal(status));
+    platform.write_line("Press a key...");
+    platform.wait_input();
   }
-  platform.write_line("Press a key...");
-  platform.wait_input();
   platform.end_shell();
 
   screen.hide_cursor();

@@ -26,7 +26,7 @@ void choose_number_format(Operation& op) {
     const std::string answer = prompt_line(op.dialogs, "How many decimal places?");
     // Escape or an empty answer keeps the places; any other answer is read as a number.
     if (answer.find_first_not_of(' ') != std::string::npos) {
-      const long places = leading_integer(answer);
+      const long places = leading_integer_saturating(answer);
       op.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
     }
   }

@@ -16,7 +16,7 @@ namespace velmor {
 enum class StackMove : std::int8_t { Drop = -1, Keep = 0, Duplicate = 1 };
 
 // The displays beyond the X and Y lines that an operation changed. Operations do not draw: the
-// engine repaints these as soon as the operation returns, where the operation used to.
+// engine repaints these as soon as the operation returns.
 enum Repaint : std::uint8_t {
   RepaintNothing = 0,
   RepaintStackWindow = 1,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "numtext/character_classes.h"
 #include "numtext/number_format.h"
 #include "screen/dialogs.h"
 #include "state/error_codes.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Store and Recall never fail: any answer selects a register from 0 to 99.
 int ask_register(const DialogView& dialogs) {
-  const long r = leading_integer(prompt_line(dialogs, "Which register(00-99)? "));
+  const long r = leading_integer_saturating(prompt_line(dialogs, "Which register(00-99)? "));
   return static_cast<int>(std::clamp(r, 0L, static_cast<long>(RegisterCount - 1)));
 }
 
@@ -27,7 +28,7 @@ void clear_x(Operation& op) { op.x = ZeroValue; }
 void swap_x_with_position(Operation& op) {
   StackSet& stacks = op.stacks;
   const std::string prompt = "Which position(00-" + std::to_string(stacks.stack_max() - 1) + ")?";
-  const long p = leading_integer(prompt_line(op.dialogs, prompt));
+  const long p = leading_integer_saturating(prompt_line(op.dialogs, prompt));
   if (p < 0 || p >= stacks.stack_max()) {
     op.fail(NumberDoesNotExist);
   } else {
@@ -82,7 +83,7 @@ void show_prefix(Operation& op) {
   std::string digits;
   if (is_decimal_format(effective_format(op.settings.number_format))) {
     for (char c : shown_number(op.settings, op.run, op.active(op.x), 10))
-      if (c >= '0' && c <= '9' && digits.size() < 10) digits.push_back(c);
+      if (is_digit(c) && digits.size() < 10) digits.push_back(c);
   }
   op.glimpse = Glimpse::Digits;
   op.glimpse_digits = std::move(digits);

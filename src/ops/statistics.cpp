@@ -88,18 +88,12 @@ std::vector<std::string> statistics_lines(const Settings& settings, RunState& ru
   return texts;
 }
 
-void show_statistics(Operation& op) {
-  if (op.stacks.top_of(XStack) + 1 < 1) {
-    op.fail(NotEnoughNumbers);
-    return;
-  }
+void statistics(Operation& op) {
   std::vector<std::string> entries{"Statistics Results"};
   const StatisticsSummary summary = summarise_stacks(op.stacks, op.run.imaginary_mode);
   const std::vector<std::string> lines = statistics_lines(op.settings, op.run, summary);
   entries.insert(entries.end(), lines.begin(), lines.end());
   choose_from_menu(op.dialogs, entries);
 }
-
-void statistics(Operation& op) { show_statistics(op); }
 
 }  // namespace velmor

@@ -37,9 +37,8 @@ StatisticsSummary summarise_stacks(const StackSet& stacks, bool imaginary_mode);
 std::vector<std::string> statistics_lines(const Settings& settings, RunState& run,
                                           const StatisticsSummary& s);
 
-// Shows the results window until it is closed; error 7 when stack X has no entries.
-void show_statistics(Operation& op);
-
+// Shows the results window until it is closed. Stack X always has its X, so there is always
+// a pair to count.
 void statistics(Operation& op);
 
 }  // namespace velmor

@@ -22,8 +22,14 @@ struct InputEvent {
   ScreenPosition cell{};  // Click: the cell pressed and released
   std::string text{};     // Paste: the pasted text as screen codes
   int wheel = 0;          // Wheel: -1 for a turn up, +1 for a turn down
+  // Key: a character typed outside ASCII, as its screen code, or 0. A terminal that sets the
+  // eighth bit for Meta sends these for Alt keys, so the key reads as Alt with the 7-bit key;
+  // a line of text takes the character itself.
+  std::uint8_t typed = 0;
 
-  static InputEvent of_key(KeyCode code) { return InputEvent{Kind::Key, code}; }
+  static InputEvent of_key(KeyCode code, std::uint8_t typed = 0) {
+    return InputEvent{Kind::Key, code, {}, {}, 0, typed};
+  }
   static InputEvent click(ScreenPosition at) { return InputEvent{Kind::Click, 0, at}; }
   static InputEvent paste(std::string pasted) {
     return InputEvent{Kind::Paste, 0, {}, std::move(pasted)};

@@ -35,7 +35,6 @@ inline constexpr KeyCode CtrlY = 3021;  // redo
 inline constexpr KeyCode CtrlZ = 3044;  // undo
 inline constexpr KeyCode alt(int scan) { return static_cast<KeyCode>(1000 + scan); }
 inline constexpr KeyCode ctrl(int scan) { return static_cast<KeyCode>(3000 + scan); }
-inline constexpr KeyCode ctrl_alt(int scan) { return static_cast<KeyCode>(6000 + scan); }
 inline constexpr KeyCode alt_shift(int scan) { return static_cast<KeyCode>(7000 + scan); }
 
 // Alt and a letter or digit: 1000 plus the key's PC scan code.
@@ -66,14 +65,6 @@ inline constexpr KeyCode AltM = alt(50);
 inline constexpr KeyCode Alt1 = alt(120);
 inline constexpr KeyCode Alt5 = alt(124);
 inline constexpr KeyCode AltShiftA = alt_shift(30);
-
-// The key decoder's codes for input that is not a keystroke. They never cross the seam: the
-// platform hands them over as InputEvent clicks, pastes and wheel turns.
-inline constexpr KeyCode MouseClick = -2;
-inline constexpr KeyCode Paste = -3;
-inline constexpr KeyCode WheelUp = -4;
-inline constexpr KeyCode WheelDown = -5;
-inline constexpr bool is_event(KeyCode code) { return code <= MouseClick && code >= WheelDown; }
 
 }  // namespace keys
 

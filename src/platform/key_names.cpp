@@ -1,8 +1,11 @@
 // The key language: one table of the keyboard's keys gives every code its name and back.
 #include "platform/key_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+
+#include "platform/utf8.h"
 
 namespace velmor {
 
@@ -216,14 +219,10 @@ bool blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// UTF-8 continuation bytes belong to the character before them.
-bool starts_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-
-// The bytes of the character that starts at i.
+// The bytes of the character that starts at i: one byte where no well-formed one starts.
 std::string_view character_at(std::string_view text, std::size_t i) {
-  std::size_t end = i + 1;
-  while (end < text.size() && !starts_character(text[end])) ++end;
-  return text.substr(i, end - i);
+  char32_t code_point = 0;
+  return text.substr(i, std::max<std::size_t>(1, read_utf8(text, i, &code_point)));
 }
 
 std::string name_with(std::string_view modifiers, const KeyRow& row) {
@@ -315,7 +314,6 @@ ParsedKeys parse_keys(std::string_view text) {
       if (looks_like_name(word)) return fail(line, column, word, "unknown key name");
     }
     for (; i < end; ++i) {
-      if (!starts_character(text[i])) continue;
       if (!typed_character(text[i]))
         return fail(line, column, character_at(text, i), "no key types this character");
       parsed.keys.push_back({static_cast<KeyCode>(text[i]), line, column});

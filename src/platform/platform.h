@@ -71,11 +71,15 @@ class Platform {
 
   // Gives the terminal back as it was found (modes off, the user's own screen, the cursor
   // where it was); nothing is shown after it. Blocks for at most a second on a terminal that
-  // reads nothing. Files can still be written afterwards.
+  // reads nothing. Files can still be written afterwards: until the platform is closed, the
+  // signals the terminal's keys raise (Ctrl-C, Ctrl-\, Ctrl-Z) are held, so none of them can
+  // end the program while it writes them.
   virtual void release_terminal() {}
 
-  // Puts text on the terminal's clipboard. Does not block; may write to the terminal.
-  virtual void copy_to_clipboard(const std::string&) {}
+  // Puts text on the terminal's clipboard. Does not block; may write to the terminal. Returns
+  // false when the terminal has no way to take it; true says it was sent, not that the
+  // terminal kept it.
+  virtual bool copy_to_clipboard(const std::string&) { return false; }
 
   // Reads a whole file of the current directory; nullopt when it cannot be read.
   // At most max_bytes are taken: a larger file is read only up to that size.
@@ -84,6 +88,9 @@ class Platform {
   // never leaves a half-written file; keeps what is not a regular file, what the user may not
   // write and what read_file could not read. Returns an empty string, or the reason it failed.
   virtual std::string write_file(const std::string& name, const std::string& contents) = 0;
+  // True when something of that name is in the current directory (a dangling link too). Does
+  // not block.
+  virtual bool has_file(const std::string& name) = 0;
   // Renames a regular file of the current directory to a new name, replacing a regular file
   // there. Refuses, touching nothing, a file that is not a regular file (a link included) or that
   // the user may not write, and a new name held by something else or write-protected. Does not

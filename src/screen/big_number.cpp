@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "numtext/character_classes.h"
 #include "numtext/fit_number_text.h"
 #include "numtext/number_format.h"
 #include "screen/big_font.h"
@@ -46,8 +47,6 @@ void draw_comma(const ScreenView& view, int column) {
   put(view, MarkRow, column - 2, 0x20);
   put(view, MarkRow, column - 1, 0xDD);
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 void fill_area(const ScreenView& view, int left, int right) {
   view.screen.fill(Rect{AreaTop, left, AreaBottom, right}, view.background_cell);

@@ -1,8 +1,9 @@
-// The help window: a framed page of text over the screen, closed by any key or a click.
+// The help window: framed pages of text over the screen, turned by PgDn, PgUp and the wheel, closed
+// by any other key or a click.
 #include "screen/help_window.h"
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 #include "screen/screen_text.h"
 
@@ -13,32 +14,19 @@ namespace {
 constexpr int InsideRight = HelpBox.right - 1;
 constexpr std::string_view Title = " Velmor help ";
 constexpr int TitleColumn = HelpBox.left + 3;
-constexpr int LastHelpRow = HelpBox.bottom - 1;
+constexpr int FooterColumn = HelpBox.left + 3;
+constexpr int ColumnGap = 3;  // blanks between two columns of the key list
 
-constexpr std::string_view LinesBeforeKeys[] = {
-    "Each key box has three labels: the top one is Shift+key, the middle one",
-    "the key alone, the bottom one Alt+key. Ctrl-A, Ctrl-B, Ctrl-D, Ctrl-F",
-    "and Ctrl-5 run the operations of a, b, d, f and %, also in hexadecimal,",
-    "where a to f are digits. A click on a label runs its key.",
-    "",
-    "Numbers: type the digits and \".\", then Enter or an operation key.",
-    "Exponent: e, then its digits (1.5e3 is 1500). Negative: y or l while",
-    "typing turns the sign of the number, or of the exponent after e.",
-    "Complex: the real part, Alt-R (IMAG), the imaginary part, Alt-R (REAL).",
-    "Enter copies X into Y, and the next number typed replaces X instead of",
-    "lifting the stack; so does Del, which clears X. Backspace rubs out the",
-    "last character typed. A pasted number goes into X as if typed.",
-    "",
-};
-constexpr std::string_view KeysLead = "Keys on no label:  ";
-constexpr std::size_t KeysPerLine = 3;
-constexpr std::size_t KeyWidth = 15;  // each key and what it does, but the last of a line
-constexpr std::string_view LinesAfterKeys[] = {
-    "",
-    "Files, in the current directory: VELMOR.INI keeps the settings; the",
-    "four stacks, registers and last x are kept in VELMOR.STK.",
-    "Any key or a click closes this window.",
-};
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
 
 // A key's name as the key map's labels write it: the letter after Ctrl- in capitals.
 std::string shown_name(std::string_view name) {
@@ -50,51 +38,105 @@ std::string shown_name(std::string_view name) {
   return shown;
 }
 
-}  // namespace
-
-std::vector<std::string> help_lines(std::span<const HelpKey> keys) {
-  std::vector<std::string> lines(std::begin(LinesBeforeKeys), std::end(LinesBeforeKeys));
-  // "F1 or ? help": keys next to each other that do the same thing share one place.
-  std::vector<std::string> listed;
+// The heading, then the keys in as many columns as the width takes, read down each column;
+// "F1 or ?": keys next to each other that do the same thing share one place.
+std::vector<std::string> key_list(std::string_view heading, std::span<const HelpKey> keys) {
+  std::vector<std::string> lines = lines_of(heading);
+  std::vector<std::pair<std::string, std::string_view>> listed;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::string item = shown_name(keys[i].name);
+    std::string names = shown_name(keys[i].name);
     while (i + 1 < keys.size() && keys[i + 1].does == keys[i].does)
-      item += " or " + shown_name(keys[++i].name);
-    listed.push_back(item + " " + std::string(keys[i].does));
+      names += " or " + shown_name(keys[++i].name);
+    listed.emplace_back(std::move(names), keys[i].does);
   }
-  for (std::size_t first = 0; first < listed.size(); first += KeysPerLine) {
-    std::string line = first == 0 ? std::string(KeysLead) : std::string(KeysLead.size(), ' ');
-    const std::size_t end = std::min(listed.size(), first + KeysPerLine);
-    for (std::size_t i = first; i < end; ++i) {
-      std::string cell = listed[i];
-      if (i + 1 < end) cell.resize(std::max(cell.size() + 1, KeyWidth), ' ');
-      line += cell;
+  if (listed.empty()) return lines;
+  std::size_t name_width = 0;
+  std::size_t cell_width = 0;
+  for (const auto& [names, does] : listed) name_width = std::max(name_width, names.size());
+  for (const auto& [names, does] : listed)
+    cell_width = std::max(cell_width, 2 + name_width + 2 + does.size());
+  const std::size_t columns =
+      std::max<std::size_t>(1, (HelpTextWidth + ColumnGap) / (cell_width + ColumnGap));
+  const std::size_t rows = (listed.size() + columns - 1) / columns;
+  for (std::size_t row = 0; row < rows; ++row) {
+    std::string line;
+    for (std::size_t column = 0; column < columns; ++column) {
+      const std::size_t i = column * rows + row;
+      if (i >= listed.size()) break;
+      if (column > 0) line.resize(column * (cell_width + ColumnGap), ' ');
+      std::string cell = "  " + listed[i].first;
+      cell.resize(2 + name_width + 2, ' ');
+      line += cell + std::string(listed[i].second);
     }
-    lines.push_back(line);
+    lines.push_back(std::move(line));
   }
-  lines.insert(lines.end(), std::begin(LinesAfterKeys), std::end(LinesAfterKeys));
   return lines;
 }
 
-void show_help(const DialogView& view, std::span<const HelpKey> keys) {
+void draw_page(const DialogView& view, const std::vector<HelpPage>& pages, std::size_t page) {
   TextScreen& screen = view.screen;
-  DialogWait wait(view, DialogWait::CountedAsWindow);  // the clock stays still meanwhile
-  screen.set_attrib(view.menu_attrib);
-  const std::vector<std::uint8_t> covered = screen.save(HelpBox);
   screen.fill(HelpBox, view.menu_cell);
   screen.frame(HelpBox, view.menu_attrib);
   write_clipped(screen, HelpBox.top, TitleColumn, Title, InsideRight);
   int row = HelpBox.top + 1;
-  for (const std::string& line : help_lines(keys)) {
-    if (row > LastHelpRow) break;
+  for (const std::string& line : pages[page])
     write_clipped(screen, row++, HelpTextColumn, line, InsideRight - 1);
-  }
+  const std::string footer = " Page " + std::to_string(page + 1) + " of " +
+                             std::to_string(pages.size()) +
+                             " \xFA PgDn, PgUp: turn the page \xFA any other key closes ";
+  write_clipped(screen, HelpBox.bottom, FooterColumn, footer, InsideRight);
+}
 
-  // A wheel turn or a paste is not a key: the window stays.
-  InputEvent input;
-  do {
-    input = wait.next_input();
-  } while (input.kind == InputEvent::Kind::Paste || input.kind == InputEvent::Kind::Wheel);
+}  // namespace
+
+std::vector<HelpPage> help_pages(std::span<const HelpParagraph> paragraphs,
+                                 std::span<const HelpKey> keys) {
+  std::vector<HelpPage> pages(1);
+  for (const HelpParagraph& paragraph : paragraphs) {
+    std::vector<std::string> lines = paragraph.kind == HelpParagraph::KeyList
+                                         ? key_list(paragraph.text, keys)
+                                         : lines_of(paragraph.text);
+    HelpPage* page = &pages.back();
+    const std::size_t needed = lines.size() + (page->empty() ? 0 : 1);
+    const bool full = page->size() + needed > static_cast<std::size_t>(HelpPageRows);
+    if (!page->empty() && (full || paragraph.start == HelpParagraph::OnANewPage))
+      page = &pages.emplace_back();
+    if (!page->empty()) page->emplace_back();
+    // A paragraph longer than a page (a long key list) goes on over the next pages.
+    for (std::string& line : lines) {
+      if (page->size() == static_cast<std::size_t>(HelpPageRows)) page = &pages.emplace_back();
+      page->push_back(std::move(line));
+    }
+  }
+  return pages;
+}
+
+void show_help(const DialogView& view, std::span<const HelpKey> keys) {
+  TextScreen& screen = view.screen;
+  const std::vector<HelpPage> pages = help_pages(help_paragraphs(), keys);
+  DialogWait wait(view, DialogWait::CountedAsWindow);  // the clock stays still meanwhile
+  screen.set_attrib(view.menu_attrib);
+  const std::vector<std::uint8_t> covered = screen.save(HelpBox);
+  std::size_t page = 0;
+  draw_page(view, pages, page);
+
+  for (;;) {
+    const InputEvent input = wait.next_input();
+    int turn = 0;
+    if (input.kind == InputEvent::Kind::Paste) continue;  // a paste is not a key
+    if (input.kind == InputEvent::Kind::Wheel) {
+      turn = input.wheel;
+    } else if (input.is_key(keys::PageDown)) {
+      turn = 1;
+    } else if (input.is_key(keys::PageUp)) {
+      turn = -1;
+    } else {
+      break;
+    }
+    const std::size_t turned =
+        turn > 0 ? std::min(page + 1, pages.size() - 1) : (page == 0 ? 0 : page - 1);
+    if (turned != page) draw_page(view, pages, page = turned);
+  }
 
   screen.restore(HelpBox, covered);
   screen.set_attrib(view.main_attrib);

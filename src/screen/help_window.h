@@ -1,4 +1,5 @@
-// The help window: what the labels mean, how numbers are typed, the keys on no label, the files.
+// The help window: pages of what the labels mean, how numbers are typed, what catches a new user
+// out, the keys on no label and the files.
 #pragma once
 #include <span>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/text_screen.h"
 #include "screen/dialog_view.h"
+#include "screen/help_text.h"
 
 namespace velmor {
 
@@ -14,6 +16,8 @@ namespace velmor {
 // does not show.
 inline constexpr Rect HelpBox{1, 2, 22, 77};
 inline constexpr int HelpTextColumn = HelpBox.left + 2;
+static_assert(HelpBox.bottom - HelpBox.top - 1 == HelpPageRows, "a page fills the window");
+static_assert(HelpBox.right - HelpBox.left - 3 >= HelpTextWidth, "a help line fits the window");
 
 // A key on no label of the key map, as the help window lists it.
 struct HelpKey {
@@ -21,12 +25,16 @@ struct HelpKey {
   std::string_view does;  // "undo"; keys next to each other that do the same are listed as one
 };
 
-// The page of help: what the labels mean, how numbers are typed, the keys given (in their
-// order, three to a line), and the files.
-std::vector<std::string> help_lines(std::span<const HelpKey> keys);
+using HelpPage = std::vector<std::string>;
 
-// Shows the help window over the screen until a key or a click, then gives back what it
-// covered. Changes nothing else.
+// The paragraphs laid out on pages of HelpPageRows lines, a blank line between two paragraphs
+// of a page; the KeyList paragraph is followed by the keys given, in their order, in columns.
+std::vector<HelpPage> help_pages(std::span<const HelpParagraph> paragraphs,
+                                 std::span<const HelpKey> keys);
+
+// Shows the help window over the screen, its first page, until a key other than PgDn and PgUp
+// or a click; PgDn, PgUp and the wheel turn the pages. Then gives back what it covered and
+// changes nothing else.
 void show_help(const DialogView& view, std::span<const HelpKey> keys);
 
 }  // namespace velmor

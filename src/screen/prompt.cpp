@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "numtext/character_classes.h"
 #include "screen/screen_areas.h"
 #include "screen/screen_text.h"
 
@@ -40,7 +41,9 @@ std::optional<std::string> prompt_answer(const DialogView& view, std::string_vie
   screen.show_cursor();
   for (;;) {
     const InputEvent input = wait.next_input();
-    const KeyCode key = input.is_key() ? input.key : KeyCode{0};  // a click or a wheel: nothing
+    // A click or a wheel is nothing here; a character outside ASCII is itself, even where the
+    // terminal's Meta form makes it an Alt key elsewhere.
+    const KeyCode key = !input.is_key() ? KeyCode{0} : input.typed != 0 ? input.typed : input.key;
     if (key == keys::Enter) {
       answer = line;
       break;
@@ -84,19 +87,15 @@ std::optional<std::string> prompt_answer(const DialogView& view, std::string_vie
   return answer;
 }
 
-long leading_integer(std::string_view text) {
+long leading_integer_saturating(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = take_sign(text, i);
   // Accumulated on the negative side, which holds one more value than the positive side.
   constexpr long Lowest = std::numeric_limits<long>::min();
   long value = 0;
   bool saturated = false;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < text.size() && is_digit(text[i]); ++i) {
     const int digit = text[i] - '0';
     if (saturated) continue;
     if (value < (Lowest + digit) / 10) {

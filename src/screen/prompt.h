@@ -13,7 +13,8 @@ std::string prompt_line(const DialogView& view, std::string_view prompt);
 // The same prompt; nullopt when it was cancelled with Escape.
 std::optional<std::string> prompt_answer(const DialogView& view, std::string_view prompt);
 
-// The leading decimal integer of an answer: blanks, optional sign, digits; none gives 0.
-long leading_integer(std::string_view text);
+// The leading decimal integer of an answer: blanks, optional sign, digits; none gives 0. Past
+// the range of long it stays at the nearest end, so a huge answer is still out of range.
+long leading_integer_saturating(std::string_view text);
 
 }  // namespace velmor

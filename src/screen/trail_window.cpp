@@ -85,7 +85,7 @@ class TrailView {
 
 std::optional<std::size_t> show_trail(const DialogView& view,
                                       const std::vector<TrailWindowLine>& lines,
-                                      const std::function<void(std::size_t)>& copy) {
+                                      const std::function<bool(std::size_t)>& copy) {
   TextScreen& screen = view.screen;
   DialogWait wait(view, DialogWait::CountedAsWindow);  // the clock stays still meanwhile
   const std::vector<std::uint8_t> covered = screen.save(TrailBox);
@@ -130,9 +130,7 @@ std::optional<std::size_t> show_trail(const DialogView& view,
             open = false;
             break;
           case keys::CtrlC:
-            if (trail.chosen_has_value())
-              copy(static_cast<std::size_t>(trail.chosen()));
-            else
+            if (!trail.chosen_has_value() || !copy(static_cast<std::size_t>(trail.chosen())))
               view.platform.sound(RefusalTone);
             break;
           case keys::Up:

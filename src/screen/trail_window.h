@@ -25,9 +25,10 @@ struct TrailWindowLine {
 // Shows lines (the oldest first) until Enter on a line with a value, Escape or Ctrl-T, then
 // gives back what it covered. Up, Down, PgUp, PgDn, Home, End, the wheel and a click move the
 // highlight (a click on the highlighted line is Enter); Ctrl-C calls copy with the highlighted
-// line's index and stays open. Returns the index Enter chose, or nullopt when closed.
+// line's index and stays open, with a tone when copy says it could not. Returns the index
+// Enter chose, or nullopt when closed.
 std::optional<std::size_t> show_trail(const DialogView& view,
                                       const std::vector<TrailWindowLine>& lines,
-                                      const std::function<void(std::size_t)>& copy);
+                                      const std::function<bool(std::size_t)>& copy);
 
 }  // namespace velmor

@@ -8,15 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "numtext/character_classes.h"
 namespace velmor {
 namespace {
 
 // Tokens are held in 40-character fields: longer ones keep their first 39 characters.
 constexpr std::size_t TokenLimit = 39;
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Walks the text token by token, as "%s" reads them.
 class Tokens {
@@ -40,16 +37,12 @@ class Tokens {
 
 // A decimal integer as the file holds it: leading blanks, a sign, digits up to the first other
 // character; longer numbers wrap round modulo 65536.
-std::int16_t read_int16(std::string_view text) {
+std::int16_t read_int16_wrapping(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && is_space(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  const bool negative = take_sign(text, i);
   std::uint16_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+  for (; i < text.size() && is_digit(text[i]); ++i) {
     value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));
   }
   if (negative) value = static_cast<std::uint16_t>(0u - value);
@@ -80,7 +73,7 @@ void store_integer(Settings& settings, std::string_view key, std::string_view va
        {std::span<const IntegerKey>(LeadingKeys), std::span<const IntegerKey>(TrailingKeys)}) {
     for (const IntegerKey& k : keys) {
       if (key == k.name) {
-        settings.*k.field = read_int16(value);
+        settings.*k.field = read_int16_wrapping(value);
         return;
       }
     }

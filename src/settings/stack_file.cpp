@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "numtext/character_classes.h"
+
 namespace velmor {
 
 namespace {
@@ -34,8 +36,6 @@ std::string two_digits(int n) {
   std::snprintf(buffer, sizeof buffer, "%02d", n);
   return buffer;
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // The words of one line, blanks and tabs between them; more than MostWords is an error.
 struct Words {

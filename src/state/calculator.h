@@ -38,19 +38,25 @@ struct EntryLine {
 
 class UndoHistory;
 
-// What start-up learnt about a file of the calculator that the exit needs: that it was damaged,
-// or that --fresh kept it as NAME.old.
+// What start-up learnt about a damaged file of the calculator that the exit needs.
 struct DamagedFile {
   std::string name;
   bool keep_file = false;  // it could not be set aside: never written over
-  std::string said;        // the line naming what was found, shown once the terminal is back
-  std::string left_why;    // when kept: why it was not written, as the exit says it
+  std::string said;        // the line naming the damage, shown once the terminal is back
+};
+
+// What a start with --fresh did with a file it does not read and will write at exit.
+struct FreshStartFile {
+  std::string name;
+  bool keep_file = false;  // it could not be kept as NAME.old: never written over
+  std::string said;        // where it was kept or why not, shown once the terminal is back
 };
 
 struct Calculator {
   Calculator(Platform& platform, const Settings& loaded);
   ~Calculator();
-  // The settings in force from now on, with the stacks sized and the fill cells made from them.
+  // The settings in force from now on, the fill cells made from them; stacks of another size
+  // are made afresh, all (0, 0). Used at start, before anything is on the stacks.
   void use_settings(const Settings& loaded);
 
   Platform& platform;
@@ -68,6 +74,7 @@ struct Calculator {
   std::unique_ptr<UndoHistory> history;
   Trail trail;
   std::vector<DamagedFile> damaged_files;
+  std::vector<FreshStartFile> fresh_start_files;
 
   // The active part of a value: re in real mode, im in imaginary mode.
   double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }

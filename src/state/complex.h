@@ -17,7 +17,4 @@ struct Complex {
 
 inline constexpr Complex ZeroValue{0.0, 0.0};
 
-// +0 or -0: every bit but the sign clear. NaN is never zero.
-inline bool is_signed_zero(double v) { return v == 0.0; }
-
 }  // namespace velmor

@@ -1,258 +1,21 @@
-// The key decoder: escape sequences framed here, split into keys and mapped by one table.
+// The key decoder's framing: where each key, report, paste and terminal string begins and ends.
 #include "terminal/key_decoder.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <utility>
 
 #include "platform/cp437.h"
-#include "terminal/key_sequence.h"
+#include "platform/utf8.h"
+#include "terminal/pc_keyboard.h"
 
 namespace velmor {
 
 namespace {
 
-// One physical PC key: how the terminal names it, and what the PC keyboard services report
-// for it (character code and scan code) under each modifier.
-struct PcKey {
-  KeyKind kind;
-  int id;                     // unshifted character, NamedKey, or function key number
-  int shifted_id;             // the character with Shift (Char keys), else -1
-  int ctrl_byte;              // the control byte a terminal sends for Ctrl with this key, else -1
-  std::uint8_t ch, shift_ch;  // character codes without and with Shift; 0 for extended keys
-  std::uint8_t scan, shift_scan, ctrl_scan, alt_scan;
-};
-
-constexpr PcKey printable(char plain, char shifted, int scan, int ctrl_byte = -1,
-                          int alt_scan = -1) {
-  return PcKey{KeyKind::Char,
-               plain,
-               shifted,
-               ctrl_byte,
-               static_cast<std::uint8_t>(plain),
-               static_cast<std::uint8_t>(shifted),
-               static_cast<std::uint8_t>(scan),
-               static_cast<std::uint8_t>(scan),
-               static_cast<std::uint8_t>(scan),
-               static_cast<std::uint8_t>(alt_scan < 0 ? scan : alt_scan)};
-}
-
-constexpr PcKey letter(char plain, int scan) {
-  return printable(plain, static_cast<char>(plain - 'a' + 'A'), scan, plain - 'a' + 1);
-}
-
-constexpr PcKey named(NamedKey key, int ch, int shift_ch, int scan, int shift_scan, int ctrl_scan,
-                      int alt_scan) {
-  return PcKey{KeyKind::Named,
-               static_cast<int>(key),
-               -1,
-               -1,
-               static_cast<std::uint8_t>(ch),
-               static_cast<std::uint8_t>(shift_ch),
-               static_cast<std::uint8_t>(scan),
-               static_cast<std::uint8_t>(shift_scan),
-               static_cast<std::uint8_t>(ctrl_scan),
-               static_cast<std::uint8_t>(alt_scan)};
-}
-
-constexpr PcKey extended(NamedKey key, int scan, int ctrl_scan, int alt_scan) {
-  return named(key, 0, 0, scan, scan, ctrl_scan, alt_scan);
-}
-
-constexpr PcKey function(int number, int scan, int shift_scan, int ctrl_scan, int alt_scan) {
-  return PcKey{KeyKind::Function,
-               number,
-               -1,
-               -1,
-               0,
-               0,
-               static_cast<std::uint8_t>(scan),
-               static_cast<std::uint8_t>(shift_scan),
-               static_cast<std::uint8_t>(ctrl_scan),
-               static_cast<std::uint8_t>(alt_scan)};
-}
-
-// The US PC keyboard. Alt with the digit row reports scan codes 120 to 131; Ctrl-2, -5, -6
-// and -- are the keys terminals send 0x00, 0x1D, 0x1E and 0x1F for.
-constexpr std::array PcKeys{
-    printable('`', '~', 41),
-    printable('1', '!', 2, -1, 120),
-    printable('2', '@', 3, 0x00, 121),
-    printable('3', '#', 4, -1, 122),
-    printable('4', '$', 5, -1, 123),
-    printable('5', '%', 6, 0x1D, 124),
-    printable('6', '^', 7, 0x1E, 125),
-    printable('7', '&', 8, -1, 126),
-    printable('8', '*', 9, -1, 127),
-    printable('9', '(', 10, -1, 128),
-    printable('0', ')', 11, -1, 129),
-    printable('-', '_', 12, 0x1F, 130),
-    printable('=', '+', 13, -1, 131),
-    letter('q', 16),
-    letter('w', 17),
-    letter('e', 18),
-    letter('r', 19),
-    letter('t', 20),
-    letter('y', 21),
-    letter('u', 22),
-    letter('i', 23),
-    letter('o', 24),
-    letter('p', 25),
-    printable('[', '{', 26),
-    printable(']', '}', 27),
-    letter('a', 30),
-    letter('s', 31),
-    letter('d', 32),
-    letter('f', 33),
-    letter('g', 34),
-    letter('h', 35),
-    letter('j', 36),
-    letter('k', 37),
-    letter('l', 38),
-    printable(';', ':', 39),
-    printable('\'', '"', 40),
-    printable('\\', '|', 43, 0x1C),
-    letter('z', 44),
-    letter('x', 45),
-    letter('c', 46),
-    letter('v', 47),
-    letter('b', 48),
-    letter('n', 49),
-    letter('m', 50),
-    printable(',', '<', 51),
-    printable('.', '>', 52),
-    printable('/', '?', 53),
-    printable(' ', ' ', 57),
-    named(NamedKey::Escape, 27, 27, 1, 1, 1, 1),
-    named(NamedKey::Backspace, 8, 8, 14, 14, 14, 14),
-    named(NamedKey::Tab, 9, 0, 15, 15, 148, 165),
-    named(NamedKey::Enter, 13, 13, 28, 28, 28, 28),
-    extended(NamedKey::Home, 71, 119, 151),
-    extended(NamedKey::Up, 72, 141, 152),
-    extended(NamedKey::PageUp, 73, 132, 153),
-    extended(NamedKey::Left, 75, 115, 155),
-    extended(NamedKey::Right, 77, 116, 157),
-    extended(NamedKey::End, 79, 117, 159),
-    extended(NamedKey::Down, 80, 145, 160),
-    extended(NamedKey::PageDown, 81, 118, 161),
-    extended(NamedKey::Insert, 82, 146, 162),
-    extended(NamedKey::Delete, 83, 147, 163),
-    function(1, 59, 84, 94, 104),
-    function(2, 60, 85, 95, 105),
-    function(3, 61, 86, 96, 106),
-    function(4, 62, 87, 97, 107),
-    function(5, 63, 88, 98, 108),
-    function(6, 64, 89, 99, 109),
-    function(7, 65, 90, 100, 110),
-    function(8, 66, 91, 101, 111),
-    function(9, 67, 92, 102, 112),
-    function(10, 68, 93, 103, 113),
-    function(11, 133, 135, 137, 139),
-    function(12, 134, 136, 138, 140),
-};
-
-struct Pressed {
-  const PcKey* key = nullptr;
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
-
-const PcKey* find_key(KeyKind kind, int id, bool* shifted) {
-  for (const PcKey& k : PcKeys) {
-    if (k.kind != kind) continue;
-    if (k.id == id) {
-      *shifted = false;
-      return &k;
-    }
-    if (kind == KeyKind::Char && k.shifted_id == id) {
-      *shifted = true;
-      return &k;
-    }
-  }
-  return nullptr;
-}
-
-const PcKey* find_ctrl_byte(int byte) {
-  for (const PcKey& k : PcKeys)
-    if (k.ctrl_byte == byte) return &k;
-  return nullptr;
-}
-
-// The characters the key splitting reports, with Ctrl, for the C0 control bytes.
-bool from_control_byte(long cp) {
-  return cp == ' ' || (cp >= 'a' && cp <= 'z') || (cp >= '\\' && cp <= '_');
-}
-
-Pressed identify(const TerminalKey& k) {
-  Pressed p;
-  p.shift = k.shift;
-  p.ctrl = k.ctrl;
-  p.alt = k.alt;
-  bool shifted = false;
-  switch (k.kind) {
-    case KeyKind::Char: {
-      const long cp = k.id;
-      if (cp < 0 || cp > 0x7E) return Pressed{};
-      if (p.ctrl && from_control_byte(cp)) {
-        const int byte = cp == ' ' ? 0 : static_cast<int>(cp & 0x1F);
-        // BS and LF are the Backspace and Enter keys, not Ctrl-H and Ctrl-J.
-        if (byte == 0x08 || byte == 0x0A) {
-          p.ctrl = false;
-          p.key = find_key(KeyKind::Named,
-                           static_cast<int>(byte == 0x08 ? NamedKey::Backspace : NamedKey::Enter),
-                           &shifted);
-        } else {
-          p.key = find_ctrl_byte(byte);
-        }
-        return p;
-      }
-      p.key = find_key(KeyKind::Char, static_cast<int>(cp), &shifted);
-      p.shift = p.shift || shifted;
-      return p;
-    }
-    case KeyKind::Named:
-      p.key = find_key(KeyKind::Named, static_cast<int>(k.id), &shifted);
-      return p;
-    case KeyKind::Function: {
-      // Terminals number modified function keys on from F13: twelve each for Shift, Ctrl,
-      // Ctrl+Shift, Alt and Alt+Shift.
-      if (k.id < 1 || k.id > 72) return Pressed{};
-      const int n = static_cast<int>(k.id);
-      const int group = (n - 1) / 12;
-      static constexpr bool GroupShift[] = {false, true, false, true, false, true};
-      static constexpr bool GroupCtrl[] = {false, false, true, true, false, false};
-      static constexpr bool GroupAlt[] = {false, false, false, false, true, true};
-      p.shift = p.shift || GroupShift[group];
-      p.ctrl = p.ctrl || GroupCtrl[group];
-      p.alt = p.alt || GroupAlt[group];
-      p.key = find_key(KeyKind::Function, (n - 1) % 12 + 1, &shifted);
-      return p;
-    }
-  }
-  return Pressed{};
-}
-
-// The PC keyboard services' character and scan code, combined with the modifiers in the
-// order the calculator's key reading applies them; Shift counts as the left Shift.
-KeyCode key_code(const Pressed& p) {
-  const PcKey& k = *p.key;
-  const int s = p.alt ? k.alt_scan : p.ctrl ? k.ctrl_scan : p.shift ? k.shift_scan : k.scan;
-  const int c = p.shift ? k.shift_ch : k.ch;
-  int code = c != 0 ? c : 1000 + s;
-  if (p.alt) code = 1000 + s;
-  if (p.ctrl) code = 3000 + s;
-  if (p.ctrl && p.shift) code = 4000 + s;
-  if (p.ctrl && p.alt) code = 6000 + s;
-  if (p.alt && p.shift) code = 7000 + s;
-  return static_cast<KeyCode>(code);
-}
-
-}  // namespace
-
-namespace {
-
+constexpr unsigned char Esc = 0x1B;
+constexpr std::string_view PasteStart = "\x1b[200~";
 constexpr std::string_view PasteEndMarker = "\x1b[201~";
 
 // ESC with one of these opens a terminal string: DCS, SOS, OSC, PM, APC.
@@ -260,187 +23,37 @@ bool string_introducer(unsigned char b) {
   return b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_';
 }
 
-// True when a read holds the bytes of one key and nothing more: one byte, one UTF-8
-// character, Alt with a key, or one whole SS3 or control sequence.
-bool one_key(std::string_view bytes) {
-  if (bytes.size() == 1) return true;
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead >= 0xC0) {
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (bytes.size() != length) return false;
-    for (std::size_t i = 1; i < length; ++i)
-      if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return false;
-    return true;
-  }
-  if (lead != 0x1B) return false;
-  if (bytes.size() == 2) return bytes[1] != '\x1b';
-  if (bytes[1] == 'O') return bytes.size() == 3;
-  if (bytes[1] != '[' || bytes.size() > 32) return false;
-  for (std::size_t i = 2; i + 1 < bytes.size(); ++i)
-    if (bytes[i] < 0x20 || bytes[i] > 0x3F) return false;
-  return bytes.back() >= 0x40 && bytes.back() <= 0x7E;
+bool final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+
+// The screen code of a character, or 0 when the screen has none for it.
+std::uint8_t screen_code(char32_t cp) {
+  if (cp >= 0x20 && cp < 0x7F) return static_cast<std::uint8_t>(cp);
+  for (int code = 128; code < 256; ++code)
+    if (Cp437ToUnicode[code] == cp) return static_cast<std::uint8_t>(code);
+  return 0;
 }
 
-}  // namespace
-
-// Whether these bytes, taken as the open paste's or string's text, would end it.
-bool KeyDecoder::ends_open(std::string_view bytes) const {
-  if (mode_ == Mode::Paste)
-    return (paste_tail_ + std::string(bytes)).find(PasteEndMarker) != std::string::npos;
-  if (string_escape_ && bytes[0] == '\\') return true;
-  return bytes.find_first_of("\x07\x9c") != std::string_view::npos ||
-         bytes.find("\x1b\\") != std::string_view::npos;
-}
-
-void KeyDecoder::feed(std::string_view bytes) {
-  if (bytes.empty()) return;
-  std::string joined;
-  if (open() && stalled_) {
-    if (pending_.empty() && one_key(bytes) && !ends_open(bytes)) {
-      pending_ = bytes;  // perhaps a key: force() says so when nothing follows
-      return;
+// Pasted UTF-8 as screen codes: ASCII as it is, other characters as their CP437 code when
+// there is one; the rest, and bytes that are no character, are dropped.
+std::string cp437_text(std::string_view utf8) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp = 0;
+    const std::size_t length = read_utf8(utf8, i, &cp);
+    if (length == 0) {
+      ++i;
+      continue;
     }
-    // A burst: the stalled paste or string goes on, with the key held before it.
-    stalled_ = false;
-    joined = std::exchange(pending_, {}) + std::string(bytes);
-    bytes = joined;
-  }
-  for (const char c : bytes) take(static_cast<unsigned char>(c));
-}
-
-void KeyDecoder::take(unsigned char b) {
-  const char c = static_cast<char>(b);
-  if (mode_ == Mode::Paste) {
-    take_pasted(c);
-    return;
-  }
-  if (mode_ == Mode::String) {
-    take_string(b);
-    return;
-  }
-  if (mode_ == Mode::X10Mouse) {
-    take_x10(b);
-    return;
-  }
-  // Non-ASCII text has no key code on this keyboard; dropping every byte from 0x80 up
-  // drops whole UTF-8 characters and any invalid ones alike.
-  if (b >= 0x80) return;
-  if (sequence_.empty()) {
-    if (b == 0x1B) {
-      sequence_ = c;
-      return;
+    i += length;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (const std::uint8_t code = screen_code(cp); code != 0) {
+      out += static_cast<char>(code);
     }
-    push(std::string_view(&c, 1));
-    return;
   }
-  // An Escape always starts a new key: whatever is held is finished, so two Escapes typed
-  // quickly stay two keys. Only right after a string introducer it may be an empty string's ST.
-  if (b == 0x1B &&
-      !(sequence_.size() == 2 && string_introducer(static_cast<unsigned char>(sequence_[1])))) {
-    finish_sequence();
-    sequence_ = c;
-    return;
-  }
-  if (sequence_ == "\x1b") {
-    if (b == '[' || b == 'O' || string_introducer(b)) {
-      sequence_ += c;
-      return;
-    }
-    // Alt with a key. The key is split alone: Escape with some letters would open a string
-    // (ESC P, ESC ]) that swallows the keys after it.
-    sequence_.clear();
-    with_alt_ = true;
-    push(std::string_view(&c, 1));
-    with_alt_ = false;
-    return;
-  }
-  if (sequence_.size() == 2 && string_introducer(static_cast<unsigned char>(sequence_[1]))) {
-    // Text right after the introducer: a terminal string, not Alt with a key.
-    sequence_.clear();
-    mode_ = Mode::String;
-    stalled_ = false;
-    string_bytes_ = 0;
-    string_overlong_ = false;
-    string_escape_ = false;
-    string_utf8_left_ = 0;
-    take_string(b);
-    return;
-  }
-  if (sequence_ == "\x1bO") {
-    sequence_ += c;
-    push(sequence_);
-    sequence_.clear();
-    return;
-  }
-  // A control sequence: parameters, then intermediates, then one final byte. Keys never use
-  // intermediates nor private markers, so such a sequence is dropped unless it is a mouse
-  // report or a paste.
-  if (b >= 0x40 && b <= 0x7E) {
-    sequence_ += c;
-    finish_control_sequence();
-    return;
-  }
-  if (b >= 0x20 && b <= 0x3F) {
-    // A private marker (< = > ?) opens replies and mouse reports, never a key.
-    const bool private_marker = sequence_.size() == 2 && b >= 0x3C;
-    sequence_ += c;
-    if (b >= '0' && b <= '9') {
-      ++parameter_digits_;
-    } else if (b == ';' || b == ':') {
-      parameter_digits_ = 0;
-      ++parameters_;
-    }
-    if (b <= 0x2F || private_marker || sequence_.size() > 64) sequence_unusable_ = true;
-    // Mouse reports are read apart, so only what is split into keys needs the bound.
-    if (parameter_digits_ > MaxParameterDigits || parameters_ > MaxParameters)
-      sequence_unusable_ = true;
-    if (sequence_.size() > 64) sequence_.resize(3);  // dropped whole; no need to keep it
-    return;
-  }
-  // A control character cuts the sequence short: it ends as it stands, then counts itself.
-  finish_sequence();
-  take(b);
+  return out;
 }
-
-// One byte of a terminal string: nothing of it is kept, it only has to be seen to end.
-void KeyDecoder::take_string(unsigned char b) {
-  if (string_escape_) {
-    string_escape_ = false;
-    end_string();
-    if (b == '\\') return;  // ST
-    // An Escape that starts something else ends the string unfinished.
-    take(0x1B);
-    take(b);
-    return;
-  }
-  const bool utf8_st = b == 0x9C && string_utf8_left_ == 1 && string_utf8_lead_ == 0xC2;
-  if (b == 0x07 || utf8_st || (b == 0x9C && string_utf8_left_ == 0)) {  // BEL, or ST as C1
-    end_string();
-    return;
-  }
-  if (b == 0x1B) {
-    string_escape_ = true;
-    return;
-  }
-  if (b >= 0xC0) {
-    string_utf8_lead_ = b;
-    string_utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-  } else if (b >= 0x80 && string_utf8_left_ > 0) {
-    --string_utf8_left_;
-  } else {
-    string_utf8_left_ = 0;
-  }
-  if (++string_bytes_ > MaxStringBytes) string_overlong_ = true;
-}
-
-void KeyDecoder::end_string() {
-  mode_ = Mode::Keys;
-  stalled_ = false;
-  string_escape_ = false;
-  string_overlong_ = false;
-}
-
-namespace {
 
 // "<b;x;y" from an SGR mouse report: three decimal numbers.
 bool sgr_mouse_numbers(std::string_view text, int numbers[3]) {
@@ -458,133 +71,410 @@ bool sgr_mouse_numbers(std::string_view text, int numbers[3]) {
   return text.empty();
 }
 
-// Pasted UTF-8 as screen codes: ASCII as it is, other characters as their CP437 code when
-// there is one; the rest, and invalid bytes, are dropped.
-std::string cp437_text(const std::string& utf8) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
+// Parameters that no key sends: too many, or one of too many digits.
+bool oversized_parameters(std::string_view body) {
+  std::size_t digits = 0;
+  int count = 1;
+  for (const char c : body) {
+    if (c == ';' || c == ':') {
+      digits = 0;
+      if (++count > KeyDecoder::MaxParameters) return true;
+    } else if (c >= '0' && c <= '9' && ++digits > KeyDecoder::MaxParameterDigits) {
+      return true;
     }
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      ++i;
-      continue;
-    }
-    char32_t cp = lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    for (int code = 128; code < 256; ++code)
-      if (Cp437ToUnicode[code] == cp) {
-        out += static_cast<char>(code);
-        break;
-      }
   }
-  return out;
+  return false;
+}
+
+// True when a read holds the bytes of one key and nothing more: one byte, one character,
+// Alt with a key, or one whole SS3 or control sequence.
+bool one_key(std::string_view bytes) {
+  if (bytes.size() == 1) return true;
+  char32_t cp = 0;
+  if (read_utf8(bytes, 0, &cp) == bytes.size()) return true;
+  if (static_cast<unsigned char>(bytes[0]) != Esc) return false;
+  if (bytes[1] == '\x1b') return false;
+  if (bytes.size() == 2 || read_utf8(bytes, 1, &cp) == bytes.size() - 1) return true;
+  if (bytes[1] == 'O') return bytes.size() == 3;
+  if (bytes[1] != '[' || bytes.size() > 32) return false;
+  for (std::size_t i = 2; i + 1 < bytes.size(); ++i)
+    if (bytes[i] < 0x20 || bytes[i] > 0x3F) return false;
+  return final_byte(static_cast<unsigned char>(bytes.back())) || bytes.back() == '$';
 }
 
 }  // namespace
 
-void KeyDecoder::finish_control_sequence() {
-  const std::string_view body = std::string_view(sequence_).substr(2, sequence_.size() - 3);
-  const char final_byte = sequence_.back();
-  int numbers[3];
-  if (sequence_ == "\x1b[M") {
-    mode_ = Mode::X10Mouse;
-    report_.clear();
-  } else if (sequence_ == "\x1b[200~") {
-    mode_ = Mode::Paste;
-    stalled_ = false;
-    pasted_.clear();
-    paste_tail_.clear();
-    paste_overflow_ = false;
-  } else if (final_byte == 'u' && body.size() >= 2 && body[0] == '?' &&
-             body.find_first_not_of("0123456789", 1) == std::string_view::npos) {
-    keyboard_protocol_reply_ = true;
-  } else if ((final_byte == 'M' || final_byte == 'm') && sgr_mouse_numbers(body, numbers)) {
-    mouse(numbers[0], numbers[1], numbers[2], final_byte == 'm');
-  } else if (!sequence_unusable_ &&
-             std::string_view("ABCDEFHPQRSZ~u").find(final_byte) != std::string_view::npos) {
-    // Only the final bytes keys end with: others end reports and replies, which are no keys.
-    push(sequence_);
-  }
-  sequence_.clear();
-  sequence_unusable_ = false;
-  parameter_digits_ = 0;
-  parameters_ = 1;
+KeyDecoder::Parsed KeyDecoder::need_more() {
+  Parsed p;
+  p.step = Parsed::Step::NeedMore;
+  return p;
 }
 
-void KeyDecoder::take_x10(unsigned char b) {
-  report_ += static_cast<char>(b);
-  if (report_.size() < 3) return;
-  mode_ = Mode::Keys;
-  const int button = static_cast<unsigned char>(report_[0]) - 32;
-  const int column = static_cast<unsigned char>(report_[1]) - 32;
-  const int row = static_cast<unsigned char>(report_[2]) - 32;
-  // This old form tells a release only as "button 3", not which one.
-  if ((button & 3) == 3 && (button & 64) == 0)
-    mouse(0, column, row, true);
-  else
-    mouse(button, column, row, false);
+int KeyDecoder::silence_ms() const { return std::max(QuietSpellMs, setup_.escape_delay_ms); }
+
+int KeyDecoder::hold_ms() const {
+  if (open())
+    return !stalled_ && !(mode_ == Mode::String && string_bytes_ > MaxStringBytes)
+               ? silence_ms()
+               : setup_.escape_delay_ms;
+  // Only Escapes held: whether they are keys is the escape delay's to decide.
+  if (!held_.empty() && held_.find_first_not_of('\x1b') == std::string::npos)
+    return setup_.escape_delay_ms;
+  return silence_ms();
+}
+
+// Whether these bytes, taken as the open paste's or string's text, would end it.
+bool KeyDecoder::ends_open(std::string_view bytes) const {
+  if (mode_ == Mode::Paste)
+    return (paste_tail_ + std::string(bytes)).find(PasteEndMarker) != std::string::npos;
+  if (string_escape_ && bytes[0] == '\\') return true;
+  return bytes.find_first_of("\x07\x9c") != std::string_view::npos ||
+         bytes.find("\x1b\\") != std::string_view::npos;
+}
+
+// Whether these bytes may be the start of the open paste's or string's end: then they are its
+// text, not a key typed after it.
+bool KeyDecoder::may_end_open(std::string_view bytes) const {
+  if (mode_ == Mode::Paste) return PasteEndMarker.substr(0, bytes.size()) == bytes;
+  return bytes == "\x1b";
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::string joined;
+  if (open() && stalled_) {
+    if (pending_.empty() && one_key(bytes) && !ends_open(bytes) && !may_end_open(bytes)) {
+      pending_ = bytes;  // perhaps a key: force() says so when nothing follows
+      return;
+    }
+    // A burst: the stalled paste or string goes on, with the key held before it.
+    stalled_ = false;
+    joined = std::exchange(pending_, {}) + std::string(bytes);
+    bytes = joined;
+  }
+  held_.append(bytes);
+  frame(false);
+}
+
+// Frames the held bytes as far as they go. complete: nothing more is coming for them, so a
+// frame begun is taken as it stands.
+void KeyDecoder::frame(bool complete) {
+  std::size_t at = 0;
+  while (at < held_.size()) {
+    const std::string_view rest = std::string_view(held_).substr(at);
+    if (mode_ == Mode::Paste) {
+      at += take_pasted(rest);
+      continue;
+    }
+    if (mode_ == Mode::String) {
+      bool escape_again = false;
+      at += take_string(rest, &escape_again);
+      // An Escape that starts something else ended the string: it is read again as input.
+      if (escape_again) held_.insert(at, 1, '\x1b');
+      continue;
+    }
+    if (mode_ == Mode::Overlong) {
+      at += skip_overlong(rest);
+      continue;
+    }
+    Parsed p = parse(rest, complete);
+    if (p.step != Parsed::Step::Done) break;
+    at += p.length;
+    if (p.key) {
+      KeyCode code = pc_key_code(*p.key);
+      if (code == 0) code = p.typed;  // a character outside ASCII that is no Alt key
+      if (code != 0) enqueue(InputEvent::of_key(code, p.typed));
+    }
+    if (p.event) enqueue(std::move(*p.event));
+    if (p.opens != Mode::Keys) begin(p.opens);
+  }
+  held_.erase(0, at);
+}
+
+KeyDecoder::Parsed KeyDecoder::parse(std::string_view in, bool complete) {
+  const auto lead = static_cast<unsigned char>(in[0]);
+  const auto done = [](std::size_t n) {
+    Parsed p;
+    p.step = Parsed::Step::Done;
+    p.length = n;
+    return p;
+  };
+  if (lead == Esc || (lead >= 0x80 && lead <= 0x9F)) {
+    // The terminal's own strings and the alternate forms come first.
+    const KeyStrings::Found found = setup_.strings.match(in);
+    if (found.match == KeyStrings::Match::Whole) {
+      Parsed p = done(found.length);
+      p.key = found.key;
+      return p;
+    }
+    if (found.match == KeyStrings::Match::Prefix && !complete) return need_more();
+  }
+  if (lead == Esc) return parse_escape(in, complete);
+  if (lead >= 0x80 && lead <= 0x9F) {
+    // C1 controls: the 8-bit forms of CSI, SS3 and the string introducers. In UTF-8 they
+    // cannot be part of a character here, since a lead byte would have taken them.
+    if (lead == 0x9B) return parse_control_sequence(in, 1, complete);
+    if (lead == 0x8F) return parse_ss3(in, 1, complete);
+    Parsed p = done(1);
+    if (string_introducer(static_cast<unsigned char>(lead - 0x40))) p.opens = Mode::String;
+    return p;
+  }
+  if (lead >= 0x80) return parse_character(in, complete);
+  Parsed p = done(1);
+  p.key = key_of_byte(lead);
+  return p;
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view in, bool complete) {
+  Parsed p;
+  p.step = Parsed::Step::Done;
+  if (in.size() == 1) {
+    if (!complete) return need_more();
+    p.length = 1;
+    p.key = named_key(NamedKey::Escape);
+    return p;
+  }
+  const auto second = static_cast<unsigned char>(in[1]);
+  if (second == Esc) {
+    // Escape before a sequence is Alt with its key (Alt-Up in rxvt); two Escapes typed are two.
+    if (in.size() == 2 && !complete) return need_more();
+    if (in.size() > 2 && (in[2] == '[' || in[2] == 'O')) {
+      Parsed inner = parse(in.substr(1), complete);
+      if (inner.step == Parsed::Step::NeedMore) return inner;
+      if (inner.step == Parsed::Step::Done && !inner.event && inner.opens == Mode::Keys) {
+        inner.length += 1;
+        if (inner.key) inner.key->alt = true;
+        return inner;
+      }
+    }
+    p.length = 1;
+    p.key = named_key(NamedKey::Escape);
+    return p;
+  }
+  if (in.size() == 2 && (second == '[' || second == 'O' || string_introducer(second))) {
+    // Nothing came after the introducer for a whole silence: the user typed Alt with that key.
+    if (!complete) return need_more();
+    p.length = 2;
+    p.key = key_of_byte(second);
+    p.key->alt = true;
+    return p;
+  }
+  if (second == '[') return parse_control_sequence(in, 2, complete);
+  if (second == 'O') return parse_ss3(in, 2, complete);
+  if (string_introducer(second)) {
+    p.length = 2;
+    p.opens = Mode::String;
+    return p;
+  }
+  if (second >= 0x80) {
+    // Alt with a character outside ASCII: the whole character goes with the Escape, and it
+    // has no code here.
+    const std::size_t length = setup_.utf8 ? utf8_length_of_lead(second) : 1;
+    if (length == 0) {
+      p.length = 1;  // no character: the Escape alone, then the byte for itself
+      p.key = named_key(NamedKey::Escape);
+      return p;
+    }
+    if (in.size() < 1 + length) {
+      if (!complete) return need_more();
+      p.length = in.size();
+      return p;
+    }
+    p.length = 1 + length;
+    return p;
+  }
+  p.length = 2;
+  p.key = key_of_byte(second);
+  p.key->alt = true;
+  return p;
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_control_sequence(std::string_view in, std::size_t start,
+                                                      bool complete) {
+  Parsed p;
+  p.step = Parsed::Step::Done;
+  const auto need = [&](std::size_t bytes) {
+    if (!complete) return need_more();
+    Parsed dropped;  // cut short by a silence: nothing
+    dropped.step = Parsed::Step::Done;
+    dropped.length = std::min(bytes, in.size());
+    return dropped;
+  };
+  if (in.size() == start) return need(start + 1);
+  if (in[start] == 'M') {
+    // An old-style mouse report: three bytes after it, whatever they are.
+    if (in.size() < start + 4) return need(start + 4);
+    const int button = static_cast<unsigned char>(in[start + 1]) - 32;
+    const int column = static_cast<unsigned char>(in[start + 2]) - 32;
+    const int row = static_cast<unsigned char>(in[start + 3]) - 32;
+    p.length = start + 4;
+    // This old form tells a release only as "button 3", not which one.
+    if ((button & 3) == 3 && (button & 64) == 0)
+      p.event = mouse(0, column, row, true);
+    else
+      p.event = mouse(button, column, row, false);
+    return p;
+  }
+  if (in[start] == '[') {
+    // The Linux console's "ESC [ [" and one more byte: its own strings named it if it is a key.
+    if (in.size() < start + 2) return need(start + 2);
+    p.length = start + 2;
+    return p;
+  }
+  bool digits_only = true;
+  for (std::size_t i = start; i < in.size(); ++i) {
+    const auto b = static_cast<unsigned char>(in[i]);
+    // rxvt ends its modified keys with '$', which is otherwise an intermediate byte.
+    if (final_byte(b) || (b == '$' && digits_only && i > start))
+      return finish_control_sequence(in.substr(start, i - start), static_cast<char>(b), i + 1);
+    if (b >= 0x20 && b <= 0x3F) {
+      digits_only = digits_only && b >= '0' && b <= '9';
+      if (i + 1 >= MaxSequenceBytes) {
+        p.length = i + 1;
+        p.opens = Mode::Overlong;
+        return p;
+      }
+      continue;
+    }
+    // A control byte or one from 0x80 up cuts the sequence short: it is dropped, and the byte
+    // counts for itself.
+    p.length = i;
+    return p;
+  }
+  return need(in.size());
+}
+
+KeyDecoder::Parsed KeyDecoder::finish_control_sequence(std::string_view body, char final,
+                                                       std::size_t length) {
+  Parsed p;
+  p.step = Parsed::Step::Done;
+  p.length = length;
+  int numbers[3];
+  if (body == PasteStart.substr(2, 3) && final == '~') {
+    p.opens = Mode::Paste;
+  } else if (final == 'u' && body.size() >= 2 && body[0] == '?' &&
+             body.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+    keyboard_protocol_reply_ = true;
+  } else if ((final == 'M' || final == 'm') && sgr_mouse_numbers(body, numbers)) {
+    p.event = mouse(numbers[0], numbers[1], numbers[2], final == 'm');
+  } else if (!oversized_parameters(body)) {
+    // Replies and reports carry private markers or intermediates: they name no key.
+    p.key = key_of_csi(body, final);
+  }
+  return p;
+}
+
+KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view in, std::size_t start, bool complete) {
+  constexpr std::size_t MaxModifierBytes = 8;
+  Parsed p;
+  p.step = Parsed::Step::Done;
+  for (std::size_t i = start; i < in.size(); ++i) {
+    const auto b = static_cast<unsigned char>(in[i]);
+    if (final_byte(b)) {
+      p.length = i + 1;
+      p.key = key_of_ss3(in.substr(start, i - start), static_cast<char>(b));
+      return p;
+    }
+    if (((b >= '0' && b <= '9') || b == ';') && i - start < MaxModifierBytes) continue;
+    p.length = i;  // no SS3 form: dropped, and the byte counts for itself
+    return p;
+  }
+  if (!complete) return need_more();
+  p.length = in.size();
+  return p;
+}
+
+// A character from 0x80 up. A terminal that sets the eighth bit for Meta sends U+00A0 to
+// U+00FF (in a one-byte locale the bytes themselves) for Alt with the key of the low 7 bits.
+KeyDecoder::Parsed KeyDecoder::parse_character(std::string_view in, bool complete) {
+  Parsed p;
+  p.step = Parsed::Step::Done;
+  char32_t cp = static_cast<unsigned char>(in[0]);
+  if (setup_.utf8) {
+    const std::size_t length = utf8_length_of_lead(static_cast<unsigned char>(in[0]));
+    if (length == 0) {
+      p.length = 1;  // no character starts here
+      return p;
+    }
+    if (in.size() < length) {
+      if (!complete) return need_more();
+      p.length = in.size();
+      return p;
+    }
+    p.length = read_utf8(in, 0, &cp);
+    if (p.length == 0) {
+      p.length = 1;  // malformed: the next byte is looked at afresh
+      return p;
+    }
+  } else {
+    p.length = 1;
+  }
+  p.typed = screen_code(cp);
+  if (cp >= 0xA0 && cp <= 0xFF) {
+    p.key = key_of_byte(static_cast<unsigned char>(cp - 0x80));
+    p.key->alt = true;
+  } else if (p.typed != 0) {
+    p.key = character_key(static_cast<long>(cp));  // no key code: the character alone
+  }
+  return p;
 }
 
 // A mouse report: button code (64 and 65 the wheel, 32 added for motion) and the cell from 1.
-void KeyDecoder::mouse(int button, int column, int row, bool release) {
-  if ((button & 32) != 0 || column < 1 || row < 1) return;  // motion, or off the terminal
-  const int which = button & ~(4 | 8 | 16);                 // without Shift, Alt and Ctrl
+std::optional<InputEvent> KeyDecoder::mouse(int button, int column, int row, bool release) {
+  if ((button & 32) != 0 || column < 1 || row < 1) return std::nullopt;  // motion, or off it
+  const int which = button & ~(4 | 8 | 16);  // without Shift, Alt and Ctrl
   if (which == 64 || which == 65) {
-    if (!release) enqueue(Decoded{which == 64 ? keys::WheelUp : keys::WheelDown});
-    return;
+    if (release) return std::nullopt;
+    return InputEvent::wheel_turn(which == 64 ? -1 : 1);
   }
-  if (which != 0) return;  // only the left button clicks
+  if (which != 0) return std::nullopt;  // only the left button clicks
+  const ScreenPosition at{row - 1, column - 1};
   if (!release) {
-    left_pressed_ = true;
-    press_row_ = row - 1;
-    press_column_ = column - 1;
-    return;
+    pressed_ = at;
+    return std::nullopt;
   }
   // A click is a press and a release on the same cell.
-  if (left_pressed_ && press_row_ == row - 1 && press_column_ == column - 1)
-    enqueue(Decoded{keys::MouseClick, row - 1, column - 1});
-  left_pressed_ = false;
+  const std::optional<ScreenPosition> pressed = std::exchange(pressed_, std::nullopt);
+  if (!pressed || pressed->row != at.row || pressed->column != at.column) return std::nullopt;
+  return InputEvent::click(at);
 }
 
-void KeyDecoder::take_pasted(char c) {
-  paste_tail_ += c;
-  if (paste_tail_.size() > PasteEndMarker.size()) paste_tail_.erase(0, 1);
-  if (pasted_.size() < MaxPasteBytes + PasteEndMarker.size())
-    pasted_ += c;
-  else
-    paste_overflow_ = true;
-  if (paste_tail_ != PasteEndMarker) return;
-  if (pasted_.size() >= PasteEndMarker.size() &&
-      std::string_view(pasted_).substr(pasted_.size() - PasteEndMarker.size()) == PasteEndMarker)
-    pasted_.resize(pasted_.size() - PasteEndMarker.size());
-  end_paste(paste_overflow_ || pasted_.size() > MaxPasteBytes);
+void KeyDecoder::begin(Mode mode) {
+  mode_ = mode;
+  stalled_ = false;
+  pasted_.clear();
+  paste_tail_.clear();
+  paste_overflow_ = false;
+  string_bytes_ = 0;
+  string_escape_ = false;
+  string_utf8_left_ = 0;
+}
+
+std::size_t KeyDecoder::take_pasted(std::string_view bytes) {
+  std::size_t taken = 0;
+  while (taken < bytes.size() && mode_ == Mode::Paste) {
+    const char c = bytes[taken++];
+    paste_tail_ += c;
+    if (paste_tail_.size() > PasteEndMarker.size()) paste_tail_.erase(0, 1);
+    if (pasted_.size() < MaxPasteBytes + PasteEndMarker.size())
+      pasted_ += c;
+    else
+      paste_overflow_ = true;
+    if (paste_tail_ != PasteEndMarker) continue;
+    if (pasted_.size() >= PasteEndMarker.size() &&
+        std::string_view(pasted_).substr(pasted_.size() - PasteEndMarker.size()) == PasteEndMarker)
+      pasted_.resize(pasted_.size() - PasteEndMarker.size());
+    end_paste(paste_overflow_ || pasted_.size() > MaxPasteBytes);
+  }
+  return taken;
 }
 
 // A refused paste gives no event, only the refusal's tone: none of it is taken, as text or keys.
 void KeyDecoder::end_paste(bool refused) {
-  if (refused) {
+  if (refused)
     refused_ = true;
-  } else {
-    Decoded paste{keys::Paste};
-    paste.text = cp437_text(pasted_);
-    enqueue(std::move(paste));
-  }
+  else
+    enqueue(InputEvent::paste(cp437_text(pasted_)));
   pasted_.clear();
   pasted_.shrink_to_fit();  // a paste near the bound should not stay held after it
   paste_tail_.clear();
@@ -593,48 +483,82 @@ void KeyDecoder::end_paste(bool refused) {
   mode_ = Mode::Keys;
 }
 
-void KeyDecoder::enqueue(Decoded d) {
-  if (queue_.size() >= MaxQueuedKeys || queued_paste_bytes_ + d.text.size() > MaxQueuedPasteBytes) {
+// Bytes of a terminal string: nothing of it is kept, it only has to be seen to end. Returns
+// the bytes taken; *escape_again is set when an Escape taken before them starts something else
+// instead of ST, so that it is read again.
+std::size_t KeyDecoder::take_string(std::string_view bytes, bool* escape_again) {
+  std::size_t taken = 0;
+  while (taken < bytes.size() && mode_ == Mode::String) {
+    const auto b = static_cast<unsigned char>(bytes[taken]);
+    if (string_escape_) {
+      end_string();
+      if (b == '\\') return taken + 1;  // ST
+      if (taken == 0)
+        *escape_again = true;
+      else
+        --taken;  // the Escape is the byte before
+      return taken;
+    }
+    ++taken;
+    const bool utf8_st = b == 0x9C && string_utf8_left_ == 1 && string_utf8_lead_ == 0xC2;
+    if (b == 0x07 || utf8_st || (b == 0x9C && string_utf8_left_ == 0)) {  // BEL, or ST as C1
+      end_string();
+      return taken;
+    }
+    if (b == Esc) {
+      string_escape_ = true;
+      continue;
+    }
+    const std::size_t length = utf8_length_of_lead(b);
+    if (b >= 0xC0 && length > 1) {
+      string_utf8_lead_ = b;
+      string_utf8_left_ = length - 1;
+    } else if (b >= 0x80 && string_utf8_left_ > 0) {
+      --string_utf8_left_;
+    } else {
+      string_utf8_left_ = 0;
+    }
+    ++string_bytes_;
+  }
+  return taken;
+}
+
+void KeyDecoder::end_string() {
+  mode_ = Mode::Keys;
+  stalled_ = false;
+  string_escape_ = false;
+}
+
+// The rest of an overlong control sequence, up to its final byte; a control byte, or one from
+// 0x80 up, ends it too and counts for itself.
+std::size_t KeyDecoder::skip_overlong(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x20 && b <= 0x3F) continue;
+    mode_ = Mode::Keys;
+    return final_byte(b) ? i + 1 : i;
+  }
+  return bytes.size();
+}
+
+void KeyDecoder::enqueue(InputEvent event) {
+  if (queue_.size() >= MaxQueuedKeys ||
+      queued_paste_bytes_ + event.text.size() > MaxQueuedPasteBytes) {
     refused_ = true;
     return;
   }
-  queued_paste_bytes_ += d.text.size();
-  queue_.push_back(std::move(d));
-}
-
-void KeyDecoder::push(std::string_view bytes) {
-  split_.clear();
-  split_keys(bytes, with_alt_, split_);
-  for (const TerminalKey& k : split_) {
-    const Pressed p = identify(k);
-    if (p.key != nullptr) enqueue(Decoded{key_code(p)});
-  }
-}
-
-// Takes the collected bytes as a finished key, as if nothing more had come in time.
-void KeyDecoder::finish_sequence() {
-  if (mode_ == Mode::X10Mouse) mode_ = Mode::Keys;  // a report cut short means nothing
-  if (sequence_.size() == 2 && string_introducer(static_cast<unsigned char>(sequence_[1]))) {
-    // Nothing came after the introducer in time: the user typed Alt with that key.
-    with_alt_ = true;
-    push(std::string_view(sequence_).substr(1));
-    with_alt_ = false;
-  } else if (!sequence_.empty() && !sequence_unusable_) {
-    push(sequence_);
-  }
-  sequence_.clear();
-  sequence_unusable_ = false;
-  parameter_digits_ = 0;
-  parameters_ = 1;
+  queued_paste_bytes_ += event.text.size();
+  queue_.push_back(std::move(event));
 }
 
 void KeyDecoder::force() {
   if (!open()) {
-    finish_sequence();
+    if (mode_ == Mode::Overlong) mode_ = Mode::Keys;  // a silence ends it, dropped
+    frame(true);
     return;
   }
   if (!stalled_) {
-    if (mode_ == Mode::String && string_overlong_)
+    if (mode_ == Mode::String && string_bytes_ > MaxStringBytes)
       end_string();  // no reply is this long: the pause ends it
     else
       stalled_ = true;
@@ -646,24 +570,16 @@ void KeyDecoder::force() {
     end_paste(true);
   else
     end_string();
-  const std::string key = std::exchange(pending_, {});
-  for (const char c : key) take(static_cast<unsigned char>(c));
-  finish_sequence();  // it has waited its delay already
+  held_ = std::exchange(pending_, {});
+  frame(true);  // it has waited its delay already
 }
 
-std::optional<KeyCode> KeyDecoder::next() {
+std::optional<InputEvent> KeyDecoder::next() {
   if (queue_.empty()) return std::nullopt;
-  Decoded d = std::move(queue_.front());
+  InputEvent event = std::move(queue_.front());
   queue_.pop_front();
-  if (d.code == keys::MouseClick) {
-    click_row_ = d.row;
-    click_column_ = d.column;
-  }
-  if (d.code == keys::Paste) {
-    queued_paste_bytes_ -= d.text.size();
-    paste_text_ = std::move(d.text);
-  }
-  return d.code;
+  queued_paste_bytes_ -= event.text.size();
+  return event;
 }
 
 }  // namespace velmor

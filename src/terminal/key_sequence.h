@@ -1,8 +1,8 @@
-// KeySequence: what key one framed byte or escape sequence names, with its modifiers.
+// KeySequence: what key one byte or one whole escape sequence names, with its modifiers.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 namespace velmor {
 
@@ -37,11 +37,21 @@ struct TerminalKey {
   bool alt = false;
 };
 
-// Appends the keys in bytes, taken as complete (nothing more will come to finish them): one byte
-// below 0x80 other than a lone Escape's, "\x1bO" with one byte, or a control sequence
-// "\x1b[...", whole or cut short. A sequence cut short is Alt with its second byte, then its
-// other bytes as keys; an SS3 or control sequence that names no key gives nothing, except SS3
-// with a byte no keypad sends, which is Alt-O and then that byte. alt adds Alt to every key.
-void split_keys(std::string_view bytes, bool alt, std::vector<TerminalKey>& out);
+TerminalKey character_key(long code_point, bool ctrl = false);
+TerminalKey named_key(NamedKey key, bool shift = false);
+TerminalKey function_key(int number);
+
+// One byte below 0x80 as a key: a C0 control byte is its character with Ctrl (0x01 Ctrl-a),
+// except Tab, Enter (CR), Escape and Backspace (DEL), which are keys of their own.
+TerminalKey key_of_byte(unsigned char byte);
+
+// The key a whole control sequence "CSI parameters final" names: the xterm forms with their
+// modifier parameter, the keyboard protocol's "CSI code u", rxvt's "$", "^" and "@" suffixes.
+// nullopt when it names none.
+std::optional<TerminalKey> key_of_csi(std::string_view parameters, char final_byte);
+
+// The key a whole "SS3 parameters final" names: the SS3 forms of the cursor keys and F1-F4,
+// with a modifier digit where one is given ("ESC O 2 P"). nullopt when it names none.
+std::optional<TerminalKey> key_of_ss3(std::string_view parameters, char final_byte);
 
 }  // namespace velmor

@@ -5,36 +5,11 @@
 
 #include <cstring>
 
+#include "platform/utf8.h"
+
 namespace velmor {
 
 namespace {
-
-// The length of the well-formed UTF-8 character at text[at], or 0 when it is not one (a stray
-// continuation byte, a cut or overlong sequence, a surrogate, a value beyond U+10FFFF).
-std::size_t utf8_length(std::string_view text, std::size_t at, char32_t* code_point) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t lowest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1Fu, lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0Fu, lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07u, lowest = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0u) != 0x80u) return 0;
-    value = (value << 6) | (byte(at + i) & 0x3Fu);
-  }
-  if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  *code_point = value;
-  return length;
-}
 
 void append_hex(std::string& out, unsigned char byte) {
   static constexpr char Digits[] = "0123456789abcdef";
@@ -66,7 +41,7 @@ std::string printable_text(std::string_view text, bool utf8) {
       }
     } else {
       char32_t code_point = 0;
-      const std::size_t length = utf8_length(text, i, &code_point);
+      const std::size_t length = read_utf8(text, i, &code_point);
       if (length == 0) {
         append_hex(out, byte);
       } else {

@@ -12,6 +12,12 @@ constexpr short CursesOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // the bright colours other than dark grey.
 bool light_background(int background) { return background == 7 || background > 8; }
 
+// Neither black, grey nor white: the foregrounds that differ from their neighbours by hue alone.
+bool coloured_foreground(int foreground) {
+  const int hue = foreground & 7;
+  return hue != 0 && hue != 7;
+}
+
 }  // namespace
 
 bool colours_wanted(bool terminal_has_colours, const char* no_color) {
@@ -38,6 +44,7 @@ CellLook look_of(std::uint8_t attrib, int terminal_colours) {
     look.bold = (foreground & 8) != 0;
   } else {
     look.bold = (foreground & 8) != 0;
+    look.underline = coloured_foreground(foreground);
     look.reverse = light_background(background);
   }
   return look;

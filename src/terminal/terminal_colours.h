@@ -4,14 +4,15 @@
 
 namespace velmor {
 
-// What a cell's attribute byte becomes on a terminal: curses colour numbers plus the bold
-// and reverse attributes that stand in for colours the terminal lacks.
+// What a cell's attribute byte becomes on a terminal: curses colour numbers plus the bold,
+// underline and reverse attributes that stand in for colours the terminal lacks.
 struct CellLook {
   bool coloured = false;  // false on a monochrome terminal: the colours are not used
   short foreground = 7;
   short background = 0;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
   friend bool operator==(const CellLook&, const CellLook&) = default;
 };
 
@@ -25,6 +26,9 @@ short curses_colour(int pc_colour);
 
 // The low four bits are the foreground, the high four the background; bit 7 is a bright
 // background, not blinking. terminal_colours is the terminal's colour count (0 without colour).
+// Without colour a bright foreground is bold, a coloured one (blue to brown, bright or not)
+// underlined and a light background reversed, so that white, yellow and grey text (the plain,
+// Shift and Alt labels) stay three different looks.
 CellLook look_of(std::uint8_t attrib, int terminal_colours);
 
 }  // namespace velmor

@@ -28,6 +28,40 @@ std::string size_notice(int columns, int rows) {
 
 namespace {
 
+constexpr std::uint8_t RightHalf = 0xDE;  // ▐
+constexpr std::uint8_t LeftHalf = 0xDD;   // ▌
+constexpr int HiddenRow = ScreenRows - 1;
+
+// A comma's tail " ▌" on the bottom row under its dot "▐▌", the tail's column given; its two
+// cells one row up are blank, so raising it covers nothing (a window over it has no commas).
+bool raised_comma_at(const TextScreen& screen, int tail_column) {
+  if (tail_column < 1 || tail_column >= ScreenColumns) return false;
+  const int dot_row = HiddenRow - 1;
+  return screen.at(HiddenRow, tail_column).ch == LeftHalf &&
+         screen.at(HiddenRow, tail_column - 1).ch == ' ' &&
+         screen.at(dot_row, tail_column).ch == LeftHalf &&
+         screen.at(dot_row, tail_column - 1).ch == RightHalf &&
+         screen.at(dot_row - 1, tail_column).ch == ' ' &&
+         screen.at(dot_row - 1, tail_column - 1).ch == ' ';
+}
+
+}  // namespace
+
+Cell short_terminal_cell(const TextScreen& screen, int row, int column) {
+  Cell cell = screen.at(row, column);
+  const int dot_row = HiddenRow - 1;
+  if (row != dot_row && row != dot_row - 1) return cell;
+  // Raised, "▐▌" above " ▌": the tail's column keeps "▌" on the dot's row.
+  if (raised_comma_at(screen, column + 1)) {
+    cell.ch = row == dot_row ? ' ' : RightHalf;
+  } else if (row == dot_row - 1 && raised_comma_at(screen, column)) {
+    cell.ch = LeftHalf;
+  }
+  return cell;
+}
+
+namespace {
+
 // The calculator's usual attribute, bright white on black: most cells, and most changed ones.
 constexpr std::uint8_t UsualAttrib = 0x0F;
 
@@ -120,6 +154,7 @@ std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib) {
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
+  if (look.underline) attrs |= A_UNDERLINE;
   short pair = 0;
   if (look.coloured) {
     pair = pair_for(look.foreground, look.background);
@@ -196,7 +231,8 @@ void TerminalDisplay::present(const TextScreen& screen) {
   int changed = 0;
   for (int row = 0; row < shown_rows_; ++row)
     for (int column = 0; column < ScreenColumns; ++column) {
-      const Cell& cell = screen.at(row, column);
+      const Cell cell = shown_rows_ < ScreenRows ? short_terminal_cell(screen, row, column)
+                                                 : screen.at(row, column);
       Cell& shown = shown_[static_cast<std::size_t>(row * ScreenColumns + column)];
       if (whole_ || cell != shown) {
         draw_cell(row, column, cell);

@@ -15,6 +15,11 @@ namespace velmor {
 // longest wording that fits the terminal's width, cut only when none does.
 std::string size_notice(int columns, int rows);
 
+// What a terminal one row short shows at a cell of the model's first 24 rows: the model's own
+// cell, except where a comma mark of the big digits has its tail in the hidden bottom border.
+// Such a comma is shown one row higher, dot and tail, so that it is not taken for a point.
+Cell short_terminal_cell(const TextScreen& screen, int row, int column);
+
 // Needs a curses screen set up (newterm) before it is made, for the colours and glyphs.
 // output_fd is the descriptor curses writes to.
 class TerminalDisplay {
@@ -33,12 +38,13 @@ class TerminalDisplay {
   void show_blank(Cell blank);
   // The calculator's screen cell (row, column) at a terminal cell, if it shows there.
   std::optional<std::pair<int, int>> screen_cell(int terminal_row, int terminal_column) const;
+  // The terminal is smaller than 80 x 24: present() shows the one-line notice instead.
+  bool too_small() const { return rows_ < ScreenRows - 1 || columns_ < ScreenColumns; }
 
  private:
   void draw_cell(int row, int column, Cell cell);
   void show_cursor(const TextScreen& screen);
   void show_notice();
-  bool too_small() const { return rows_ < ScreenRows - 1 || columns_ < ScreenColumns; }
   // doupdate, in one write when the update may be larger than curses' own buffer.
   void send(bool large);
   // The colour pair for these colours, made when first needed; NoPair when none is left.

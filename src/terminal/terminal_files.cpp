@@ -2,7 +2,9 @@
 // the user could not have written or whose contents were not read.
 #include "terminal/terminal_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <vector>
 
@@ -105,6 +108,27 @@ bool may_write(const std::string& path, const struct stat& st) {
   return (st.st_mode & S_IWOTH) != 0;
 }
 
+// The six characters mkstemp puts in place of "XXXXXX".
+constexpr std::size_t UniqueLength = 6;
+
+bool is_unique_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether entry is a name replace_file gives the temporary of one of the names.
+bool is_temporary_of(const std::string& entry, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const std::string start = "." + name + ".";
+    if (entry.size() != start.size() + UniqueLength || entry.compare(0, start.size(), start) != 0)
+      continue;
+    bool unique = true;
+    for (std::size_t i = start.size(); i < entry.size(); ++i)
+      unique = unique && is_unique_character(entry[i]);
+    if (unique) return true;
+  }
+  return false;
+}
+
 mode_t default_mode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -167,10 +191,15 @@ std::string replace_file(const std::string& path, const std::string& contents) {
   std::string temporary = folder_of(target) + "." + base + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return reason(errno);
+  // Locked until it is renamed, so that a start of another run never takes it for one left
+  // behind; the copy of the descriptor keeps the lock past the close that reports errors.
+  flock(fd, LOCK_EX | LOCK_NB);
+  const int lock_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   int error = 0;
   if (fchmod(fd, mode) != 0 || !write_all(fd, contents) || fsync(fd) != 0) error = last_error();
   if (close(fd) != 0 && error == 0) error = last_error();
   if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = last_error();
+  if (lock_fd >= 0) close(lock_fd);
   if (error != 0) {
     // The one place a failed write is cleaned up: the temporary goes, the old file stays.
     unlink(temporary.c_str());
@@ -194,6 +223,41 @@ std::string rename_regular_file(const std::string& from, const std::string& to) 
   }
   if (rename(from.c_str(), to.c_str()) != 0) return reason(last_error());
   return {};
+}
+
+int remove_stale_temporaries(const std::string& folder, const std::vector<std::string>& names) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  std::vector<std::string> found;
+  while (const dirent* entry = readdir(dir))
+    if (is_temporary_of(entry->d_name, names)) found.push_back(entry->d_name);
+  closedir(dir);
+
+  const std::time_t now = std::time(nullptr);
+  const auto left_behind = [&](const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
+           now - st.st_mtime > StaleTemporarySeconds;
+  };
+  int removed = 0;
+  for (const std::string& name : found) {
+    const std::string path = folder + "/" + name;
+    struct stat before {};
+    // Looked at before it is opened: a link, a FIFO or a device is never opened at all.
+    if (lstat(path.c_str(), &before) != 0 || !left_behind(before)) continue;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {
+    }, now_there{};
+    // A run writing it holds its lock; the name must still be the file that was looked at.
+    if (fstat(fd, &opened) == 0 && opened.st_ino == before.st_ino &&
+        opened.st_dev == before.st_dev && left_behind(opened) &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &now_there) == 0 &&
+        now_there.st_ino == opened.st_ino && now_there.st_dev == opened.st_dev &&
+        unlink(path.c_str()) == 0)
+      ++removed;
+    close(fd);
+  }
+  return removed;
 }
 
 }  // namespace velmor

@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmor {
 
@@ -11,14 +12,14 @@ namespace velmor {
 // (its contents were never taken in); a later successful read forgets it again.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes);
 
-// Writes a temporary file beside the target, syncs it and renames it over the target, so the
-// old file stays whole on any failure. Keeps the old file's permission bits; a new file gets
-// 0644 less the umask. A symbolic link is written through to its target and stays a link; a
-// dangling link is replaced by the file itself.
-// Refuses, without touching anything: a target that is not a regular file (a device, a FIFO,
-// a directory), another user's link in a sticky folder that everyone may write (unless the
-// folder's owner made it), a file the user may not write (root is held to the mode bits too),
-// and a name that read_regular_file could not read. Returns an empty string, or the reason.
+// Writes a temporary file beside the target (".NAME.XXXXXX", locked while it is written), syncs
+// it and renames it over the target, so the old file stays whole on any failure. Keeps the old
+// file's permission bits; a new file gets 0644 less the umask. A symbolic link is written through
+// to its target and stays a link; a dangling link is replaced by the file itself. Refuses, without
+// touching anything: a target that is not a regular file (a device, a FIFO, a directory), another
+// user's link in a sticky folder that everyone may write (unless the folder's owner made it), a
+// file the user may not write (root is held to the mode bits too), and a name that
+// read_regular_file could not read. Returns an empty string, or the reason.
 std::string replace_file(const std::string& path, const std::string& contents);
 
 // Renames a regular file over another name in one step. Refuses, without touching anything: a
@@ -26,5 +27,12 @@ std::string replace_file(const std::string& path, const std::string& contents);
 // one the user may not write, and a new name that is held by anything but a regular file or by
 // a file the user may not write. Returns an empty string, or the reason.
 std::string rename_regular_file(const std::string& from, const std::string& to);
+
+// Removes from the folder the temporary files that replace_file gives the names listed and that
+// a run killed while it wrote them left behind: regular files of this user with one name, last
+// written more than StaleTemporarySeconds ago, and not locked by a run that is writing them.
+// Never follows or removes a link and never blocks. Returns how many were removed.
+inline constexpr long StaleTemporarySeconds = 60;
+int remove_stale_temporaries(const std::string& folder, const std::vector<std::string>& names);
 
 }  // namespace velmor

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "terminal/terminal_clock.h"
 
 namespace velmor {
 
-TerminalInput::TerminalInput(int input_fd, int wake_fd) : input_fd_(input_fd), wake_fd_(wake_fd) {}
+TerminalInput::TerminalInput(int input_fd, int wake_fd, KeyDecoder::Setup setup)
+    : input_fd_(input_fd), wake_fd_(wake_fd), decoder_(std::move(setup)) {}
 
 void TerminalInput::read_once() {
   char buffer[4096];
@@ -52,7 +54,7 @@ TerminalInput::Woken TerminalInput::wait(std::int64_t deadline_ms, bool stop_on_
   for (;;) {
     force_overdue_hold();
     const std::int64_t now = monotonic_milliseconds();
-    if (stop_on_key && decoder_.has_key()) return Woken::Key;
+    if (stop_on_key && decoder_.has_input()) return Woken::Key;
     if (closed_) return Woken::Closed;
     if (deadline_ms != NoDeadline && now >= deadline_ms) return Woken::Deadline;
 
@@ -79,7 +81,7 @@ TerminalInput::Woken TerminalInput::wait(std::int64_t deadline_ms, bool stop_on_
 bool TerminalInput::poll_now() {
   read_available();
   force_overdue_hold();
-  return decoder_.has_key();
+  return decoder_.has_input();
 }
 
 }  // namespace velmor

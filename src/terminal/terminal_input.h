@@ -14,21 +14,19 @@ class TerminalInput {
   static constexpr std::int64_t NoDeadline = -1;
 
   // wake_fd (or -1) is watched too: when it becomes readable the wait returns Woken::Wake and
-  // the owner empties it. Neither descriptor is owned.
-  TerminalInput(int input_fd, int wake_fd);
+  // the owner empties it. Neither descriptor is owned. setup: the terminal's key strings, its
+  // character set and the escape delay.
+  TerminalInput(int input_fd, int wake_fd, KeyDecoder::Setup setup = {});
 
-  // Blocks until a key is queued (only when stop_on_key), the monotonic millisecond deadline
+  // Blocks until an input is queued (only when stop_on_key), the monotonic millisecond deadline
   // passes, the wake descriptor is readable or the terminal has answered the keyboard protocol
   // query (both Woken::Wake), or the input is gone. Bytes that arrive are
   // decoded and queued in every case.
   Woken wait(std::int64_t deadline_ms, bool stop_on_key);
   // Takes whatever has arrived without waiting; true when a key is queued.
   bool poll_now();
-  std::optional<KeyCode> next() { return decoder_.next(); }
-  // The details of the last keys::MouseClick and keys::Paste that next() returned.
-  int click_row() const { return decoder_.click_row(); }
-  int click_column() const { return decoder_.click_column(); }
-  std::string take_paste() { return decoder_.take_paste(); }
+  // The next input decoded; a click's cell is the terminal's.
+  std::optional<InputEvent> next() { return decoder_.next(); }
   bool keyboard_protocol_reply() const { return decoder_.keyboard_protocol_reply(); }
   // True once after input was refused (keys past the type-ahead bound, a paste refused): the
   // owner sounds the refusal tone.

@@ -5,12 +5,17 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -21,6 +26,7 @@
 #endif
 #include <curses.h>
 
+#include "terminal/key_strings.h"
 #include "terminal/printable_text.h"
 #include "terminal/terminal_clipboard.h"
 #include "terminal/terminal_clock.h"
@@ -38,7 +44,6 @@ namespace {
 
 constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
-constexpr int RefusalTone = 1000;  // input refused: type-ahead past its bound, a paste refused
 
 // A terminfo string without its padding marks ("$<5>"), which only tputs understands.
 std::string capability(const char* name) {
@@ -86,8 +91,28 @@ TerminalModes terminal_modes() {
   }
   modes.on += capability("BE");
   modes.off += capability("BD");
+  // Alt and Meta keys sent as Escape and the key, not with the eighth bit set, which is
+  // xterm's own default; the terminal's own settings are saved first and put back after.
+  if (tigetflag("km") > 0 || tigetflag("XT") > 0) {
+    modes.on += "\033[?1036;1039s\033[?1036;1039h";
+    modes.off = "\033[?1036;1039r" + modes.off;
+  }
   modes.clipboard = has_capability("Ms");
   return modes;
+}
+
+// The curses convention: ESCDELAY, in milliseconds, is how long a lone Escape waits to be told
+// from the start of a key's sequence. A slow link needs more than the default.
+int escape_delay_ms() {
+  constexpr int Longest = 10000;  // past this an Escape would seem lost
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr) return KeyDecoder::EscapeDelayMs;
+  const char* end = text + std::strlen(text);
+  int value = 0;
+  const auto [stop, ec] = std::from_chars(text, end, value);
+  if (ec != std::errc() || stop != end || stop == text || value < 0)
+    return KeyDecoder::EscapeDelayMs;
+  return std::min(value, Longest);
 }
 
 void write_bytes(const std::string& bytes) {
@@ -97,6 +122,16 @@ void write_bytes(const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// EMFILE or ENFILE when no more descriptors can be opened, else 0.
+int descriptor_shortage() {
+  const int fd = fcntl(InputFd, F_DUPFD_CLOEXEC, 0);
+  if (fd >= 0) {
+    close(fd);
+    return 0;
+  }
+  return errno == EMFILE || errno == ENFILE ? errno : 0;
 }
 
 struct TerminalSize {
@@ -131,16 +166,18 @@ void silent_endwin() {
   if (kept_fd >= 0) close(kept_fd);
 }
 
-class TerminalPlatform : public Platform {
+// final: the destructor calls release_terminal, which no subclass may change under it.
+class TerminalPlatform final : public Platform {
  public:
   TerminalPlatform(SCREEN* curses_screen, const termios& saved, const termios& raw,
-                   std::unique_ptr<ResizeSignal> resize, TerminalModes modes)
+                   std::unique_ptr<ResizeSignal> resize, TerminalModes modes,
+                   KeyDecoder::Setup keys)
       : curses_screen_(curses_screen),
         saved_(saved),
         raw_(raw),
         modes_(std::move(modes)),
         resize_(std::move(resize)),
-        input_(InputFd, resize_->fd()),
+        input_(InputFd, resize_->fd(), std::move(keys)),
         display_(terminal_size().rows, terminal_size().columns, OutputFd),
         smcup_bytes_(capability("smcup")) {
     write_bytes(modes_.on);
@@ -149,6 +186,8 @@ class TerminalPlatform : public Platform {
 
   ~TerminalPlatform() override {
     release_terminal();
+    // The files are written by now: the keys' signals may act again.
+    end_key_signal_hold();
     delscreen(curses_screen_);
     std::fflush(stdout);
     disarm_terminal_restore();
@@ -171,57 +210,10 @@ class TerminalPlatform : public Platform {
     present();
   }
 
-  std::optional<InputEvent> wait_input_or_tick() override {
-    const std::optional<KeyCode> key = wait_key_or_tick();
-    if (!key) return std::nullopt;
-    return as_input(*key);
-  }
+  std::optional<InputEvent> wait_input_or_tick() override { return next_input(true); }
 
-  InputEvent wait_input() override { return as_input(wait_key()); }
-
-  std::optional<KeyCode> wait_key_or_tick() {
-    const std::time_t started = wall_seconds();
-    for (;;) {
-      present();
-      if (ending()) return keys::Escape;
-      const std::int64_t deadline = monotonic_milliseconds() + milliseconds_to_next_second();
-      if (auto key = take_key()) return key;
-      switch (input_.wait(deadline, true)) {
-        case TerminalInput::Woken::Key:
-          if (auto key = take_key()) return key;
-          break;
-        case TerminalInput::Woken::Deadline:
-          if (wall_seconds() != started) return std::nullopt;
-          break;
-        case TerminalInput::Woken::Wake:
-          break;  // the next present repaints
-        case TerminalInput::Woken::Closed:
-          terminal_lost();
-          break;
-      }
-    }
-  }
-
-  KeyCode wait_key() {
-    if (in_shell_) keys_without_echo();
-    for (;;) {
-      present();
-      // Once asked to end, every wait answers Escape: dialogs close and the main loop ends.
-      if (ending()) return keys::Escape;
-      if (auto key = take_key()) return *key;
-      switch (input_.wait(TerminalInput::NoDeadline, true)) {
-        case TerminalInput::Woken::Key:
-          if (auto key = take_key()) return *key;
-          break;
-        case TerminalInput::Woken::Closed:
-          terminal_lost();
-          break;
-        case TerminalInput::Woken::Deadline:
-        case TerminalInput::Woken::Wake:
-          break;
-      }
-    }
-  }
+  // Without ticks the wait ends only with an input.
+  InputEvent wait_input() override { return *next_input(false); }
 
   bool key_waiting() override {
     if (ready_ || ending()) return true;
@@ -246,21 +238,23 @@ class TerminalPlatform : public Platform {
     }
   }
 
-  void sound(int timer_divisor) override {
-    last_tone_divisor_ = timer_divisor;
+  // A terminal has one bell: the pitch is not its to choose.
+  void sound(int /*timer_divisor*/) override {
     if (in_shell_)
       write_bytes("\a");
     else
       beep();
   }
 
-  void copy_to_clipboard(const std::string& text) override {
-    if (!modes_.clipboard) return;
+  bool copy_to_clipboard(const std::string& text) override {
+    if (!modes_.clipboard) return false;
     const char* form = tigetstr("Ms");
     const std::string encoded = base64(utf8_of_screen_text(text));
     char selection[] = "c";
     const char* filled = tiparm(form, selection, encoded.c_str());
-    if (filled != nullptr) write_bytes(filled);
+    if (filled == nullptr) return false;
+    write_bytes(filled);
+    return true;
   }
 
   void begin_shell() override {
@@ -331,6 +325,9 @@ class TerminalPlatform : public Platform {
     silent_endwin();
     // During a command the modes are off already; the keyboard push is taken off only once.
     write_bytes_with_deadline(in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
+    // From here the terminal's keys raise signals again; none may end the program before
+    // the files are written.
+    hold_key_signals();
     tcsetattr(InputFd, TCSANOW, &saved_);
     // Given back: a signal from now on has nothing more to restore, and writing the files
     // has nothing to do with the terminal, so the deadline after SIGTERM is called off.
@@ -341,6 +338,11 @@ class TerminalPlatform : public Platform {
 
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override {
     return read_regular_file(name, max_bytes);
+  }
+
+  bool has_file(const std::string& name) override {
+    struct stat st {};
+    return lstat(name.c_str(), &st) == 0;
   }
 
   std::string rename_file(const std::string& from, const std::string& to) override {
@@ -362,6 +364,33 @@ class TerminalPlatform : public Platform {
 
  private:
   static bool ending() { return ending_signal() != 0; }
+
+  // The next key or event; with ticks, nullopt once the wall clock's second has changed.
+  // Once asked to end, every wait answers Escape: dialogs close and the main loop ends.
+  std::optional<InputEvent> next_input(bool ticks) {
+    if (!ticks && in_shell_) keys_without_echo();  // the pause after a command
+    const std::time_t started = wall_seconds();
+    for (;;) {
+      present();
+      if (ending()) return InputEvent::of_key(keys::Escape);
+      const std::int64_t deadline = ticks ? monotonic_milliseconds() + milliseconds_to_next_second()
+                                          : TerminalInput::NoDeadline;
+      if (auto key = take_key()) return key;
+      switch (input_.wait(deadline, true)) {
+        case TerminalInput::Woken::Key:
+          if (auto key = take_key()) return key;
+          break;
+        case TerminalInput::Woken::Deadline:
+          if (ticks && wall_seconds() != started) return std::nullopt;
+          break;
+        case TerminalInput::Woken::Wake:
+          break;  // the next present repaints
+        case TerminalInput::Woken::Closed:
+          terminal_lost();
+          break;
+      }
+    }
+  }
 
   // Job control: a stop request gives the terminal back fully and stops; going on (after
   // our own stop or anyone's) takes it again with every mode and repaints it whole.
@@ -416,39 +445,32 @@ class TerminalPlatform : public Platform {
     set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
   }
 
-  // The decoder's code as the seam hands it over: a click with its cell, a paste with its text.
-  InputEvent as_input(KeyCode code) {
-    switch (code) {
-      case keys::MouseClick:
-        return InputEvent::click(last_click_);
-      case keys::Paste:
-        return InputEvent::paste(std::exchange(paste_, {}));
-      case keys::WheelUp:
-        return InputEvent::wheel_turn(-1);
-      case keys::WheelDown:
-        return InputEvent::wheel_turn(1);
-      default:
-        return InputEvent::of_key(code);
-    }
-  }
-
-  // The next decoded key or event the calculator can use: a click is kept only when it falls
-  // on the calculator's screen, and its place is turned into screen cells.
-  std::optional<KeyCode> take_key() {
+  // The next decoded input the calculator can use: a click is kept only when it falls on the
+  // calculator's screen, and its place is turned into screen cells.
+  std::optional<InputEvent> take_key() {
     if (input_.take_refusal()) sound(RefusalTone);
     if (ready_) return std::exchange(ready_, std::nullopt);
-    while (auto key = input_.next()) {
-      if (*key == keys::Paste) {
-        paste_ = input_.take_paste();
-        return key;
+    while (auto input = input_.next()) {
+      if (input->kind != InputEvent::Kind::Click) {
+        if (refused_behind_notice(*input)) continue;
+        return input;
       }
-      if (*key != keys::MouseClick) return key;
-      const auto at = display_.screen_cell(input_.click_row(), input_.click_column());
+      const auto at = display_.screen_cell(input->cell.row, input->cell.column);
       if (!at || in_shell_) continue;
-      last_click_ = ScreenPosition{at->first, at->second};
-      return key;
+      input->cell = ScreenPosition{at->first, at->second};
+      return input;
     }
     return std::nullopt;
+  }
+
+  // While the too-small notice hides the calculator, what is typed would act unseen: only
+  // Escape (quit and save) and Ctrl-L (redraw) act; any other key or a paste is refused with a
+  // tone, a wheel turn quietly. A click never gets here, as it falls on no screen cell.
+  bool refused_behind_notice(const InputEvent& input) {
+    if (in_shell_ || !display_.too_small()) return false;
+    if (input.is_key(keys::Escape) || input.is_key(keys::CtrlL)) return false;
+    if (input.kind != InputEvent::Kind::Wheel) sound(RefusalTone);
+    return true;
   }
 
   // A key is awaited outside the full screen (after a command): read it raw, unechoed.
@@ -475,11 +497,8 @@ class TerminalPlatform : public Platform {
   bool cooked_ = false;
   bool released_ = false;
   bool resize_pending_ = false;
-  int last_tone_divisor_ = 0;
   bool keyboard_protocol_ = false;
-  std::optional<KeyCode> ready_;  // taken from the input by key_waiting, not yet returned
-  ScreenPosition last_click_;
-  std::string paste_;
+  std::optional<InputEvent> ready_;  // taken from the input by key_waiting, not yet returned
 };
 
 }  // namespace
@@ -516,7 +535,14 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   SCREEN* curses_screen = newterm(nullptr, stdout, stdin);
   if (curses_screen == nullptr) {
     disarm_terminal_restore();
-    *error = "cannot use the terminal type '" + printable_text(term) + "'";
+    // The terminal library says only that it failed; the usual reason besides an unknown type
+    // is that its description could not be opened for want of a descriptor.
+    if (const int lack = descriptor_shortage(); lack != 0) {
+      *error = "cannot read the description of the terminal type '" + printable_text(term) +
+               "': no file descriptor could be opened (" + std::strerror(lack) + ")";
+    } else {
+      *error = "cannot use the terminal type '" + printable_text(term) + "'";
+    }
     return nullptr;
   }
   if (capability("cup").empty()) {
@@ -541,8 +567,10 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   curs_set(0);
 
   try {
+    KeyDecoder::Setup keys{KeyStrings::of_terminal(),
+                           std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0, escape_delay_ms()};
     return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
-                                              std::move(modes));
+                                              std::move(modes), std::move(keys));
   } catch (const std::exception& e) {
     endwin();
     tcsetattr(InputFd, TCSANOW, &saved);

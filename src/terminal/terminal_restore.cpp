@@ -74,6 +74,17 @@ bool installed[SignalLimit];
 std::terminate_handler previous_terminate = nullptr;
 bool exit_hook_registered = false;
 
+bool holding_keys = false;
+sigset_t mask_before_hold;
+int key_signal_held = 0;
+
+sigset_t key_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGQUIT, SIGTSTP}) sigaddset(&set, sig);
+  return set;
+}
+
 void die_of(int sig) {
   // Die of the signal, as if it had never been caught: it is blocked while a handler runs
   // and is delivered with the default action once it is unblocked.
@@ -292,5 +303,30 @@ void stop_self() {
   sigaction(SIGTSTP, &ours, nullptr);
   stop_requested = 0;
 }
+
+void hold_key_signals() {
+  if (holding_keys) return;
+  const sigset_t keys = key_signals();
+  holding_keys = sigprocmask(SIG_BLOCK, &keys, &mask_before_hold) == 0;
+}
+
+void end_key_signal_hold() {
+  if (!holding_keys) return;
+  holding_keys = false;
+  // Taken from the pending set without being delivered, so no handler or default action runs.
+  const sigset_t keys = key_signals();
+  const timespec now{};
+  for (;;) {
+    const int sig = sigtimedwait(&keys, nullptr, &now);
+    if (sig < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (sig != SIGTSTP && key_signal_held == 0) key_signal_held = sig;
+  }
+  sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+}
+
+int held_key_signal() { return key_signal_held; }
 
 }  // namespace velmor

@@ -47,4 +47,14 @@ bool take_continued();
 // (at once when its process group has nobody to continue it).
 void stop_self();
 
+// Holds SIGINT, SIGQUIT and SIGTSTP, the signals the terminal's keys raise once it is given
+// back, until end_key_signal_hold: the files are written after the terminal is given back,
+// and a key pressed meanwhile must not end the program halfway through them.
+void hold_key_signals();
+// Ends the hold: a SIGINT or SIGQUIT that came meanwhile is kept for held_key_signal, a stop
+// request is dropped (the program is ending). Does nothing when nothing is held.
+void end_key_signal_hold();
+// The SIGINT or SIGQUIT that came while the keys' signals were held, else 0.
+int held_key_signal();
+
 }  // namespace velmor

@@ -2,8 +2,10 @@
 #include "e2e/calculator_session.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace velmor {
@@ -95,13 +97,68 @@ testing::AssertionResult shows_attribute(const TerminalSession& term, int row, i
          << " bg " << rgb(cell.bg) << ", expected attribute " << attribute;
 }
 
-bool run_unprivileged(TerminalOptions& options) {
-  if (::geteuid() != 0) return true;
+namespace {
+
+// Whether a user of none of the path's owners and groups can reach it: every folder on the
+// way searchable by others, and the path itself with the given bits for others.
+bool others_reach(const std::string& path, mode_t bits) {
+  const std::filesystem::path whole = std::filesystem::absolute(path);
+  std::filesystem::path at;
+  for (const auto& part : whole) {
+    at /= part;
+    struct stat st {};
+    if (::stat(at.c_str(), &st) != 0) return false;
+    const mode_t needed = at == whole ? bits : S_IXOTH;
+    if ((st.st_mode & needed) != needed) return false;
+  }
+  return true;
+}
+
+// A copy of the program in a folder of its own that everyone can reach, made once and
+// removed when the tests end; empty when none could be made.
+class ProgramForOthers {
+ public:
+  ProgramForOthers() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmor-bin-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    folder_ = pattern;
+    const std::string copy = folder_ + "/velmor";
+    std::error_code failed;
+    std::filesystem::copy_file(VELMOR_BINARY, copy, failed);
+    if (failed || ::chmod(folder_.c_str(), 0755) != 0 || ::chmod(copy.c_str(), 0755) != 0 ||
+        !others_reach(copy, S_IROTH | S_IXOTH))
+      return;
+    path_ = copy;
+  }
+  ~ProgramForOthers() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::string run_unprivileged(TerminalOptions& options) {
+  if (::geteuid() != 0) return {};
   const passwd* nobody = ::getpwnam("nobody");
-  if (nobody == nullptr) return false;
+  if (nobody == nullptr) return "there is no user nobody to run the program as";
+  if (!others_reach(options.working_dir, S_IRWXO & ~S_IWOTH))
+    return "the user nobody cannot reach the folder " + options.working_dir;
+  if (!options.argv.empty() && !others_reach(options.argv[0], S_IROTH | S_IXOTH)) {
+    static const ProgramForOthers program;
+    if (program.path().empty())
+      return "the user nobody cannot reach " + options.argv[0] +
+             ", and no folder it can reach could be made for a copy";
+    options.argv[0] = program.path();
+  }
   options.run_as_uid = nobody->pw_uid;
   options.run_as_gid = nobody->pw_gid;
-  return true;
+  return {};
 }
 
 TerminalOptions CalculatorTest::options(int rows, int cols) const {

@@ -48,8 +48,11 @@ testing::AssertionResult shows_attribute(const TerminalSession& term, int row, i
                                          int attribute);
 
 // Root writes through any mode bits, so a test of permissions runs the program as "nobody"
-// instead; an ordinary user runs as itself. False when there is no such user to run as.
-bool run_unprivileged(TerminalOptions& options);
+// instead; an ordinary user runs as itself. A checkout in a private folder (mode 0700, as
+// mktemp -d makes) keeps nobody from the program: it then runs a copy of it from a folder
+// nobody can reach. Empty when the options are set, else why the program cannot run as
+// nobody here (no such user, a working folder nobody cannot reach).
+std::string run_unprivileged(TerminalOptions& options);
 
 class CalculatorTest : public ::testing::Test {
  protected:

@@ -104,15 +104,20 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadWithOneLineAndWhatCameBefore
   EXPECT_EQ(again->stderr_text(), "");
 }
 
-TEST_F(ContinuousMemoryTest, FreshStartsEmptyAndStillWritesTheFile) {
+TEST_F(ContinuousMemoryTest, FreshStartsEmptyKeepsTheOldFileAndStillWritesOne) {
   {
     auto first = started_in(folder);
     first->type("1" + keys::Enter + "2" + keys::Enter + "3");
     ASSERT_TRUE(first->wait_for_text(23, 63, stack_field(" 3")));
     ASSERT_TRUE(quit_with_escape(*first));
   }
+  const auto saved = folder.read("VELMOR.STK");
+  ASSERT_TRUE(saved.has_value());
   {
-    auto fresh = started_in(folder, {"--fresh"});
+    auto fresh = started_in(folder, {"--fresh"}, true);
+    // Set aside at start, before the run writes anything.
+    EXPECT_EQ(folder.read("VELMOR.STK.old"), saved);
+    EXPECT_FALSE(folder.read("VELMOR.STK").has_value());
     EXPECT_TRUE(fresh->expect_screen(R"(
 ▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|
 0▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|
@@ -121,7 +126,11 @@ TEST_F(ContinuousMemoryTest, FreshStartsEmptyAndStillWritesTheFile) {
     fresh->type("9");
     ASSERT_TRUE(fresh->wait_for_text(23, 63, stack_field(" 9")));
     ASSERT_TRUE(quit_with_escape(*fresh));
+    EXPECT_EQ(fresh->stderr_text(),
+              "velmor: --fresh: the stacks saved before were kept as VELMOR.STK.old\n"
+              "velmor: --fresh: the trail lines saved before were kept as VELMOR.TRL.old\n");
   }
+  EXPECT_EQ(folder.read("VELMOR.STK.old"), saved);
   auto again = started_in(folder);
   EXPECT_TRUE(again->expect_screen(R"(
 0▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒|

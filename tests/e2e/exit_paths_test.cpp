@@ -26,15 +26,16 @@ int lines_in(const std::string& text) {
 
 using ExitPathsTest = CalculatorTest;
 
-// Every switch the program turns on (mouse reports, bracketed paste) is off again at the end
-// of what it wrote.
+// Every switch the program turns on (mouse reports, bracketed paste, Alt and Meta as Escape)
+// is off again, or put back as it was, at the end of what it wrote.
 testing::AssertionResult modes_off_at_end(const std::string& output) {
   const struct {
     const char* on;
     const char* off;
   } modes[] = {{"\x1b[?1000h", "\x1b[?1000l"},
                {"\x1b[?1006h", "\x1b[?1006l"},
-               {"\x1b[?2004h", "\x1b[?2004l"}};
+               {"\x1b[?2004h", "\x1b[?2004l"},
+               {"\x1b[?1036;1039h", "\x1b[?1036;1039r"}};
   for (const auto& m : modes) {
     const auto on = output.rfind(m.on);
     if (on == std::string::npos) continue;
@@ -77,6 +78,8 @@ TEST_F(ExitPathsTest, SignalsThatEndTheProgramGiveTheTerminalBackWithoutSaving) 
                                     << session->dump_screen();
     EXPECT_TRUE(ended_by_signal(*status, sig));
     EXPECT_TRUE(terminal_restored(*session));
+    // xterm's own Alt and Meta settings were saved before they were set.
+    EXPECT_NE(session->output().find("\x1b[?1036;1039s\x1b[?1036;1039h"), std::string::npos);
     EXPECT_TRUE(modes_off_at_end(session->output()));
     EXPECT_FALSE(own.read("VELMOR.INI").has_value()) << "a signal of this kind saves nothing";
   }
@@ -124,8 +127,10 @@ TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) 
     }
     const auto written = own.read("VELMOR.INI");
     ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(settings_lines(*written)[2], "signif 2") << *written;  // the whole file, rewritten
-    EXPECT_EQ(settings_lines(*written).size(), default_settings_lines().size()) << *written;
+    // The whole file, rewritten; a shorter one fails here rather than being read past its end.
+    const auto lines = settings_lines(*written);
+    ASSERT_EQ(lines.size(), default_settings_lines().size()) << *written;
+    EXPECT_EQ(lines[2], "signif 2") << *written;
   }
 }
 
@@ -201,7 +206,7 @@ TEST_F(ExitPathsTest, AFileSizeLimitOfNothingGivesTheTerminalBackAndAWarningForE
   EXPECT_EQ(lines_in(err), 3) << err;
   EXPECT_EQ(err.rfind("velmor: settings not saved to VELMOR.INI: ", 0), 0u) << err;
   EXPECT_NE(err.find("\nvelmor: stacks not saved to VELMOR.STK: "), std::string::npos) << err;
-  EXPECT_NE(err.find("\nvelmor: trail not saved to VELMOR.TRL: "), std::string::npos) << err;
+  EXPECT_NE(err.find("\nvelmor: trail lines not saved to VELMOR.TRL: "), std::string::npos) << err;
   // No settings or stacks file and no temporary file left behind.
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }

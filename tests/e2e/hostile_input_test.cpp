@@ -71,11 +71,13 @@ TEST_F(HostileInputTest, APasteThatStallsIsStillTextAndRunsNothing) {
   ASSERT_TRUE(term->wait_for_quiet(QuietSpell + Millis{300}));
   EXPECT_TRUE(term->wait_for_snapshot(before, {}, Millis{0})) << term->dump_screen();
   term->type("34 Dtouch RAN\r\x1b[201~");
-  // The whole paste is no number: it is refused with a tone and changes nothing.
+  // The whole paste is no number: it is refused with a tone and changes nothing but the
+  // description line, which says so.
   EXPECT_TRUE(term->wait_until([&] { return bells_in(term->output()) > bells; }))
       << "no refusal tone";
+  EXPECT_TRUE(term->wait_for_text(17, 46, "Paste refused  "));
   ASSERT_TRUE(term->wait_for_quiet());
-  EXPECT_TRUE(term->wait_for_snapshot(before)) << term->dump_screen();
+  EXPECT_TRUE(term->wait_for_snapshot(before, {CellRect{17, 46, 17, 60}})) << term->dump_screen();
   EXPECT_FALSE(folder.read("RAN").has_value()) << "the pasted command ran";
 
   term->type("5");

@@ -1,5 +1,6 @@
 // Input beyond single keys, through a real terminal: mouse clicks, pastes, copying X, undo and
 // redo.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,16 +103,26 @@ TEST_F(InputFeaturesTest, PastedNumberIsTypedAndOtherTextChangesNothing) {
   EXPECT_TRUE(term->wait_until([&] { return contains(term->output(), "\x1b[?2004h"); }))
       << "bracketed paste was not switched on";
 
-  term->type(bracketed_paste("1.5e3") + keys::Enter);
+  term->type(bracketed_paste("1.5e3"));
   EXPECT_TRUE(stack_line_shows(0, "1500.0000"));
+  EXPECT_TRUE(term->wait_for_text(17, 46, "Pasted         "));
+  term->type(keys::Enter);
   EXPECT_TRUE(stack_line_shows(1, "1500.0000"));
   ASSERT_TRUE(term->wait_for_quiet());
   const ScreenSnapshot before = term->snapshot();
 
-  // As keys, "Dq" would open the command prompt and type into it.
-  term->type(bracketed_paste("Dq"));
-  ASSERT_TRUE(term->wait_for_quiet());
-  EXPECT_TRUE(term->wait_for_snapshot(before, {}, Millis{200}));
+  // As keys, "Dq" would open the command prompt and type into it; a number with a thousands
+  // separator is not one number either. Each is refused with a tone and said so.
+  const CellRect description{17, 46, 17, 60};
+  for (const std::string text : {"Dq", "1,234.5"}) {
+    SCOPED_TRACE(text);
+    const long bells = std::count(term->output().begin(), term->output().end(), '\a');
+    term->type(bracketed_paste(text));
+    EXPECT_TRUE(term->wait_for_text(17, 46, "Paste refused  "));
+    EXPECT_TRUE(term->wait_until(
+        [&] { return std::count(term->output().begin(), term->output().end(), '\a') > bells; }));
+    EXPECT_TRUE(term->wait_for_snapshot(before, {description}, Millis{200}));
+  }
   // The next key is still a digit of a new number, not an answer to a prompt.
   term->type("7");
   EXPECT_TRUE(stack_line_shows(0, " 7"));
@@ -132,6 +143,7 @@ TEST_F(InputFeaturesTest, CtrlCPutsXOnTheClipboard) {
   EXPECT_TRUE(term->wait_until([&] { return !clipboard_writes(term->output()).empty(); }))
       << "no clipboard write in the output";
   EXPECT_EQ(clipboard_writes(term->output()), std::vector<std::string>{"2.5"});
+  EXPECT_TRUE(term->wait_for_text(17, 46, "Copied x       "));
   // Ctrl-C is a key here, not an interrupt: the calculator goes on.
   term->type("1+");
   EXPECT_TRUE(stack_line_shows(0, "3.5000"));

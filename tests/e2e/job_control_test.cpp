@@ -93,10 +93,16 @@ class JobControlTest : public CalculatorTest {
 // `to`.
 testing::AssertionResult modes_end(const std::string& output, std::size_t from, bool on,
                                    std::size_t to = std::string::npos) {
-  for (const char* mode : {"\x1b[?1000", "\x1b[?1006", "\x1b[?2004"}) {
+  // Alt and Meta as Escape are not switched off but put back as the terminal had them.
+  const struct {
+    const char* mode;
+    char off;
+  } modes[] = {
+      {"\x1b[?1000", 'l'}, {"\x1b[?1006", 'l'}, {"\x1b[?2004", 'l'}, {"\x1b[?1036;1039", 'r'}};
+  for (const auto& [mode, off] : modes) {
     const std::string tail = output.substr(from, to == std::string::npos ? to : to - from);
     const auto set = tail.rfind(std::string(mode) + "h");
-    const auto reset = tail.rfind(std::string(mode) + "l");
+    const auto reset = tail.rfind(std::string(mode) + off);
     const bool ends_on = set != std::string::npos && (reset == std::string::npos || set > reset);
     const bool ends_off = reset != std::string::npos && (set == std::string::npos || reset > set);
     if (on ? !ends_on : !ends_off)

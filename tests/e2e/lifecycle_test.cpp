@@ -63,13 +63,7 @@ TEST_F(LifecycleTest, UnwritableFolderKeepsTheOldSettingsAndSaysSo) {
   ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
   TerminalOptions o = options();
   o.separate_stderr = true;
-  if (::geteuid() == 0) {
-    // Root writes through any mode bits, so the program runs as an ordinary user instead.
-    const passwd* nobody = ::getpwnam("nobody");
-    ASSERT_NE(nobody, nullptr) << "no unprivileged user to run as";
-    o.run_as_uid = nobody->pw_uid;
-    o.run_as_gid = nobody->pw_gid;
-  }
+  if (const std::string why = run_unprivileged(o); !why.empty()) GTEST_SKIP() << why;
   launch_with(o);
   ASSERT_TRUE(term->started());
   ASSERT_TRUE(wait_for_main_screen());
@@ -83,7 +77,7 @@ TEST_F(LifecycleTest, UnwritableFolderKeepsTheOldSettingsAndSaysSo) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   EXPECT_EQ(err.rfind("velmor: settings not saved to VELMOR.INI: ", 0), 0u) << err;
   EXPECT_NE(err.find("\nvelmor: stacks not saved to VELMOR.STK: "), std::string::npos) << err;
-  EXPECT_NE(err.find("\nvelmor: trail not saved to VELMOR.TRL: "), std::string::npos) << err;
+  EXPECT_NE(err.find("\nvelmor: trail lines not saved to VELMOR.TRL: "), std::string::npos) << err;
 }
 
 TEST_F(LifecycleTest, StandardInputThatIsNoTerminalIsRefused) {

@@ -158,6 +158,7 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
        [](TempFolder& f) { ASSERT_EQ(::symlink("nowhere.ini", f.file("VELMOR.INI").c_str()), 0); },
        false, "3.0000", defaults},
   };
+  std::string skipped;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder own;
@@ -166,8 +167,9 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
     TerminalOptions o = options();
     o.working_dir = own.path();
     o.separate_stderr = true;
-    if (c.unprivileged) {
-      ASSERT_TRUE(run_unprivileged(o)) << "no unprivileged user to run as";
+    if (const std::string why = c.unprivileged ? run_unprivileged(o) : ""; !why.empty()) {
+      skipped += std::string(c.name) + ": " + why + "; ";
+      continue;
     }
     const std::string before = entry_state(own.file("VELMOR.INI"));
     TerminalSession session(o);
@@ -190,6 +192,7 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
     EXPECT_EQ(other_entries(own), std::vector<std::string>{})
         << "something else was left in the folder";
   }
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 TEST_F(SettingsRobustnessTest, OddValuesStartASaneCalculator) {

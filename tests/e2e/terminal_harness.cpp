@@ -22,6 +22,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/utf8.h"
+
 namespace velmor {
 
 namespace {
@@ -32,29 +34,11 @@ void set_cloexec(int fd) { ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXE
 
 void set_nonblocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string glyph_of(const VTermScreenCell& cell) {
   if (cell.chars[0] == 0 || cell.chars[0] == static_cast<std::uint32_t>(-1)) return " ";
   std::string out;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-    append_utf8(out, cell.chars[i]);
+    append_utf8(out, static_cast<char32_t>(cell.chars[i]));
   return out;
 }
 
@@ -77,7 +61,7 @@ bool same_cell(const CellInfo& a, const CellInfo& b) {
     return x.is_default == y.is_default && x.red == y.red && x.green == y.green && x.blue == y.blue;
   };
   return a.glyph == b.glyph && same_colour(a.fg, b.fg) && same_colour(a.bg, b.bg) &&
-         a.bold == b.bold && a.reverse == b.reverse;
+         a.bold == b.bold && a.reverse == b.reverse && a.underline == b.underline;
 }
 
 // A row number right-aligned in two places, as the screen dumps show it.
@@ -99,6 +83,7 @@ std::string describe_cell(const CellInfo& c) {
       "'" + c.glyph + "' fg " + describe_colour(c.fg) + " bg " + describe_colour(c.bg);
   if (c.bold) out += " bold";
   if (c.reverse) out += " reverse";
+  if (c.underline) out += " underline";
   return out;
 }
 
@@ -163,7 +148,12 @@ TerminalSession::TerminalSession(const TerminalOptions& options)
           (std::getenv("PATH") ? std::getenv("PATH") : "/usr/local/bin:/usr/bin:/bin"),
       "HOME=" + (options.working_dir.empty() ? std::string("/") : options.working_dir),
   };
-  for (const auto& extra : options.extra_env) env_strings.push_back(extra);
+  // An extra setting replaces the clean environment's one of the same name (TERM, say).
+  for (const auto& extra : options.extra_env) {
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(env_strings, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env_strings.push_back(extra);
+  }
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -209,6 +199,9 @@ TerminalSession::TerminalSession(const TerminalOptions& options)
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Only standard input, output and error reach the program, as from a terminal's shell:
+    // what the test runner holds open never counts against a descriptor limit a test sets.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     if (stamp) ::clock_gettime(CLOCK_MONOTONIC, stamp);
     ::execve(argv[0], argv.data(), envp.data());
     fail("execve");
@@ -480,6 +473,7 @@ CellInfo TerminalSession::cell(int row, int col) const {
   info.bg = resolve(screen_, raw.bg, false);
   info.bold = raw.attrs.bold != 0;
   info.reverse = raw.attrs.reverse != 0;
+  info.underline = raw.attrs.underline != 0;
   return info;
 }
 
@@ -611,7 +605,7 @@ std::vector<std::string> block_rows(const std::string& block) {
 
 std::string utf8_of(std::uint32_t code_point) {
   std::string out;
-  append_utf8(out, code_point);
+  append_utf8(out, static_cast<char32_t>(code_point));
   return out;
 }
 

@@ -29,7 +29,7 @@ struct TerminalOptions {
   std::string working_dir;        // also HOME for the child, so nothing of the caller leaks in
   int rows = 25;
   int cols = 80;
-  std::vector<std::string> extra_env;  // "NAME=value" on top of the clean environment
+  std::vector<std::string> extra_env;  // "NAME=value" over the clean environment
   bool stdin_from_pipe = false;        // standard input is a pipe (closed at once), not the pty
   bool separate_stderr = false;        // standard error goes to a pipe read by stderr_text()
   std::optional<uid_t> run_as_uid;     // drop to this user (and group) before exec
@@ -49,6 +49,7 @@ struct CellInfo {
   CellColour fg, bg;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
 };
 
 struct ExitStatus {

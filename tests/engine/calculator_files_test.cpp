@@ -242,15 +242,44 @@ TEST_F(ContinuousMemoryTest, FreshStartsAsAFirstRunAndStillWritesTheFile) {
   EXPECT_TRUE(std::isnan(calc->last_x.re));
   EXPECT_EQ(snapshot(calc->screen), snapshot(empty->screen));
 
+  // The saved stacks are kept whole under the old name before anything else happens.
+  EXPECT_EQ(platform.files["VELMOR.STK.old"], stack_file_text(known_contents()));
+  EXPECT_EQ(platform.files.count(StackFileName), 0u);
+
   type("42");
   press(keys::Enter);
-  EXPECT_EQ(shut_down(*calc).of(StackFileName).not_saved, "");
+  const FileNotice stacks = shut_down(*calc).of(StackFileName);
+  EXPECT_EQ(stacks.not_saved, "");
+  EXPECT_EQ(stacks.kept_old, "--fresh: the stacks saved before were kept as VELMOR.STK.old");
   const StackFileReading written = read_stack_file(platform.files[StackFileName], MaxStackMax);
   ASSERT_FALSE(written.damaged);
   ASSERT_EQ(written.contents.stacks[0].size(), 3u);  // 42 typed over X lifts, Enter lifts again
   EXPECT_EQ(written.contents.stacks[0][0].re, 42);
   EXPECT_EQ(written.contents.stacks[1].size(), 1u);
   EXPECT_TRUE(same(written.contents.registers[7], ZeroValue));
+}
+
+TEST_F(ContinuousMemoryTest, FreshKeepsAFileItCannotSetAsideAndSaysNothingWithoutOne) {
+  // Nothing to keep: nothing is said, and the run's file is written.
+  calc = start_calculator(platform, StartOptions{true});
+  FileNotice stacks = shut_down(*calc).of(StackFileName);
+  EXPECT_EQ(stacks.kept_old, "");
+  EXPECT_EQ(platform.files.count("VELMOR.STK.old"), 0u);
+  EXPECT_EQ(platform.files.count(StackFileName), 1u);
+
+  // One that cannot be renamed is never written over by the fresh run.
+  const std::string saved = stack_file_text(known_contents());
+  platform.files[StackFileName] = saved;
+  platform.rename_failure = "it is a symbolic link";
+  calc = start_calculator(platform, StartOptions{true});
+  type("42");
+  press(keys::Enter);
+  stacks = shut_down(*calc).of(StackFileName);
+  EXPECT_EQ(platform.files[StackFileName], saved);
+  EXPECT_EQ(stacks.not_saved, "");
+  EXPECT_EQ(stacks.kept_old,
+            "--fresh: VELMOR.STK could not be kept as VELMOR.STK.old (it is a symbolic link), so "
+            "it was left as it was and the stacks were not saved");
 }
 
 TEST_F(ContinuousMemoryTest, UndoStartsFromTheRestoredState) {

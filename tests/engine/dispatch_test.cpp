@@ -2,6 +2,7 @@
 #include "support/calc_fixture.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/operation_table.h"
 #include "ops/arithmetic.h"
@@ -106,30 +107,37 @@ TEST_F(DispatchTest, IntegerFormatRefusesResultsOf32BitsOrMore) {
   EXPECT_EQ(platform.keys_left(), 0u);
 }
 
-// Any box would ask the empty key script for a key and fail the test.
-TEST_F(DispatchTest, AnOperationAfterAnErrorShowsNoBoxAndLeavesNoCode) {
-  type("5");
-  press(keys::Enter);
-  type("0");
-  queue(keys::Enter);  // dismisses the error box
-  press('/');
-  EXPECT_EQ(calc->run.error_code, 2);
-  type("3");
-  press('+');
-  EXPECT_EQ(calc->run.error_code, 0);
-  EXPECT_EQ(X().re, 3);
-  EXPECT_EQ(platform.keys_left(), 0u);
-}
-
-TEST_F(DispatchTest, CodeSetWhileRedrawingAfterTheReportIsNotShown) {
-  calc->settings.number_format = 5;
-  press(keys::CtrlB);  // last X is still NaN, which the integer formats cannot write
-  EXPECT_TRUE(std::isnan(X().re));
-  EXPECT_EQ(calc->run.error_code, 12);
-  press('X');
-  EXPECT_EQ(calc->run.error_code, 0);
-  EXPECT_EQ(X().re, 0);
-  EXPECT_EQ(platform.keys_left(), 0u);
+// The key after one that left an error code shows no box and leaves no code: any box would
+// ask the empty key script for a key and fail the test.
+TEST_F(DispatchTest, TheKeyAfterAnErrorShowsNoBoxAndLeavesNoCode) {
+  struct Case {
+    const char* name;
+    int format;
+    std::vector<KeyCode> failing;  // the last one fails
+    bool box;                      // the failure was shown in a box (dismissed with Enter)
+    ErrorCode code;
+    bool x_is_nan;
+    std::vector<KeyCode> next;
+    double x_after;
+  } const cases[] = {
+      {"a divide by zero", 1, {'5', keys::Enter, '0', '/'}, true, 2, false, {'3', '+'}, 3},
+      // Last X is still NaN, which the integer formats cannot write: the code is set while
+      // the lines are redrawn after the report.
+      {"a code set while redrawing after the report", 5, {keys::CtrlB}, false, 12, true, {'X'}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start();
+    calc->settings.number_format = static_cast<std::int16_t>(c.format);
+    if (c.box) queue(keys::Enter);
+    for (KeyCode key : c.failing) press(key);
+    EXPECT_EQ(calc->run.error_code, c.code);
+    EXPECT_EQ(std::isnan(X().re), c.x_is_nan);
+    for (KeyCode key : c.next) press(key);
+    EXPECT_EQ(calc->run.error_code, 0);
+    EXPECT_EQ(X().re, c.x_after);
+    EXPECT_EQ(platform.keys_left(), 0u);
+  }
 }
 
 TEST_F(DispatchTest, NegativeResultsOfAnySizePassTheIntegerCheck) {

@@ -45,6 +45,7 @@ TEST_F(InputEventsTest, PastedTextClassification) {
     platform.paste(c.text);
     handle_input(*calc, platform.wait_input());
     EXPECT_EQ(platform.tones.size() == tones, c.taken) << c.text;
+    EXPECT_EQ(screen_text(17, 46, 15), c.taken ? "Pasted         " : "Paste refused  ") << c.text;
     // A taken paste is in X at once, lifted as a typed number; the next key reads it back.
     EXPECT_EQ(top(), c.taken ? 1 : 0) << c.text;
     EXPECT_DOUBLE_EQ(X().re, c.value) << c.text;
@@ -77,6 +78,7 @@ TEST_F(InputEventsTest, CtrlCCopiesTheShortestTextOfX) {
   press(keys::CtrlC);
   ASSERT_EQ(platform.clipboard.size(), 1u);
   EXPECT_EQ(platform.clipboard[0], "0.1");
+  EXPECT_EQ(screen_text(17, 46, 15), "Copied x       ");
   press('p');
   press(keys::CtrlC);
   EXPECT_EQ(platform.clipboard[1], "3.141592653589793");
@@ -85,6 +87,15 @@ TEST_F(InputEventsTest, CtrlCCopiesTheShortestTextOfX) {
   press(keys::CtrlC);
   EXPECT_EQ(platform.clipboard[2], "ff");
   EXPECT_EQ(X().re, 255);  // the key still went through the whole frame
+}
+
+TEST_F(InputEventsTest, CtrlCWithoutAClipboardSaysSo) {
+  platform.clipboard_works = false;
+  type("2");
+  press(keys::CtrlC);
+  EXPECT_EQ(platform.tones, std::vector<int>{RefusalTone});
+  EXPECT_EQ(screen_text(17, 46, 15), "No clipboard   ");
+  EXPECT_EQ(X().re, 2);  // the typed number is stored all the same
 }
 
 TEST_F(InputEventsTest, MenuTakesClicksAndTheWheel) {

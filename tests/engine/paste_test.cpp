@@ -96,7 +96,10 @@ TEST(PasteMessageTest, ATooLongNumberIsNamedInAMessageBoxThatGivesBackTheScreen)
   platform.type('q');
   handle_input(*calc, platform.wait_input());
   EXPECT_EQ(shown, "Pasted number is longer than 32 bits");
-  EXPECT_EQ(changed_cells(before, snapshot(calc->screen)), std::vector<std::string>{});
+  // All the box covered is back; only the description line says what happened.
+  EXPECT_EQ(bytes(calc->screen, 17, 46, 15), "Paste refused  ");
+  for (const std::string& cell : changed_cells(before, snapshot(calc->screen)))
+    EXPECT_EQ(cell.rfind("(17,", 0), 0u) << cell;
   EXPECT_EQ(calc->run.dialog_depth, 0);
   EXPECT_EQ(platform.keys_left(), 0u);
 }

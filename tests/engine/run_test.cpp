@@ -19,13 +19,14 @@ TEST(Run, EscapeSavesTheSettingsAndGivesTheScreenBack) {
   platform.type('o');  // grads
   platform.type(keys::Escape);
 
-  RunNotices notices{{{"untouched", "untouched", "untouched", "untouched"}}};
+  RunNotices notices{{{"untouched", "untouched", "untouched", "untouched", "untouched"}}};
   EXPECT_EQ(run_calculator(platform, &notices), 0);
   ASSERT_EQ(notices.files.size(), 3u);
   for (const FileNotice& file : notices.files) {
     SCOPED_TRACE(file.name);
     EXPECT_EQ(file.damaged, "");
     EXPECT_EQ(file.not_saved, "");
+    EXPECT_EQ(file.kept_old, "");
   }
   EXPECT_EQ(notices.files[0].name, "VELMOR.INI");
   EXPECT_EQ(notices.files[1].name, "VELMOR.STK");

@@ -280,7 +280,8 @@ TEST_F(TrailTest, FreshStartsEmptyAndKeepsTheOldFileAsOld) {
   EXPECT_EQ(platform.files[std::string(TrailFileName) + ".old"], saved);
   run("2 Enter");
   RunNotices said = restart();
-  EXPECT_EQ(said.of(TrailFileName).damaged, "--fresh: VELMOR.TRL was kept as VELMOR.TRL.old");
+  EXPECT_EQ(said.of(TrailFileName).kept_old,
+            "--fresh: the trail lines saved before were kept as VELMOR.TRL.old");
   EXPECT_EQ(lines(), std::vector<std::string>{"                2"});
 
   // One that cannot be renamed is left as it was, and said so.
@@ -290,10 +291,9 @@ TEST_F(TrailTest, FreshStartsEmptyAndKeepsTheOldFileAsOld) {
   run("3 Enter");
   said = restart();
   EXPECT_EQ(platform.files[TrailFileName], kept);
-  EXPECT_EQ(said.of(TrailFileName).damaged,
-            "--fresh: VELMOR.TRL could not be kept as VELMOR.TRL.old: Permission denied; it was "
-            "left as it was");
-  EXPECT_EQ(said.of(TrailFileName).not_saved, "the file --fresh could not keep was left as it was");
+  EXPECT_EQ(said.of(TrailFileName).kept_old,
+            "--fresh: VELMOR.TRL could not be kept as VELMOR.TRL.old (Permission denied), so it "
+            "was left as it was and the trail lines were not saved");
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_F(DialogKeyTest, CommandRunsTheTypedLineEvenAnEmptyOneAndGivesTheScreenBack
       {"ls -l", 0, {"ls -l"}, {"Press a key..."}, 0},
       {"false", 3, {"false"}, {"Exit status 3", "Press a key..."}, 0},
       {"exit 255", 255, {"exit 255"}, {"Exit status 255", "Press a key..."}, 0},
-      {"nosuch", -1, {"nosuch"}, {"Press a key..."}, InsufficientMemory},
+      // The shell could not be started: nothing to read, so no pause before the error.
+      {"true", -1, {"true"}, {}, InsufficientMemory},
   };
   for (const Case& c : cases) {
     platform.commands_run.clear();
@@ -65,7 +66,7 @@ TEST_F(DialogKeyTest, CommandRunsTheTypedLineEvenAnEmptyOneAndGivesTheScreenBack
     calc.run.error_code = 0;
     platform.type_text(c.typed);
     platform.type(keys::Enter);
-    const bool runs = !c.ran.empty();
+    const bool runs = c.status >= 0;
     if (runs) platform.type('k');  // the pause after the command
 
     std::vector<Cell> during;
@@ -80,7 +81,7 @@ TEST_F(DialogKeyTest, CommandRunsTheTypedLineEvenAnEmptyOneAndGivesTheScreenBack
 
     EXPECT_EQ(platform.commands_run, c.ran) << c.typed;
     EXPECT_EQ(platform.lines_written, c.lines) << c.typed;
-    EXPECT_EQ(platform.shell_sessions, runs ? 1 : 0) << c.typed;
+    EXPECT_EQ(platform.shell_sessions, 1) << c.typed;
     EXPECT_EQ(calc.run.error_code, c.error) << c.typed;
     EXPECT_EQ(description, "DOS command:   ");
     EXPECT_EQ(platform.keys_left(), 0u) << c.typed;
@@ -245,16 +246,16 @@ TEST_F(NumberFormatKeyTest, WholeStackWindowIsRedrawnInTheNewFormat) {
   EXPECT_EQ(screen_text(20, 63, 1), "0");
 }
 
-TEST_F(NumberFormatKeyTest, FailedCommandIsReportedAfterTheKey) {
+TEST_F(NumberFormatKeyTest, AShellThatCannotStartIsReportedAtOnceAndTakesOneKey) {
   platform.shell_status = -1;
-  answer("nosuch");
-  queue(' ');          // the pause after the command
-  queue(keys::Enter);  // the error box
+  answer("true");
+  queue(keys::Enter);  // closes the error box; no pause comes before it
+  queue('5');
   X() = Complex(7.0, 0.0);
   press('D');
-  EXPECT_EQ(platform.keys_left(), 0u);
+  EXPECT_EQ(platform.keys_left(), 1u) << "the error box took more than its key";
   EXPECT_EQ(screen_text(17, 46, 15), "DOS command:   ");
-  EXPECT_EQ(platform.commands_run, std::vector<std::string>{"nosuch"});
+  EXPECT_EQ(platform.commands_run, std::vector<std::string>{"true"});
 }
 
 }  // namespace

@@ -193,14 +193,6 @@ TEST_F(StatisticsTest, IntegerFormatShowsANonNumberAsZeroAndReportsItAfterTheWin
   EXPECT_EQ(calc->run.error_code, 12);
 }
 
-TEST_F(StatisticsTest, EmptyStackXIsRefused) {
-  calc->stacks.set_top(-1);
-  run_operation(*calc, statistics, {1, 0}, {2, 0});
-  EXPECT_EQ(calc->run.error_code, NotEnoughNumbers);
-  EXPECT_TRUE(platform.snapshots.empty());
-  calc->stacks.set_top(0);
-}
-
 TEST_F(StatisticsTest, KeyThroughTheMainLoop) {
   for (const KeyCode key : {KeyCode{'3'}, KeyCode{'.'}, KeyCode{'5'}, keys::Enter}) {
     handle_key(*calc, key);

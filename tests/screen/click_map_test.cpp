@@ -44,6 +44,62 @@ TEST(ClickMap, ALayerHasAKeyExactlyWhenItHasALabel) {
   }
 }
 
+// Where a label stands on the key map: the row and column of its first cell.
+struct LabelPlace {
+  int row = -1, column = -1, found = 0;
+};
+LabelPlace place_of(std::string_view label) {
+  LabelPlace at;
+  for (int i = 0; i < static_cast<int>(KeyMap.size()); ++i) {
+    const KeyBox& key = KeyMap[static_cast<std::size_t>(i)];
+    const std::string_view layers[] = {key.shift, key.plain, key.alt};
+    for (int layer = 0; layer < 3; ++layer) {
+      std::string_view text = layers[layer];
+      while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+      if (text != label) continue;
+      at = {key_box_row(i) + 1 + layer, key_box_column(i) + 1, at.found + 1};
+    }
+  }
+  return at;
+}
+
+TEST(ClickMap, EachLabelRunsTheKeyItNames) {
+  // The codes written out here, not taken from the key map: a key map that gave a label
+  // another key's code would run the wrong operation on a click.
+  struct Case {
+    std::string_view label;
+    KeyCode key;
+  };
+  const Case cases[] = {
+      {"R\x19", 'v'},
+      {"R\x18", keys::AltV},
+      {"x\x1Dy", keys::AltC},
+      {"x\x1D?", keys::AltX},
+      {"CLX", 'X'},
+      {"1/x", 'x'},
+      {"sin", 's'},
+      {"sin-1", keys::AltS},
+      {"STO", 'n'},
+      {"RCL", 'm'},
+      {"LSTx", 'b'},
+      {"ReIm", keys::AltR},
+      {"y^x", 'W'},
+      {"\xFBx", 'z'},
+      {"x\xFD", 'Z'},
+      {"ln", 'L'},
+      {"log", keys::AltL},
+      {"Fact", '!'},
+      {"\x10HMS", keys::Alt1},
+      {"\x10H", keys::Alt5},
+      {"Help", '?'},
+  };
+  for (const Case& c : cases) {
+    const LabelPlace at = place_of(c.label);
+    ASSERT_EQ(at.found, 1) << c.label;
+    EXPECT_EQ(key_at(at.row, at.column), c.key) << c.label;
+  }
+}
+
 TEST(ClickMap, LandmarksAndSmallKeys) {
   struct Case {
     int row, column;

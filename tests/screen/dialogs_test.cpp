@@ -249,6 +249,17 @@ TEST_F(DialogTest, PromptEchoesTheLineWithAVisibleCursor) {
   EXPECT_EQ(calc.screen.cursor_visible(), cursor_before);
 }
 
+TEST_F(DialogTest, PromptKeepsCharactersThatATerminalSendsForMetaAsText) {
+  // The terminal set the eighth bit: elsewhere these are Alt-r and Alt-Shift-e.
+  platform.type(keys::AltR, 0x95);           // ò
+  platform.type(keys::alt_shift(18), 0x90);  // É
+  platform.type('x');
+  platform.type(keys::Enter);
+  std::string line;
+  expect_restored([&] { line = prompt_line(dialog_view(calc), "?"); });
+  EXPECT_EQ(line, "\x95\x90x");
+}
+
 TEST_F(DialogTest, PromptDoesNotDrawTheClock) {
   platform.tick();
   platform.type('4');
@@ -330,15 +341,15 @@ TEST(LeadingIntegerTest, ReadsBlanksSignAndDigits) {
       {"99999999999999999999999", LONG_MAX},
       {"-99999999999999999999999", LONG_MIN},
   };
-  for (const Case& c : cases) EXPECT_EQ(leading_integer(c.text), c.value) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(leading_integer_saturating(c.text), c.value) << c.text;
   // The extremes themselves, and one past the largest.
   const std::string most = std::to_string(LONG_MAX);
   const std::string least = std::to_string(LONG_MIN);
   std::string past_most = most;
   ++past_most.back();
-  EXPECT_EQ(leading_integer(most), LONG_MAX);
-  EXPECT_EQ(leading_integer(least), LONG_MIN);
-  EXPECT_EQ(leading_integer(past_most), LONG_MAX);
+  EXPECT_EQ(leading_integer_saturating(most), LONG_MAX);
+  EXPECT_EQ(leading_integer_saturating(least), LONG_MIN);
+  EXPECT_EQ(leading_integer_saturating(past_most), LONG_MAX);
 }
 
 }  // namespace

@@ -40,6 +40,24 @@ class HelpWindowTest : public ::testing::Test {
     return glyphs(copy, row, first, last - first + 1);
   }
 
+  // The inside of the window as shown: one text of screen codes per row, each 72 long.
+  std::vector<std::string> page_shown(const std::vector<Cell>& cells) const {
+    std::vector<std::string> rows;
+    for (int row = HelpBox.top + 1; row < HelpBox.bottom; ++row) {
+      std::string text;
+      for (int c = HelpTextColumn; c < HelpTextColumn + HelpTextWidth; ++c)
+        text.push_back(
+            static_cast<char>(cells[static_cast<std::size_t>(row * ScreenColumns + c)].ch));
+      rows.push_back(text);
+    }
+    return rows;
+  }
+  // The frame's bottom row up to the page number: "└── Page 2 of 3".
+  std::string page_named(const std::vector<Cell>& cells) const {
+    const std::string row = row_of(cells, HelpBox.bottom, HelpBox.left, HelpBox.right);
+    return row.substr(0, row.find(" \xC2\xB7"));
+  }
+
   PeekingPlatform platform;
   std::unique_ptr<Calculator> calc;
   std::vector<std::vector<Cell>> waits;  // the screen each time the program waited for a key
@@ -101,53 +119,138 @@ TEST_F(HelpWindowTest, EachWayInOpensItAndEachWayOutGivesBackTheScreen) {
   }
 }
 
-TEST_F(HelpWindowTest, EveryLineShowsWholeInsideTheFrame) {
+TEST_F(HelpWindowTest, WheelTurnsAndPastesLeaveItOpenAndTheStackAlone) {
+  type("4.5");
+  press(keys::Enter);
+  const std::vector<Cell> before = snapshot(calc->screen);
+  waits.clear();
   platform.type(keys::F1);
+  platform.wheel(1);
+  platform.paste("123");
+  platform.wheel(-1);
   platform.type(keys::Escape);
   handle_input(*calc, platform.wait_input());
-  ASSERT_EQ(waits.size(), 2u);
-  const std::vector<Cell>& open = waits[1];
-  const std::vector<std::string> lines = help_lines(help_keys());
-  ASSERT_LE(lines.size(), 20u) << "more lines than the frame holds";
+  EXPECT_EQ(platform.keys_left(), 0u) << "the window took every input up to the key";
+  ASSERT_FALSE(waits.empty());
+  EXPECT_EQ(row_of(waits.back(), 1, 2, 19), "┌── Velmor help ──") << "open until the key";
+  EXPECT_EQ(changed_cells(before, snapshot(calc->screen)), std::vector<std::string>{});
+  EXPECT_EQ(X().re, 4.5);
+  EXPECT_EQ(calc->stacks.top(), 2);
+}
+
+TEST_F(HelpWindowTest, EveryPageShowsWholeInsideTheFrameAndSaysWhichItIs) {
+  const std::vector<HelpPage> pages = help_pages(help_paragraphs(), help_keys());
+  ASSERT_GE(pages.size(), 2u);
+  platform.type(keys::F1);
+  for (std::size_t i = 1; i < pages.size(); ++i) platform.type(keys::PageDown);
+  platform.type(keys::Escape);
+  handle_input(*calc, platform.wait_input());
+  ASSERT_EQ(waits.size(), pages.size() + 1);  // the opening key, then one wait per page
+
   std::string all;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const int row = HelpBox.top + 1 + static_cast<int>(i);
-    const std::string shown = row_of(open, row, HelpTextColumn, HelpTextColumn + 71);
-    EXPECT_LE(lines[i].size(), 72u) << "cut at the frame: " << lines[i];
-    std::string expected(lines[i]);
-    expected.resize(72, ' ');
-    EXPECT_EQ(shown, expected) << "row " << row;
-    EXPECT_EQ(row_of(open, row, HelpBox.left, HelpBox.left), "│");
-    EXPECT_EQ(row_of(open, row, HelpBox.right, HelpBox.right), "│");
-    all += shown + "\n";
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const std::vector<Cell>& open = waits[p + 1];
+    ASSERT_LE(pages[p].size(), static_cast<std::size_t>(HelpPageRows));
+    const std::vector<std::string> shown = page_shown(open);
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+      std::string expected = r < pages[p].size() ? pages[p][r] : "";
+      EXPECT_LE(expected.size(), static_cast<std::size_t>(HelpTextWidth)) << expected;
+      expected.resize(HelpTextWidth, ' ');
+      EXPECT_EQ(shown[r], expected) << "row " << r;
+      const int row = HelpBox.top + 1 + static_cast<int>(r);
+      EXPECT_EQ(row_of(open, row, HelpBox.left, HelpBox.left), "│");
+      EXPECT_EQ(row_of(open, row, HelpBox.right, HelpBox.right), "│");
+      all += shown[r] + "\n";
+    }
+    EXPECT_EQ(page_named(open),
+              "└── Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()));
+    EXPECT_EQ(row_of(open, HelpBox.bottom, HelpBox.right - 2, HelpBox.right), "──┘");
   }
   // What a new user needs and cannot see on the key map.
-  for (const char* needed :
-       {"Shift", "Alt+key", "Ctrl-A", "e, then its digits", "Negative", "Complex", "Enter",
-        "replaces X", "Del", "Backspace", "Ctrl-Z undo", "Ctrl-Y redo", "Ctrl-C copy",
-        "Ctrl-L redraw", "Ctrl-T trail", "F1", "Escape quits and saves", "VELMOR.INI",
-        "four stacks, registers and last x are kept in VELMOR.STK"}) {
+  for (const char* needed : {"Shift+key", "Alt+key", "Ctrl-A", "e, then its digits", "Negative",
+                             "Complex", "Enter", "replaces X", "Del", "Backspace", "VELMOR.INI",
+                             "registers and last x are kept in VELMOR.STK", "VELMOR.STK.old",
+                             "1,234.5 is refused", "The trail (Ctrl-T)", "VELMOR.TRL.old"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
+  }
+  // Every key of the control-key table, and Escape, on a line of the list with what it does.
+  for (const HelpKey& key : help_keys()) {
+    std::string name = "  " + std::string(key.name);
+    if (key.name.starts_with("Ctrl-")) name.back() = static_cast<char>(name.back() - 'a' + 'A');
+    if (key.name == "?") name = " or ?";
+    bool listed = false;
+    for (std::size_t at = all.find(name); at != std::string::npos; at = all.find(name, at + 1)) {
+      const std::size_t line_end = all.find('\n', at);
+      listed = listed || all.substr(at, line_end - at).find(key.does) != std::string::npos;
+    }
+    EXPECT_TRUE(listed) << key.name << " " << key.does;
   }
 }
 
-TEST(HelpKeys, TheKeysOnNoLabelAreListedFromTheirTable) {
-  const std::vector<std::string> lines = help_lines(help_keys());
-  const auto at = std::find(lines.begin(), lines.end(),
-                            "Keys on no label:  Ctrl-Z undo    Ctrl-Y redo    Ctrl-C copy X");
-  ASSERT_NE(at, lines.end());
-  ASSERT_GE(lines.end() - at, 3);
-  EXPECT_EQ(at[1], "                   Ctrl-L redraw  F1 or ? help   Ctrl-T trail");
-  EXPECT_EQ(at[2], "                   Escape quits and saves");
+TEST_F(HelpWindowTest, PagesTurnWithinTheirEndsAndAnyOtherKeyCloses) {
+  const std::size_t count = help_pages(help_paragraphs(), help_keys()).size();
+  type("2");
+  press(keys::Enter);
+  const std::vector<Cell> before = snapshot(calc->screen);
+  // PgUp on the first page and PgDn on the last stay; the wheel turns as PgDn and PgUp do.
+  platform.type(keys::F1);
+  platform.type(keys::PageUp);
+  for (std::size_t i = 0; i < count; ++i) platform.type(keys::PageDown);
+  platform.wheel(-1);
+  platform.wheel(1);
+  platform.paste("7");
+  platform.type('7');
+  handle_input(*calc, platform.wait_input());
+  auto page = [&](std::size_t p) {
+    return "└── Page " + std::to_string(p) + " of " + std::to_string(count);
+  };
+  std::vector<std::string> expected{page(1), page(1)};  // opened, then PgUp
+  for (std::size_t p = 2; p <= count; ++p) expected.push_back(page(p));
+  expected.push_back(page(count));      // PgDn on the last page
+  expected.push_back(page(count - 1));  // wheel up
+  expected.push_back(page(count));      // wheel down
+  expected.push_back(page(count));      // the paste changes nothing
+  std::vector<std::string> seen;
+  for (std::size_t w = 1; w < waits.size(); ++w) seen.push_back(page_named(waits[w]));
+  EXPECT_EQ(seen, expected);
+  // The 7 closed the window and ran nothing.
+  EXPECT_EQ(changed_cells(before, snapshot(calc->screen)), std::vector<std::string>{});
+  EXPECT_EQ(platform.keys_left(), 0u);
+  EXPECT_EQ(X().re, 2);
+  EXPECT_EQ(calc->stacks.top(), 2);
+}
 
-  // A new row shows in the list with no other change; keys next to each other that do the
-  // same share a place; Ctrl letters are shown in capitals as on the key map.
-  const HelpKey more[] = {
-      {"Ctrl-r", "record"}, {"Ctrl-p", "play"}, {"Alt-p", "play"}, {"Ctrl-t", "trail"}};
-  const std::vector<std::string> grown = help_lines(more);
-  EXPECT_NE(std::find(grown.begin(), grown.end(),
-                      "Keys on no label:  Ctrl-R record  Ctrl-P or Alt-p play Ctrl-T trail"),
-            grown.end());
+TEST(HelpPages, ParagraphsStayWholeAndKeysGoInColumns) {
+  const std::string twelve = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12";
+  const std::string seven = "a\nb\nc\nd\ne\nf\ng";
+  const std::string fifteen = twelve + "\n13\n14\n15";
+  const HelpParagraph paragraphs[] = {
+      {twelve},
+      {seven},  // 12 + a blank + 7 fills the page exactly
+      {"next"},
+      {"own page", HelpParagraph::Text, HelpParagraph::OnANewPage},
+      {"Keys:", HelpParagraph::KeyList},
+      {fifteen},  // does not fit after the keys: on the next page
+  };
+  // Keys next to each other that do the same share a place; Ctrl letters are shown in
+  // capitals, as on the key map.
+  const HelpKey keys[] = {{"F1", "help"},       {"?", "help"},      {"Ctrl-l", "redraw"},
+                          {"Ctrl-z", "undo"},   {"Ctrl-y", "redo"}, {"Ctrl-c", "copy X"},
+                          {"Alt-q", "one more"}};
+  const std::vector<HelpPage> pages = help_pages(paragraphs, keys);
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_EQ(pages[0].size(), 20u);
+  EXPECT_EQ(pages[0][12], "");
+  EXPECT_EQ(pages[0][19], "g");
+  EXPECT_EQ(pages[1], (HelpPage{"next"}));
+  // Six places in cells 19 wide, 3 apart: four would take 85 of the 72 columns, so three, read
+  // down each column.
+  EXPECT_EQ(pages[2],
+            (HelpPage{"own page", "",
+                      "Keys:", "  F1 or ?  help         Ctrl-Z   undo         Ctrl-C   copy X",
+                      "  Ctrl-L   redraw       Ctrl-Y   redo         Alt-q    one more"}));
+  EXPECT_EQ(pages[3].size(), 15u);
 }
 
 TEST_F(HelpWindowTest, HelpAndRedrawWhileTypingKeepTheNumber) {

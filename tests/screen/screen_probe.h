@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "state/calculator.h"
 #include "support/scripted_platform.h"
 
@@ -15,17 +16,7 @@ namespace velmor::testing {
 inline std::string glyphs(const TextScreen& screen, int row, int column, int count) {
   std::string out;
   for (int c = column; c < column + count; ++c) {
-    const char32_t u = Cp437ToUnicode[screen.at(row, c).ch];
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
+    append_utf8(out, Cp437ToUnicode[screen.at(row, c).ch]);
   }
   return out;
 }

@@ -17,29 +17,30 @@ TEST(StackSet, PushOntoFullStackLosesTopEntry) {
   EXPECT_EQ(s.entry(2).re, 1);
 }
 
-TEST(StackSet, DropOnFullStackZeroKeepsTopTwice) {
-  StackSet s(2);
-  s.push({1, 0});
-  s.push({2, 0});
-  s.push({3, 0});
-  s.drop();
-  EXPECT_EQ(s.top(), 2);
-  EXPECT_EQ(s.entry(0).re, 2);
-  EXPECT_EQ(s.entry(1).re, 1);
-  EXPECT_EQ(s.entry(2).re, 1);
-}
-
-TEST(StackSet, DropOnFullOtherStackClearsTop) {
-  StackSet s(2);
-  s.set_current(1);
-  s.push({1, 0});
-  s.push({2, 0});
-  s.push({3, 0});
-  s.drop();
-  EXPECT_EQ(s.top(), 1);
-  EXPECT_EQ(s.entry(0).re, 2);
-  EXPECT_EQ(s.entry(1).re, 1);
-  EXPECT_EQ(s.entry(2).re, 0);
+TEST(StackSet, DropOnAFullStack) {
+  struct Case {
+    const char* name;
+    int stack;
+    int top;            // after the drop
+    double entries[3];  // X first
+  } const cases[] = {
+      {"stack 0 keeps its top value twice", 0, 2, {2, 1, 1}},
+      {"stack 1 clears its top", 1, 1, {2, 1, 0}},
+      {"stack 2 clears its top", 2, 1, {2, 1, 0}},
+      {"stack 3 clears its top", 3, 1, {2, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StackSet s(2);
+    s.set_current(c.stack);
+    s.push({1, 0});
+    s.push({2, 0});
+    s.push({3, 0});
+    ASSERT_EQ(s.top(), 2);
+    s.drop();
+    EXPECT_EQ(s.top(), c.top);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.entry(i).re, c.entries[i]) << "entry " << i;
+  }
 }
 
 TEST(StackSet, DropWithOnlyXGivesZero) {

@@ -21,7 +21,10 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform();
 
   // Script building: keys are consumed in order; a tick makes the clock's second change.
-  void type(KeyCode key) { script_.push_back(Event{false, InputEvent::of_key(key)}); }
+  // typed: the character outside ASCII a terminal sent for the key (its Meta form), or 0.
+  void type(KeyCode key, std::uint8_t typed = 0) {
+    script_.push_back(Event{false, InputEvent::of_key(key, typed)});
+  }
   void type_text(const std::string& text);
   void tick() { script_.push_back(Event{true, {}}); }
   // A click (press and release) on a screen cell, a bracketed paste, a wheel turn (-1 up).
@@ -42,6 +45,7 @@ class ScriptedPlatform : public Platform {
 
   std::vector<int> tones;
   std::vector<std::string> clipboard;
+  bool clipboard_works = true;  // false: a terminal with no way to take a copy
   int presents = 0;
   int repaints = 0;
   std::map<std::string, std::string> files;
@@ -63,9 +67,14 @@ class ScriptedPlatform : public Platform {
   int run_shell(const std::string& command_line) override;
   void write_line(const std::string& text) override { lines_written.push_back(text); }
   void end_shell() override {}
-  void copy_to_clipboard(const std::string& text) override { clipboard.push_back(text); }
+  bool copy_to_clipboard(const std::string& text) override {
+    if (!clipboard_works) return false;
+    clipboard.push_back(text);
+    return true;
+  }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;
+  bool has_file(const std::string& name) override { return files.count(name) != 0; }
   std::string rename_file(const std::string& from, const std::string& to) override;
 
  private:

@@ -10,9 +10,29 @@
 namespace velmor {
 namespace {
 
+// Inputs other than keys, among the key codes a test expects.
+constexpr int Click = -2;
+constexpr int Paste = -3;
+constexpr int WheelUp = -4;
+constexpr int WheelDown = -5;
+
+int code_of(const InputEvent& input) {
+  switch (input.kind) {
+    case InputEvent::Kind::Key:
+      return input.key;
+    case InputEvent::Kind::Click:
+      return Click;
+    case InputEvent::Kind::Paste:
+      return Paste;
+    case InputEvent::Kind::Wheel:
+      return input.wheel < 0 ? WheelUp : WheelDown;
+  }
+  return 0;
+}
+
 std::vector<int> drain(KeyDecoder& d) {
   std::vector<int> codes;
-  while (auto k = d.next()) codes.push_back(*k);
+  while (auto input = d.next()) codes.push_back(code_of(*input));
   return codes;
 }
 
@@ -96,12 +116,15 @@ const Case Cases[] = {
      "12+\x1b[A\x1b"
      "a\r\x03",
      {'1', '2', '+', 1072, 1030, 13, 3046}},
-    {"utf-8 text is dropped", "\xc3\xa9x\xe2\x82\xac", {'x'}},
-    {"invalid utf-8 is dropped", "\xff\x80z\xc3\x9b\xfe\xc0", {'z'}},
-    {"eight-bit csi is dropped",
+    // U+00A0 to U+00FF are what a terminal sends for Alt when it sets the eighth bit.
+    {"latin-1 letters are meta keys", "\xc3\xa9x\xc3\xb2\xc3\x92", {1023, 'x', 1019, 7019}},
+    {"other characters are their screen codes, or nothing", "\xcf\x80\xe2\x82\xacx", {0xE3, 'x'}},
+    {"invalid utf-8 is dropped", "\xff\x80z\xfe\xc0\xed\xa0\x80\xc1\xbfy", {'z', 'y'}},
+    {"eight-bit csi and ss3",
      "\x9b"
-     "A",
-     {'A'}},
+     "C\x9b"
+     "3~\x8fP",
+     {1077, 1083, 1059}},
     {"unknown csi is dropped", "\x1b[7;7Xq", {'q'}},
     {"csi with intermediate bytes is dropped whole", "\x1b[,A\x1b[1 q\x1b[$~z", {'z'}},
     {"overlong csi is dropped whole", "\x1b[" + std::string(100, '1') + "Az", {'z'}},
@@ -139,9 +162,7 @@ const Case Cases[] = {
     {"keypad digits and operators in application mode",
      "\x1bOp\x1bOy\x1bOj\x1bOm\x1bOo\x1bOn\x1bOl\x1bOX",
      {'0', '9', '*', '-', '/', '.', ',', '='}},
-    {"ss3 with a byte no keypad sends is alt-o and that byte",
-     "\x1bOa\x1bO[\x1bO\r",
-     {7024, 'a', 7024, '[', 7024, 13}},
+    {"unknown ss3 is dropped whole", "\x1bO[\x1bOz\x1bO\rq", {13, 'q'}},
     {"ss3 shift tab", "\x1bOZ", {1015}},
     {"the keypad's middle key is no key", "\x1bOE\x1b[E\x1b[1;5Ez", {'z'}},
     {"function keys six to nine csi", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~", {1064, 1065, 1066, 1067}},
@@ -174,7 +195,7 @@ const Case Cases[] = {
      "\x1b[104;5u\x1b[109;5u\x1b[91;5u\x1b[64;5u\x1b[48;3u\x1b[65;5u",
      {8, 3050, 3026, 4003, 1129, 4030}},
     {"keyboard protocol without a code point or beyond ascii is dropped",
-     "\x1b[;5u\x1b[;u\x1b[233u\x1b[57399u\x1b[1114112u\x1b[136u\x1b[155;5uz",
+     "\x1b[;5u\x1b[;u\x1b[233u\x1b[57398u\x1b[57428u\x1b[1114112u\x1b[136u\x1b[155;5uz",
      {'z'}},
     {"keyboard protocol alternates and event types are not read",
      "\x1b[97:65;6u\x1b[97;5:1u\x1b[1;5:3A",
@@ -182,11 +203,11 @@ const Case Cases[] = {
     {"modified characters as csi 27",
      "\x1b[27;5;97~\x1b[27;3;97~\x1b[27;5;13~\x1b[27;2;65~\x1b[27;1;97~",
      {3030, 1030, 3028, 'A', 'a'}},
-    // Once these repeated the key before them.
+    // Cut sequences are dropped or read as typed, never as the key before them.
     {"csi 27 without its character is dropped", "a\x1b[27~\x1b[27;5~\x1b[27;5;~z", {'a', 'z'}},
     {"csi tilde without its number is dropped", "\x1b[3~\x1b[~\x1b[;5~z", {1083, 'z'}},
-    {"control sequence cut short is alt-[ and what was typed", "\x1b[1;5", {1026, '1', ';', '5'}},
-    {"control sequence cut by a control byte", "\x1b[2\r", {1026, '2', 13}},
+    {"control sequence left unfinished is dropped whole", "\x1b[1;5", {}},
+    {"control sequence cut by a control byte", "\x1b[2\r", {13}},
     {"ss3 cut short is alt-o", "\x1bO", {7024}},
 };
 
@@ -196,7 +217,7 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheDelay) {
   KeyDecoder d;
   d.feed("\x1b");
   EXPECT_TRUE(d.incomplete());
-  EXPECT_FALSE(d.has_key());
+  EXPECT_FALSE(d.has_input());
   d.force();
   EXPECT_FALSE(d.incomplete());
   EXPECT_EQ(drain(d), std::vector<int>{27});
@@ -210,7 +231,7 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
     KeyDecoder d;
     d.feed(splits[i][0]);
     EXPECT_TRUE(d.incomplete()) << i;
-    EXPECT_FALSE(d.has_key()) << i;
+    EXPECT_FALSE(d.has_input()) << i;
     d.feed(splits[i][1]);
     EXPECT_FALSE(d.incomplete()) << i;
     EXPECT_EQ(drain(d), std::vector<int>{expected[i]}) << i;
@@ -253,21 +274,17 @@ TEST(KeyDecoder, MouseReportsBecomeClicksAndWheelSteps) {
     int row, column;  // of the last click
   };
   const MouseCase cases[] = {
-      {"left click", "\x1b[<0;11;6M\x1b[<0;11;6m", {keys::MouseClick}, 5, 10},
-      {"click with ctrl held", "\x1b[<16;2;3M\x1b[<16;2;3m", {keys::MouseClick}, 2, 1},
+      {"left click", "\x1b[<0;11;6M\x1b[<0;11;6m", {Click}, 5, 10},
+      {"click with ctrl held", "\x1b[<16;2;3M\x1b[<16;2;3m", {Click}, 2, 1},
       {"release elsewhere is no click", "\x1b[<0;11;6M\x1b[<0;12;6m", {}, 0, 0},
       {"release alone is no click", "\x1b[<0;11;6m", {}, 0, 0},
       {"right and middle buttons", "\x1b[<2;4;4M\x1b[<2;4;4m\x1b[<1;4;4M\x1b[<1;4;4m", {}, 0, 0},
       {"dragging reports nothing", "\x1b[<0;4;4M\x1b[<32;5;4M\x1b[<0;5;4m", {}, 0, 0},
-      {"wheel",
-       "\x1b[<64;9;9M\x1b[<65;9;9M\x1b[<65;9;9M",
-       {keys::WheelUp, keys::WheelDown, keys::WheelDown},
-       0,
-       0},
-      {"old-style click", x10_click, {keys::MouseClick}, 5, 10},
-      {"old-style click far right", x10_far, {keys::MouseClick}, 29, 207},
-      {"old-style wheel", std::string("\x1b[M") + char(96) + "!!", {keys::WheelUp}, 0, 0},
-      {"keys around a click", "1\x1b[<0;3;3M\x1b[<0;3;3m+", {'1', keys::MouseClick, '+'}, 2, 2},
+      {"wheel", "\x1b[<64;9;9M\x1b[<65;9;9M\x1b[<65;9;9M", {WheelUp, WheelDown, WheelDown}, 0, 0},
+      {"old-style click", x10_click, {Click}, 5, 10},
+      {"old-style click far right", x10_far, {Click}, 29, 207},
+      {"old-style wheel", std::string("\x1b[M") + char(96) + "!!", {WheelUp}, 0, 0},
+      {"keys around a click", "1\x1b[<0;3;3M\x1b[<0;3;3m+", {'1', Click, '+'}, 2, 2},
       {"malformed reports are dropped",
        "\x1b[<0;3M\x1b[<;1;1M\x1b[<0;1;1;1M\x1b[<0;0;1M\x1b[<0;0;1mz",
        {'z'},
@@ -279,10 +296,14 @@ TEST(KeyDecoder, MouseReportsBecomeClicksAndWheelSteps) {
     d.feed(c.bytes);
     d.force();
     std::vector<int> codes;
-    while (auto k = d.next()) codes.push_back(*k);
+    ScreenPosition last_click;
+    while (auto input = d.next()) {
+      codes.push_back(code_of(*input));
+      if (input->kind == InputEvent::Kind::Click) last_click = input->cell;
+    }
     EXPECT_EQ(codes, c.codes) << c.name;
-    EXPECT_EQ(d.click_row(), c.row) << c.name;
-    EXPECT_EQ(d.click_column(), c.column) << c.name;
+    EXPECT_EQ(last_click.row, c.row) << c.name;
+    EXPECT_EQ(last_click.column, c.column) << c.name;
   }
 }
 
@@ -309,9 +330,9 @@ TEST(KeyDecoder, BracketedPasteIsOneEventWithItsText) {
   for (const PasteCase& c : cases) {
     KeyDecoder d;
     for (const std::string& f : c.feeds) d.feed(f);
-    ASSERT_EQ(d.next(), std::optional<KeyCode>(keys::Paste)) << c.name;
-    EXPECT_EQ(d.take_paste(), c.text) << c.name;
-    EXPECT_EQ(d.take_paste(), "") << c.name;  // taken once
+    const std::optional<InputEvent> paste = d.next();
+    ASSERT_TRUE(paste && paste->kind == InputEvent::Kind::Paste) << c.name;
+    EXPECT_EQ(paste->text, c.text) << c.name;
     d.force();
     EXPECT_EQ(drain(d), c.after) << c.name;
   }
@@ -324,8 +345,9 @@ TEST(KeyDecoder, APasteOverTheBoundIsRefusedWhole) {
     const bool refused = size > KeyDecoder::MaxPasteBytes;
     EXPECT_EQ(d.take_refusal(), refused) << size;
     if (!refused) {
-      ASSERT_EQ(d.next(), std::optional<KeyCode>(keys::Paste));
-      EXPECT_EQ(d.take_paste(), std::string(size, '7'));
+      const std::optional<InputEvent> paste = d.next();
+      ASSERT_TRUE(paste && paste->kind == InputEvent::Kind::Paste);
+      EXPECT_EQ(paste->text, std::string(size, '7'));
     }
     // Its end is found all the same: what follows is a key again.
     EXPECT_EQ(drain(d), std::vector<int>{'8'}) << size;
@@ -345,14 +367,17 @@ struct TimedOutcome {
   bool refused = false;
 };
 
-TimedOutcome run_timed(const std::vector<TimedRead>& reads) {
-  KeyDecoder d;
+TimedOutcome run_timed(const std::vector<TimedRead>& reads,
+                       int escape_delay_ms = KeyDecoder::EscapeDelayMs) {
+  KeyDecoder::Setup setup;
+  setup.escape_delay_ms = escape_delay_ms;
+  KeyDecoder d(std::move(setup));
   TimedOutcome out;
   std::int64_t deadline = 0;
   const auto take = [&] {
-    while (auto k = d.next()) {
-      out.codes.push_back(*k);
-      if (*k == keys::Paste) out.pastes.push_back(d.take_paste());
+    while (auto input = d.next()) {
+      out.codes.push_back(code_of(*input));
+      if (input->kind == InputEvent::Kind::Paste) out.pastes.push_back(input->text);
     }
     out.refused = d.take_refusal() || out.refused;
   };
@@ -375,7 +400,7 @@ TimedOutcome run_timed(const std::vector<TimedRead>& reads) {
 }
 
 TEST(KeyDecoder, PastesAndStringsAcrossStallsOnAFakeClock) {
-  const int P = keys::Paste;
+  const int P = Paste;
   const std::string huge_string = "\x1b]" + std::string(KeyDecoder::MaxStringBytes + 1, '1');
   struct TimedCase {
     const char* name;
@@ -417,7 +442,18 @@ TEST(KeyDecoder, PastesAndStringsAcrossStallsOnAFakeClock) {
        {'5', '+'},
        {},
        true},
-      {"escape alone after a stalled paste", {{0, "\x1b[200~1"}, {2000, "\x1b"}}, {27}, {}, true},
+      // An Escape alone may be the start of the end marker: it is text, never a key, and the
+      // paste waits on until a key ends it.
+      {"escape alone after a stalled paste",
+       {{0, "\x1b[200~1"}, {2000, "\x1b"}, {9000, "5"}},
+       {'5'},
+       {},
+       true},
+      {"end marker's escape alone after a stall, the rest later",
+       {{0, "\x1b[200~1"}, {2000, "\x1b"}, {4000, "[201~"}},
+       {P},
+       {"1"},
+       false},
       {"arrow alone after a stalled paste",
        {{0, "\x1b[200~1"}, {2000, "\x1b[A"}},
        {1072},
@@ -434,17 +470,19 @@ TEST(KeyDecoder, PastesAndStringsAcrossStallsOnAFakeClock) {
        {'z'},
        {},
        false},
-      // String introducers typed alone are Alt keys.
-      {"alt keys that open strings, typed alone",
+      // Introducers that nothing follows for a whole quiet spell are Alt keys.
+      {"alt keys that open sequences, typed alone",
        {{0, "\x1bP"},
-        {100, "1"},
-        {200, "\x1b]"},
-        {300, "3"},
-        {400, "\x1bX"},
-        {500, "\x1b^"},
-        {600, "\x1b_"},
-        {700, "4"}},
-       {7025, '1', 1027, '3', 7045, 7125, 7130, '4'},
+        {1100, "1"},
+        {2200, "\x1b]"},
+        {3300, "3"},
+        {4400, "\x1bX"},
+        {5500, "\x1b^"},
+        {6600, "\x1b_"},
+        {7700, "\x1b["},
+        {8800, "\x1bO"},
+        {9900, "4"}},
+       {7025, '1', 1027, '3', 7045, 7125, 7130, 1026, 7024, '4'},
        {},
        false},
       {"introducer with text in the same read is a string",
@@ -469,12 +507,13 @@ TEST(KeyDecoder, AnOpenPasteHoldsForTheQuietSpellThenWaitsWithoutATimer) {
   d.force();
   // Stalled: nothing to time out, nothing decoded, the paste still open.
   EXPECT_FALSE(d.incomplete());
-  EXPECT_FALSE(d.has_key());
+  EXPECT_FALSE(d.has_input());
   d.force();
-  EXPECT_FALSE(d.has_key());
+  EXPECT_FALSE(d.has_input());
   d.feed("7\x1b[201~");
-  ASSERT_EQ(d.next(), std::optional<KeyCode>(keys::Paste));
-  EXPECT_EQ(d.take_paste(), "427");
+  const std::optional<InputEvent> paste = d.next();
+  ASSERT_TRUE(paste && paste->kind == InputEvent::Kind::Paste);
+  EXPECT_EQ(paste->text, "427");
   EXPECT_FALSE(d.take_refusal());
 }
 
@@ -501,14 +540,15 @@ TEST(KeyDecoder, QueuedPasteTextIsBounded) {
   d.feed(pastes);
   EXPECT_TRUE(d.take_refusal());
   int taken = 0;
-  while (auto k = d.next()) {
-    EXPECT_EQ(*k, keys::Paste);
-    EXPECT_EQ(d.take_paste().size(), KeyDecoder::MaxPasteBytes);
+  while (auto input = d.next()) {
+    EXPECT_EQ(input->kind, InputEvent::Kind::Paste);
+    EXPECT_EQ(input->text.size(), KeyDecoder::MaxPasteBytes);
     ++taken;
   }
   EXPECT_EQ(taken, static_cast<int>(KeyDecoder::MaxQueuedPasteBytes / KeyDecoder::MaxPasteBytes));
   d.feed(paste);
-  EXPECT_EQ(d.next(), std::optional<KeyCode>(keys::Paste));
+  const std::optional<InputEvent> last = d.next();
+  EXPECT_TRUE(last && last->kind == InputEvent::Kind::Paste);
 }
 
 TEST(KeyDecoder, NoticesTheKeyboardProtocolReplyOnly) {
@@ -543,12 +583,12 @@ TEST(KeyDecoder, RandomBytesNeverBreakLaterKeys) {
     for (int i = 0; i < 64; ++i) junk += static_cast<char>(byte(rng));
     d.feed(junk);
     d.force();
+    d.force();  // a paste or string the junk opened is stalled by now
     drain(d);
-    // Whatever came before, a following Escape ends it and the next key stands on its own.
-    d.feed("\x1b");
-    d.force();
+    // Whatever came before, a key typed alone after a pause stands on its own.
     d.feed("k");
-    EXPECT_EQ(drain(d), (std::vector<int>{27, 'k'})) << round;
+    d.force();
+    EXPECT_EQ(drain(d), (std::vector<int>{'k'})) << round;
   }
 }
 

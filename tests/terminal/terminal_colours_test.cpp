@@ -46,7 +46,14 @@ TEST(TerminalColours, AttributeBytesOnEachKindOfTerminal) {
       {0x9F, 8, {true, 7, 4, true, false}},
       {0xC1, 8, {true, 4, 1, false, false}},
       {0x08, 8, {true, 0, 0, true, false}},
-      // No colour: light backgrounds are shown reversed, bright foregrounds bold.
+      // No colour: light backgrounds are shown reversed, bright foregrounds bold, coloured
+      // ones underlined; the default Shift (yellow), plain (white) and Alt (grey) labels differ.
+      {0x0E, 0, {false, 7, 0, true, false, true}},
+      {0x0F, 0, {false, 7, 0, true, false, false}},
+      {0x01, 0, {false, 7, 0, false, false, true}},
+      {0x1E, 0, {false, 7, 0, true, false, true}},
+      {0x76, 0, {false, 7, 0, false, true, true}},
+      {0x00, 0, {false, 7, 0, false, false, false}},
       {0x07, 0, {false, 7, 0, false, false}},
       {0x70, 0, {false, 7, 0, false, true}},
       {0x7F, 0, {false, 7, 0, true, true}},
@@ -59,7 +66,8 @@ TEST(TerminalColours, AttributeBytesOnEachKindOfTerminal) {
     const CellLook got = look_of(c.attrib, c.colours);
     EXPECT_EQ(got, c.look) << "attrib 0x" << std::hex << int{c.attrib} << std::dec << " on "
                            << c.colours << " colours: fg " << got.foreground << " bg "
-                           << got.background << " bold " << got.bold << " reverse " << got.reverse;
+                           << got.background << " bold " << got.bold << " reverse " << got.reverse
+                           << " underline " << got.underline;
   }
 }
 

@@ -292,7 +292,7 @@ TEST(TerminalDisplay, NoColorDrawsAsOnAMonochromeTerminal) {
     TerminalDisplay display(25, 80, curses.output_fd());
     TextScreen screen;
     screen.hide_cursor();
-    screen.write_cell(2, 2, 'Q', 0x1E);  // yellow on blue: bold, as on a monochrome screen
+    screen.write_cell(2, 2, 'Q', 0x1E);  // yellow on blue: bold and, being a hue, underlined
     screen.write_cell(2, 4, 'K', 0x70);  // black on light grey: reversed there
     display.present(screen);
     const std::string sent = curses.sent();
@@ -300,10 +300,28 @@ TEST(TerminalDisplay, NoColorDrawsAsOnAMonochromeTerminal) {
     if (!c.coloured) {
       EXPECT_TRUE(contains(sent, "\x1b[7m") || contains(sent, ";7m"))
           << ::testing::PrintToString(sent);
-      EXPECT_TRUE(contains(sent, "\x1b[1m") || contains(sent, ";1m"))
+      EXPECT_TRUE(contains(sent, "[1;4mQ") || contains(sent, ";1;4mQ"))
           << ::testing::PrintToString(sent);
     }
   }
+}
+
+TEST(TerminalDisplay, ShortTerminalRaisesCommasButNotPointsOrWindows) {
+  // The row-22 to row-24 text of columns 10-13 for a comma mark at 10-11 and a point at 12-13.
+  auto shown = [](bool window_over_row_22) {
+    TextScreen screen;
+    screen.write_string_at(23, 10, "\xDE\xDD\xDE\xDD");
+    screen.write_string_at(24, 10, " \xDD\xC4\xC4");
+    if (window_over_row_22) screen.write_string_at(22, 10, "\xC4\xC4\xC4\xC4");
+    std::string rows;
+    for (int row = 22; row <= 23; ++row)
+      for (int column = 10; column <= 13; ++column)
+        rows.push_back(static_cast<char>(short_terminal_cell(screen, row, column).ch));
+    return rows;
+  };
+  EXPECT_EQ(shown(false), "\xDE\xDD   \xDD\xDE\xDD");
+  // A window's bottom border on row 22 stays whole; the comma then shows as the model has it.
+  EXPECT_EQ(shown(true), "\xC4\xC4\xC4\xC4\xDE\xDD\xDE\xDD");
 }
 
 TEST(TerminalDisplay, GlyphsAsUtf8OrLineDrawingButNeverControlBytes) {

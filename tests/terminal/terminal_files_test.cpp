@@ -22,6 +22,17 @@
 #include <iterator>
 #include <map>
 
+// fsync as the unit tests link it: the real one, or a failure with the error a test sets.
+namespace {
+int failing_sync_error = 0;
+}  // namespace
+extern "C" int __real_fsync(int fd);
+extern "C" int __wrap_fsync(int fd) {
+  if (failing_sync_error == 0) return __real_fsync(fd);
+  errno = failing_sync_error;
+  return -1;
+}
+
 namespace velmor {
 namespace {
 
@@ -157,6 +168,17 @@ TEST_F(TerminalFiles, AFailedWriteLeavesTheOldFileWholeAndSaysWhy) {
   };
   EXPECT_EQ(replace_in_child(path("VELMOR.INI"), std::string(100, 'n'), small_files),
             "File too large");
+  EXPECT_EQ(contents_of(path("VELMOR.INI")), "old contents\n");
+  EXPECT_EQ(entries(), 1u);  // the temporary is gone
+}
+
+TEST_F(TerminalFiles, AFailedSyncLeavesTheOldFileWholeAndSaysWhy) {
+  // Renamed over unsynced, the new file could be empty after a power loss.
+  put(path("VELMOR.INI"), "old contents\n");
+  failing_sync_error = EIO;
+  const std::string said = replace_file(path("VELMOR.INI"), "new contents\n");
+  failing_sync_error = 0;
+  EXPECT_EQ(said, "Input/output error");
   EXPECT_EQ(contents_of(path("VELMOR.INI")), "old contents\n");
   EXPECT_EQ(entries(), 1u);  // the temporary is gone
 }

@@ -31,7 +31,7 @@ class TerminalInputTest : public ::testing::Test {
   }
   std::vector<int> queued() {
     std::vector<int> codes;
-    while (auto k = input_->next()) codes.push_back(*k);
+    while (auto input = input_->next()) codes.push_back(input->key);
     return codes;
   }
   static std::int64_t now() { return monotonic_milliseconds(); }
@@ -48,7 +48,7 @@ TEST_F(TerminalInputTest, TypedAheadKeysComeOutInOrder) {
   std::vector<int> codes;
   for (int i = 0; i < 4; ++i) {
     ASSERT_EQ(input_->wait(TerminalInput::NoDeadline, true), Woken::Key);
-    codes.push_back(*input_->next());
+    codes.push_back(input_->next()->key);
   }
   EXPECT_EQ(codes, (std::vector<int>{'a', 'b', 1080, 3046}));
 }
@@ -107,7 +107,7 @@ TEST_F(TerminalInputTest, EndOfInputIsReportedNotSpunOn) {
   close(keys_[1]);
   keys_[1] = -1;
   ASSERT_EQ(input_->wait(TerminalInput::NoDeadline, true), Woken::Key);
-  EXPECT_EQ(*input_->next(), 'z');
+  EXPECT_TRUE(input_->next()->is_key('z'));
   EXPECT_EQ(input_->wait(TerminalInput::NoDeadline, true), Woken::Closed);
   EXPECT_TRUE(input_->closed());
 }

@@ -1,0 +1,91 @@
+// What the help window says: the labels, typing numbers, what catches a new user out, the keys on
+// no label and the files.
+#include "screen/help_text.h"
+
+#include <array>
+
+namespace velmor {
+
+namespace {
+
+constexpr std::array Paragraphs = {
+    HelpParagraph{"Each key box has three labels: the top one is Shift+key, the middle one\n"
+                  "the key alone, the bottom one Alt+key. Ctrl-A, Ctrl-B, Ctrl-D, Ctrl-F\n"
+                  "and Ctrl-5 run the operations of a, b, d, f and %, also in hexadecimal,\n"
+                  "where a to f are digits. A click on a label runs its key."},
+    HelpParagraph{"Numbers: type the digits and \".\", then Enter or an operation key.\n"
+                  "Exponent: e, then its digits (1.5e3 is 1500). Negative: y or l while\n"
+                  "typing turns the sign of the number, or of the exponent after e.\n"
+                  "Complex: the real part, Alt-R (IMAG), the imaginary part, Alt-R (REAL).\n"
+                  "Enter copies X into Y, and the next number typed replaces X instead of\n"
+                  "lifting the stack; so does Del, which clears X. Backspace rubs out the\n"
+                  "last character typed."},
+    HelpParagraph{"Alt in xterm: while it runs the calculator asks xterm to send Escape\n"
+                  "before a key typed with Alt, and gives xterm its own setting back at the\n"
+                  "end; a terminal that sets the eighth bit instead (Alt-R as \"\x95\") is read\n"
+                  "as Alt too. A terminal that keeps Alt for its menus (GNOME Terminal,\n"
+                  "konsole, PuTTY, the Option key of macOS) must be told to pass it on:\n"
+                  "turn its menu accelerators off, or set the key to send Meta or Escape."},
+    HelpParagraph{"The stack starts with a 0 in X, and the first number typed lifts it\n"
+                  "into Y. Statistics (S) pair each entry of stack X (the x values) with\n"
+                  "the same entry of stack Y (the y values) and count every entry of stack\n"
+                  "X, a 0 left below the data too. So before the first value clear the\n"
+                  "stack with C, then press Del; press Enter between two values, but not\n"
+                  "after the last one (it would count twice). Then a switches to stack Y:\n"
+                  "enter the y values in the same order and the same way, and press S.",
+                  HelpParagraph::Text, HelpParagraph::OnANewPage},
+    HelpParagraph{"A c after a stack entry: the part of it not shown, the imaginary part\n"
+                  "in real mode (REAL in the stack header) or the real part in imaginary\n"
+                  "mode (IMAG), is not 0. Alt-R shows that part and Alt-R again the other;\n"
+                  "I shows it for two seconds."},
+    HelpParagraph{"Registers: n stores X in one of the 100 registers and m recalls one into\n"
+                  "X. Each asks which: type its two digits and Enter, so n 07 Enter keeps X\n"
+                  "in register 07 and m 07 Enter brings it back."},
+    HelpParagraph{"Paste: a pasted number goes into X as if typed, with all its digits,\n"
+                  "and the line below the clock says \"Pasted\". Anything else is refused\n"
+                  "with a tone and \"Paste refused\": the text must be one number in the\n"
+                  "current format, without thousands separators (1,234.5 is refused, paste\n"
+                  "1234.5), spaces inside or other text, and in hexadecimal, octal and\n"
+                  "binary within 32 bits. Pasted text never runs as keys."},
+    HelpParagraph{"The trail (Ctrl-T) lists what was done: each number entered and each\n"
+                  "operation with its result, the newest at the bottom. Up, Down, PgUp,\n"
+                  "PgDn, Home, End and the wheel move the bar; Enter recalls the value of\n"
+                  "its line into X (the stack lifts; Ctrl-Z takes it back), Ctrl-C copies\n"
+                  "it, Esc or Ctrl-T closes. The newest 1000 lines are kept."},
+    HelpParagraph{"Keys on no label:", HelpParagraph::KeyList},
+    HelpParagraph{"Files, in the current directory: VELMOR.INI keeps the settings; the\n"
+                  "four stacks, registers and last x are kept in VELMOR.STK and the trail\n"
+                  "in VELMOR.TRL when Escape quits, and come back at the next start.\n"
+                  "velmor --fresh starts empty and keeps the files it will replace as\n"
+                  "VELMOR.STK.old and VELMOR.TRL.old."},
+};
+
+constexpr int line_count(std::string_view text) {
+  int lines = 1;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  return lines;
+}
+
+constexpr bool lines_fit(std::string_view text) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    const std::size_t length = (end == std::string_view::npos ? text.size() : end) - start;
+    if (length > static_cast<std::size_t>(HelpTextWidth)) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+constexpr bool every_paragraph_fits() {
+  for (const HelpParagraph& p : Paragraphs)
+    if (!lines_fit(p.text) || line_count(p.text) > HelpPageRows) return false;
+  return true;
+}
+static_assert(every_paragraph_fits(), "every help line fits the window, every paragraph a page");
+
+}  // namespace
+
+std::span<const HelpParagraph> help_paragraphs() { return Paragraphs; }
+
+}  // namespace velmor
