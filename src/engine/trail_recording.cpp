@@ -33,9 +33,9 @@ bool changes_no_value(KeyCode key) {
 
 constexpr std::string_view RecallDescription = "From the trail ";
 
-// The parts of a line every kind shares: the stack and X after it, and the format of now.
-TrailEntry line_now(const Calculator& calc) {
-  TrailEntry line;
+// A new line with the parts every kind shares: the stack and X after it, and the format of now.
+TrailEntry& line_now(Calculator& calc) {
+  TrailEntry& line = calc.trail.add_blank();
   line.stack = static_cast<std::uint8_t>(calc.stacks.current());
   line.number_format = calc.settings.number_format;
   line.places = calc.settings.signif;
@@ -61,21 +61,15 @@ void recall(Calculator& calc, const Complex& value) {
   note_restored(calc, RecallDescription);
 }
 
-}  // namespace
-
-namespace {
-
 void note_entered_number(Calculator& calc, std::string_view typed) {
   // The typed text's leading blank, and the blanks around a pasted one, are no part of it.
   constexpr std::string_view Blanks = " \t\r\n";
   const std::size_t first = typed.find_first_not_of(Blanks);
   const std::size_t last = typed.find_last_not_of(Blanks);
-  TrailEntry line = line_now(calc);
-  if (first != std::string_view::npos)
-    line.what = std::string(typed.substr(first, last - first + 1));
+  TrailEntry& line = line_now(calc);
+  if (first != std::string_view::npos) line.what = typed.substr(first, last - first + 1);
   line.typed = true;
   line.has_value = true;
-  calc.trail.add(line);
 }
 
 }  // namespace
@@ -97,22 +91,20 @@ void note_dispatched(Calculator& calc, KeyCode key, std::string_view description
   const bool ends_number = trail.number_ends_with_key;
   trail.number_ends_with_key = false;
   if (!trail.recording || !ran || (ends_number && key == keys::Enter)) return;
-  TrailEntry line = line_now(calc);
+  TrailEntry& line = line_now(calc);
   if (description.empty())
     line.what = key_name(key).value_or(std::string());
   else
-    line.what = std::string(description);
+    line.what = description;
   line.error = calc.run.error_code;
   line.has_value = line.error == NoError && !changes_no_value(key);
-  calc.trail.add(line);
 }
 
 void note_restored(Calculator& calc, std::string_view what) {
   if (!calc.trail.recording) return;
-  TrailEntry line = line_now(calc);
-  line.what = std::string(what);
+  TrailEntry& line = line_now(calc);
+  line.what = what;
   line.has_value = true;
-  calc.trail.add(line);
 }
 
 std::vector<std::string> trail_lines(const Calculator& calc) {

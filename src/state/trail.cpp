@@ -60,17 +60,29 @@ Trail::Trail() { ring_.reserve(TrailLimit); }
 
 void Trail::add(const TrailEntry& entry) {
   if (!recording) return;
+  TrailEntry& slot = add_blank();
+  const std::uint8_t depth = slot.depth;
+  slot = entry;
+  slot.depth = depth;
+}
+
+TrailEntry& Trail::add_blank() {
   TrailEntry* slot = nullptr;
   if (ring_.size() < TrailLimit) {
     slot = &ring_.emplace_back();
     ++size_;
   } else {
-    // Full: the oldest line's slot takes the new one, which keeps its strings' room.
+    // Full: the oldest line's slot takes the new one.
     slot = &ring_[head_];
     head_ = (head_ + 1) % TrailLimit;
+    slot->what.clear();
+    slot->text.clear();
+    slot->typed = false;
+    slot->has_value = false;
+    slot->error = NoError;
   }
-  *slot = entry;
   slot->depth = depth_;
+  return *slot;
 }
 
 const TrailEntry& Trail::operator[](std::size_t i) const {

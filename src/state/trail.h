@@ -42,6 +42,9 @@ class Trail {
   // Appends a line (the oldest goes beyond TrailLimit) with the depth of the play now running.
   // Does nothing while recording is off.
   void add(const TrailEntry& entry);
+  // The same for a line filled in place: a blank line at the play's depth, to be filled before
+  // anything else is added. Keeps the room of the line it replaces, so a key allocates nothing.
+  TrailEntry& add_blank();
   std::size_t size() const { return size_; }
   // Line i, 0 the oldest.
   const TrailEntry& operator[](std::size_t i) const;
