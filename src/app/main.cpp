@@ -74,10 +74,11 @@ void print_help() {
       "%s\n"
       "Velmor is a full-screen RPN scientific calculator for the terminal.\n"
       "Run it in an 80x24 or larger terminal; Escape quits and saves the settings to\n"
-      "VELMOR.INI and the stacks, registers and last x to VELMOR.STK in the current\n"
-      "directory, and the next start brings them back.\n"
-      "  --fresh    start with empty stacks and registers; the VELMOR.STK there is kept\n"
-      "             as VELMOR.STK.old, and a new one is written at exit\n"
+      "VELMOR.INI, the stacks, registers and last x to VELMOR.STK and the trail (Ctrl-T)\n"
+      "to VELMOR.TRL in the current directory, and the next start brings them back.\n"
+      "  --fresh    start with empty stacks, registers and trail; the VELMOR.STK and\n"
+      "             VELMOR.TRL there are kept as VELMOR.STK.old and VELMOR.TRL.old, and\n"
+      "             new ones are written at exit\n"
       "  --help     print this text\n"
       "  --version  print the version\n",
       Usage);
