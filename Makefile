@@ -57,9 +57,11 @@ test: dev-build fuzz-build
 check: dev-build
 	@cd $(DEV_BUILD) && ctest $(CTEST_OPTIONS) --timeout 600
 
-# The benchmarks, then the real program measured end to end in a pseudo-terminal (about 40 s).
+# The benchmarks, velmor -k beside dc and qalc, then the real program measured end to end in a
+# pseudo-terminal (about a minute).
 bench: dev-build
 	@$(DEV_BUILD)/velmor_bench
+	@$(DEV_BUILD)/velmor_key_bench
 	@$(DEV_BUILD)/velmor_perf
 
 # CXX is read only when the folder is first configured; it picks the compiler for good.

@@ -14,6 +14,7 @@ declare -A allowed=(
   [screen]="state platform numtext"
   [ops]="state platform numtext screen/dialogs.h"
   [engine]="state settings platform numtext screen ops"
+  [batch]="engine state settings platform numtext screen ops terminal/printable_text.h"
   [terminal]="platform"
   [app]="*"
 )

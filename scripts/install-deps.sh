@@ -7,14 +7,14 @@ set -euo pipefail
 
 declare -A debian_packages=(
   [program]="g++ cmake ninja-build pkg-config libncurses-dev"
-  [test]="libgtest-dev libvterm-dev libbenchmark-dev groff-base clang-format dpkg-dev file lintian man-db ncurses-term"
+  [test]="libgtest-dev libvterm-dev libbenchmark-dev groff-base clang-format dpkg-dev file lintian man-db ncurses-term dc qalc"
   [fuzz]="clang libclang-rt-dev"
   [deb]="dpkg-dev file"
 )
 # The same needs by pkg-config module, or by tool where a library has no module.
 declare -A portable_needs=(
   [program]="a C++20 compiler (GCC 11 or later), CMake 3.15 or later, Ninja, pkg-config; module: ncursesw"
-  [test]="groff, clang-format, dpkg-dev, file, lintian, man-db, the terminfo descriptions of common terminals (ncurses-term); modules: gtest gtest_main vterm benchmark"
+  [test]="groff, clang-format, dpkg-dev, file, lintian, man-db, the terminfo descriptions of common terminals (ncurses-term), dc and qalc (the benchmark's peers); modules: gtest gtest_main vterm benchmark"
   [fuzz]="clang++ with libFuzzer and its sanitizer runtimes"
   [deb]="dpkg-dev (dpkg-buildflags, dpkg-shlibdeps), file"
 )

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/key_mode.h"
 #include "engine/calculator_files.h"
 #include "engine/main_loop.h"
 #include "terminal/printable_text.h"
@@ -35,6 +36,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n
 namespace {
 
 constexpr const char* Usage = "usage: velmor [--fresh] [--help | --version]";
+constexpr const char* KeyModeUsage = "velmor -k KEYS [-k KEYS]... [--stack | --all]";
 
 // The stack the calculator needs, with room to spare: a whole session (every dialog, a
 // command, full stacks saved) runs in 112 KiB and crashes in 104 KiB.
@@ -72,16 +74,30 @@ std::optional<rlim_t> too_small_stack_kib() {
 void print_help() {
   std::printf(
       "%s\n"
+      "       %s\n"
       "Velmor is a full-screen RPN scientific calculator for the terminal.\n"
-      "Run it in an 80x24 or larger terminal; Escape quits and saves the settings to\n"
-      "VELMOR.INI, the stacks, registers and last x to VELMOR.STK and the trail (Ctrl-T)\n"
+      "Run it in an 80x24 or larger terminal; Esc quits and saves the settings to\n"
+      "VELMOR.INI, the stacks, registers and last x to VELMOR.STK and the trail (Ctrl-t)\n"
       "to VELMOR.TRL in the current directory, and the next start brings them back.\n"
       "  --fresh    start with empty stacks, registers and trail; the VELMOR.STK and\n"
       "             VELMOR.TRL there are kept as VELMOR.STK.old and VELMOR.TRL.old, and\n"
       "             new ones are written at exit\n"
       "  --help     print this text\n"
-      "  --version  print the version\n",
-      Usage);
+      "  --version  print the version\n"
+      "\n"
+      "Key mode runs the same keys without a terminal, on empty stacks with the\n"
+      "settings of VELMOR.INI, prints X and writes no file:\n"
+      "  -k, --keys KEYS  run KEYS, written as words: Enter, Esc, Backspace, Tab, Del,\n"
+      "                   Ins, Home, End, PgUp, PgDn, Up, Down, Left, Right, Space,\n"
+      "                   F1 to F12, Alt-r, Alt-Shift-a, Ctrl-z, Ctrl-5, Shift-F1;\n"
+      "                   any other word types its characters (1234.5, S); # comments.\n"
+      "                   - reads them from standard input; several -k run in turn\n"
+      "  --stack          print the whole current stack, X last, instead of X\n"
+      "  --all            print the four stacks, the registers that are set, last x\n"
+      "  example: velmor -k '2 Enter 3 +'   prints 5.0000\n"
+      "A message the calculator shows goes to standard error and makes the status 1;\n"
+      "a word that names no key, or the command key D, makes it 2 and runs nothing.\n",
+      Usage, KeyModeUsage);
 }
 
 // One line on standard error, the outside part of it escaped.
@@ -113,14 +129,21 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");
   const char* first_option = nullptr;
   velmor::StartOptions start;
+  velmor::KeyModeOptions key_mode;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--fresh") == 0) {
       start.fresh = true;
       continue;
     }
+    std::string missing;
+    if (velmor::take_key_option(argc, argv, i, key_mode, missing)) {
+      if (missing.empty()) continue;
+      std::fprintf(stderr, "velmor: %s; usage: %s\n", missing.c_str(), KeyModeUsage);
+      return 2;
+    }
     if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0) {
-      std::fprintf(stderr, "velmor: unknown argument '%s'; %s\n",
-                   velmor::printable_text(argv[i]).c_str(), Usage);
+      std::fprintf(stderr, "velmor: unknown argument '%s'; %s, or %s\n",
+                   velmor::printable_text(argv[i]).c_str(), Usage, KeyModeUsage);
       return 2;
     }
     if (first_option == nullptr) first_option = argv[i];
@@ -142,6 +165,9 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long long>(StackNeededKiB));
     return 2;
   }
+  // Key mode needs no terminal: it runs before one is looked for.
+  if (!key_mode.keys.empty() || key_mode.output_asked)
+    return velmor::run_key_mode(key_mode, standard_output_was_closed);
   std::string error;
   auto platform = velmor::open_terminal_platform(&error);
   if (!platform) {

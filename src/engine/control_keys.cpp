@@ -105,7 +105,7 @@ const std::array<ControlKey, ControlKeyCount> ControlKeys = Table;
 namespace {
 
 // The key that ends the run is the main loop's own; the help lists it after the rest.
-constexpr HelpKey QuitKey{"Escape", "quits and saves"};
+constexpr HelpKey QuitKey{"Esc", "quits and saves"};
 
 // Help changes nothing: no undo level, no last x, the description stays.
 void help(Calculator& calc) { show_help(dialog_view(calc), help_keys()); }

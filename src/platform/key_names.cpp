@@ -266,8 +266,6 @@ std::optional<KeyCode> key_code_of(std::string_view word) {
   std::string_view key = word;
   const std::optional<unsigned> modifiers = take_modifiers(key);
   if (!modifiers) return std::nullopt;
-  // On its own a single character is the character; after a modifier it is the key.
-  if (*modifiers == 0 && key.size() == 1) return std::nullopt;
   const KeyRow* row = find_row(key);
   if (row == nullptr) return std::nullopt;
   return code_with(*row, *modifiers);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/input_event.h"
 #include "platform/key_code.h"
@@ -14,6 +15,9 @@ namespace velmor {
 // The timer divisors of the tones the calculator sounds.
 inline constexpr int RefusalTone = 1000;  // a key or a paste that cannot be taken
 inline constexpr int BurpTone = 6000;
+
+// What a window opened over the screen is: its text is told to the platform as it opens.
+enum class WindowKind : std::uint8_t { Message, Error, Menu };
 
 // Everything the calculator needs from outside comes through here. Single-threaded: the core
 // calls these from its one thread, and no call re-enters the core.
@@ -75,6 +79,13 @@ class Platform {
   // signals the terminal's keys raise (Ctrl-C, Ctrl-\, Ctrl-Z) are held, so none of them can
   // end the program while it writes them.
   virtual void release_terminal() {}
+
+  // The text of a window as it opens over the screen, in screen codes: a message box's title
+  // and line, or a menu's title and the entries it shows. Does not block; the caller owns the
+  // lines. The screen model already shows the window, so a platform that draws ignores this.
+  virtual void window_opened(WindowKind, const std::vector<std::string>&) {}
+  // The window told last by window_opened() has closed. Does not block.
+  virtual void window_closed() {}
 
   // Puts text on the terminal's clipboard. Does not block; may write to the terminal. Returns
   // false when the terminal has no way to take it; true says it was sent, not that the

@@ -10,19 +10,19 @@ namespace {
 
 constexpr std::array Paragraphs = {
     HelpParagraph{"Each key box has three labels: the top one is Shift+key, the middle one\n"
-                  "the key alone, the bottom one Alt+key. Ctrl-A, Ctrl-B, Ctrl-D, Ctrl-F\n"
+                  "the key alone, the bottom one Alt+key. Ctrl-a, Ctrl-b, Ctrl-d, Ctrl-f\n"
                   "and Ctrl-5 run the operations of a, b, d, f and %, also in hexadecimal,\n"
                   "where a to f are digits. A click on a label runs its key."},
     HelpParagraph{"Numbers: type the digits and \".\", then Enter or an operation key.\n"
                   "Exponent: e, then its digits (1.5e3 is 1500). Negative: y or l while\n"
                   "typing turns the sign of the number, or of the exponent after e.\n"
-                  "Complex: the real part, Alt-R (IMAG), the imaginary part, Alt-R (REAL).\n"
+                  "Complex: the real part, Alt-r (IMAG), the imaginary part, Alt-r (REAL).\n"
                   "Enter copies X into Y, and the next number typed replaces X instead of\n"
                   "lifting the stack; so does Del, which clears X. Backspace rubs out the\n"
                   "last character typed."},
     HelpParagraph{"Alt in xterm: while it runs the calculator asks xterm to send Escape\n"
                   "before a key typed with Alt, and gives xterm its own setting back at the\n"
-                  "end; a terminal that sets the eighth bit instead (Alt-R as \"\x95\") is read\n"
+                  "end; a terminal that sets the eighth bit instead (Alt-r as \"\x95\") is read\n"
                   "as Alt too. A terminal that keeps Alt for its menus (GNOME Terminal,\n"
                   "konsole, PuTTY, the Option key of macOS) must be told to pass it on:\n"
                   "turn its menu accelerators off, or set the key to send Meta or Escape."},
@@ -36,7 +36,7 @@ constexpr std::array Paragraphs = {
                   HelpParagraph::Text, HelpParagraph::OnANewPage},
     HelpParagraph{"A c after a stack entry: the part of it not shown, the imaginary part\n"
                   "in real mode (REAL in the stack header) or the real part in imaginary\n"
-                  "mode (IMAG), is not 0. Alt-R shows that part and Alt-R again the other;\n"
+                  "mode (IMAG), is not 0. Alt-r shows that part and Alt-r again the other;\n"
                   "I shows it for two seconds."},
     HelpParagraph{"Registers: n stores X in one of the 100 registers and m recalls one into\n"
                   "X. Each asks which: type its two digits and Enter, so n 07 Enter keeps X\n"
@@ -47,15 +47,15 @@ constexpr std::array Paragraphs = {
                   "current format, without thousands separators (1,234.5 is refused, paste\n"
                   "1234.5), spaces inside or other text, and in hexadecimal, octal and\n"
                   "binary within 32 bits. Pasted text never runs as keys."},
-    HelpParagraph{"The trail (Ctrl-T) lists what was done: each number entered and each\n"
+    HelpParagraph{"The trail (Ctrl-t) lists what was done: each number entered and each\n"
                   "operation with its result, the newest at the bottom. Up, Down, PgUp,\n"
                   "PgDn, Home, End and the wheel move the bar; Enter recalls the value of\n"
-                  "its line into X (the stack lifts; Ctrl-Z takes it back), Ctrl-C copies\n"
-                  "it, Esc or Ctrl-T closes. The newest 1000 lines are kept."},
+                  "its line into X (the stack lifts; Ctrl-z takes it back), Ctrl-c copies\n"
+                  "it, Esc or Ctrl-t closes. The newest 1000 lines are kept."},
     HelpParagraph{"Keys on no label:", HelpParagraph::KeyList},
     HelpParagraph{"Files, in the current directory: VELMOR.INI keeps the settings; the\n"
                   "four stacks, registers and last x are kept in VELMOR.STK and the trail\n"
-                  "in VELMOR.TRL when Escape quits, and come back at the next start.\n"
+                  "in VELMOR.TRL when Esc quits, and come back at the next start.\n"
                   "velmor --fresh starts empty and keeps the files it will replace as\n"
                   "VELMOR.STK.old and VELMOR.TRL.old."},
 };

@@ -28,25 +28,15 @@ std::vector<std::string> lines_of(std::string_view text) {
   }
 }
 
-// A key's name as the key map's labels write it: the letter after Ctrl- in capitals.
-std::string shown_name(std::string_view name) {
-  std::string shown(name);
-  constexpr std::string_view Ctrl = "Ctrl-";
-  if (shown.size() == Ctrl.size() + 1 && shown.starts_with(Ctrl) && shown.back() >= 'a' &&
-      shown.back() <= 'z')
-    shown.back() = static_cast<char>(shown.back() - 'a' + 'A');
-  return shown;
-}
-
 // The heading, then the keys in as many columns as the width takes, read down each column;
 // "F1 or ?": keys next to each other that do the same thing share one place.
 std::vector<std::string> key_list(std::string_view heading, std::span<const HelpKey> keys) {
   std::vector<std::string> lines = lines_of(heading);
   std::vector<std::pair<std::string, std::string_view>> listed;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::string names = shown_name(keys[i].name);
+    std::string names(keys[i].name);
     while (i + 1 < keys.size() && keys[i + 1].does == keys[i].does)
-      names += " or " + shown_name(keys[++i].name);
+      names += " or " + std::string(keys[++i].name);
     listed.emplace_back(std::move(names), keys[i].does);
   }
   if (listed.empty()) return lines;

@@ -44,6 +44,7 @@ std::optional<int> choose_or_cancel(const DialogView& view,
   write_clipped(screen, BoxTop, TitleColumn, entry(0), InsideRight);
   for (int i = 1; i <= n; ++i)
     write_clipped(screen, BoxTop + i, EntryColumn, entry(i), InsideRight);
+  view.platform.window_opened(WindowKind::Menu, {entries.begin(), entries.begin() + n + 1});
 
   int s = 1;
   int h = 1;
@@ -105,6 +106,7 @@ std::optional<int> choose_or_cancel(const DialogView& view,
 
   screen.restore(box, covered);
   screen.set_attrib(view.main_attrib);
+  view.platform.window_closed();
   if (cancelled) return std::nullopt;
   return s;
 }

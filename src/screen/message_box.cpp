@@ -41,6 +41,8 @@ void show_message(const DialogView& view, std::string_view text, int kind) {
   screen.set_attrib(ButtonAttrib);
   write_clipped(screen, 15, 36, "  OK  ", InsideRight);
   screen.set_attrib(view.menu_attrib);
+  view.platform.window_opened(kind == ErrorKind ? WindowKind::Error : WindowKind::Message,
+                              {std::string(title_of(kind)), std::string(text)});
 
   // Any key or a click closes the box; a wheel turn or a paste is not a key.
   InputEvent input;
@@ -50,6 +52,7 @@ void show_message(const DialogView& view, std::string_view text, int kind) {
 
   screen.set_attrib(view.main_attrib);
   screen.restore(Box, covered);
+  view.platform.window_closed();
 }
 
 void report_error(const DialogView& view, int code) {

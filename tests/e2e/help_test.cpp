@@ -1,5 +1,5 @@
 // Help and redraw through a real terminal: F1 and ? open the help window, any key closes it and
-// the screen is as before; Ctrl-L sends the whole screen again.
+// the screen is as before; Ctrl-l sends the whole screen again.
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ const std::string NoClock = "want_clock 0\n";
 const std::string HelpTop = R"(
 ┌── Velmor help ───────────────────────────────────────────────────────────┐|
 │ Each key box has three labels: the top one is Shift+key, the middle one  │|
-│ the key alone, the bottom one Alt+key. Ctrl-A, Ctrl-B, Ctrl-D, Ctrl-F    │|
+│ the key alone, the bottom one Alt+key. Ctrl-a, Ctrl-b, Ctrl-d, Ctrl-f    │|
 )";
 const std::string PageDown = "\x1b[6~";
 const std::string PageUp = "\x1b[5~";
@@ -83,7 +83,7 @@ TEST_F(HelpTest, PagesAtEightyByTwentyFourTellANewUserWhatCatchesThemOutAndTurnB
   for (const std::string& page : forward) all += page;
   for (const char* topic :
        {"The stack starts with a 0 in X", "stack with C, then press Del; press Enter between two",
-        "A c after a stack entry", "Alt-R shows that part",
+        "A c after a stack entry", "Alt-r shows that part",
         "Registers: n stores X in one of the 100 registers and m recalls one into",
         "type its two digits and Enter", "Alt in xterm", "asks xterm to send Escape"}) {
     EXPECT_NE(all.find(topic), std::string::npos) << topic << "\n" << all;
@@ -119,7 +119,7 @@ TEST_F(HelpTest, CtrlLSendsTheWholeScreenAgain) {
   // Only changed cells are sent otherwise: the title again means every cell was drawn.
   EXPECT_TRUE(term->wait_until([&] {
     return term->output().find("Velmor 1.0", sent) != std::string::npos;
-  })) << "no repaint after Ctrl-L";
+  })) << "no repaint after Ctrl-l";
   EXPECT_TRUE(term->wait_for_snapshot(before)) << term->dump_screen();
   term->type("1+");
   EXPECT_TRUE(stack_line_shows(0, "8.0000"));

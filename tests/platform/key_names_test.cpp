@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/control_keys.h"
 #include "engine/operation_table.h"
+#include "screen/help_text.h"
+#include "screen/help_window.h"
 
 namespace velmor {
 namespace {
@@ -24,11 +30,12 @@ std::vector<KeyCode> codes_of(const ParsedKeys& parsed) {
 TEST(KeyNames, EveryKeyTheCalculatorKnowsHasANameThatReadsBack) {
   std::vector<KeyCode> known;
   for (const OperationEntry& e : OperationTable) known.push_back(e.key);
-  // Help, redraw, undo, redo and copy; the keys number entry and the dialogs take.
-  const KeyCode beyond[] = {
-      keys::F1,        keys::CtrlL, keys::CtrlZ, keys::CtrlY,  keys::CtrlC, keys::Escape,
-      keys::Backspace, keys::Up,    keys::Down,  keys::Home,   keys::End,   keys::PageUp,
-      keys::PageDown,  keys::Left,  keys::Right, keys::Insert, keys::Tab,   ' '};
+  for (const ControlKey& k : ControlKeys) known.push_back(k.key);
+  // The keys number entry, the main loop and the dialogs take.
+  const KeyCode beyond[] = {keys::Escape, keys::Backspace, keys::Up,     keys::Down,
+                            keys::Home,   keys::End,       keys::PageUp, keys::PageDown,
+                            keys::Left,   keys::Right,     keys::Insert, keys::Tab,
+                            ' '};
   known.insert(known.end(), std::begin(beyond), std::end(beyond));
   for (char c : std::string("0123456789.eabcdef")) known.push_back(static_cast<KeyCode>(c));
   for (KeyCode code : known) {
@@ -180,6 +187,35 @@ TEST(KeyNames, WrittenKeysReadBackAsTheSameCodes) {
   EXPECT_EQ(codes_of(parse_keys(*text)), program);
   EXPECT_EQ(write_keys({}), "");
   EXPECT_FALSE(write_keys({'1', 6016}).has_value());
+}
+
+// Wherever a key is written for the user (the help window, README, the manual page), a key
+// with modifiers is written by its one name.
+TEST(KeyNames, TheHelpWindowAndTheDocumentsWriteKeysByTheirNames) {
+  std::string texts;
+  for (const HelpPage& page : help_pages(help_paragraphs(), help_keys()))
+    for (const std::string& line : page) texts += line + "\n";
+  for (const char* document : {"/README.md", "/docs/velmor.1"}) {
+    std::ifstream file(std::string(VELMOR_SOURCE_DIR) + document);
+    ASSERT_TRUE(file) << document;
+    std::stringstream whole;
+    whole << file.rdbuf();
+    texts += whole.str();
+  }
+  // "Ctrl-Alt-q" is the documents' example of a word that names no key.
+  const std::regex modified(R"(\b(Alt|Ctrl|Shift)-[A-Za-z0-9]+(-[A-Za-z0-9]+)*)");
+  int seen = 0;
+  for (auto m = std::sregex_iterator(texts.begin(), texts.end(), modified);
+       m != std::sregex_iterator(); ++m) {
+    const std::string word = m->str();
+    if (word == "Alt-layer" || word == "Shift-layer" || word == "Ctrl-Alt-q") continue;
+    ++seen;
+    const std::optional<KeyCode> code = key_code_of(word);
+    ASSERT_TRUE(code.has_value()) << word;
+    EXPECT_EQ(key_name(*code), word);
+  }
+  EXPECT_GT(seen, 50);  // the documents were read and their keys found
+  EXPECT_FALSE(key_code_of("Ctrl-Alt-q").has_value());
 }
 
 }  // namespace

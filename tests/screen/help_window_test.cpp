@@ -168,16 +168,15 @@ TEST_F(HelpWindowTest, EveryPageShowsWholeInsideTheFrameAndSaysWhichItIs) {
     EXPECT_EQ(row_of(open, HelpBox.bottom, HelpBox.right - 2, HelpBox.right), "──┘");
   }
   // What a new user needs and cannot see on the key map.
-  for (const char* needed : {"Shift+key", "Alt+key", "Ctrl-A", "e, then its digits", "Negative",
+  for (const char* needed : {"Shift+key", "Alt+key", "Ctrl-a", "e, then its digits", "Negative",
                              "Complex", "Enter", "replaces X", "Del", "Backspace", "VELMOR.INI",
                              "registers and last x are kept in VELMOR.STK", "VELMOR.STK.old",
-                             "1,234.5 is refused", "The trail (Ctrl-T)", "VELMOR.TRL.old"}) {
+                             "1,234.5 is refused", "The trail (Ctrl-t)", "VELMOR.TRL.old"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
-  // Every key of the control-key table, and Escape, on a line of the list with what it does.
+  // Every key of the control-key table, and Esc, on a line of the list with what it does.
   for (const HelpKey& key : help_keys()) {
     std::string name = "  " + std::string(key.name);
-    if (key.name.starts_with("Ctrl-")) name.back() = static_cast<char>(name.back() - 'a' + 'A');
     if (key.name == "?") name = " or ?";
     bool listed = false;
     for (std::size_t at = all.find(name); at != std::string::npos; at = all.find(name, at + 1)) {
@@ -233,8 +232,8 @@ TEST(HelpPages, ParagraphsStayWholeAndKeysGoInColumns) {
       {"Keys:", HelpParagraph::KeyList},
       {fifteen},  // does not fit after the keys: on the next page
   };
-  // Keys next to each other that do the same share a place; Ctrl letters are shown in
-  // capitals, as on the key map.
+  // Keys next to each other that do the same share a place; each is shown by its name in the
+  // key language.
   const HelpKey keys[] = {{"F1", "help"},       {"?", "help"},      {"Ctrl-l", "redraw"},
                           {"Ctrl-z", "undo"},   {"Ctrl-y", "redo"}, {"Ctrl-c", "copy X"},
                           {"Alt-q", "one more"}};
@@ -248,8 +247,8 @@ TEST(HelpPages, ParagraphsStayWholeAndKeysGoInColumns) {
   // down each column.
   EXPECT_EQ(pages[2],
             (HelpPage{"own page", "",
-                      "Keys:", "  F1 or ?  help         Ctrl-Z   undo         Ctrl-C   copy X",
-                      "  Ctrl-L   redraw       Ctrl-Y   redo         Alt-q    one more"}));
+                      "Keys:", "  F1 or ?  help         Ctrl-z   undo         Ctrl-c   copy X",
+                      "  Ctrl-l   redraw       Ctrl-y   redo         Alt-q    one more"}));
   EXPECT_EQ(pages[3].size(), 15u);
 }
 

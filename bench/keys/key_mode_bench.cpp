@@ -1,0 +1,175 @@
+// velmor -k timed as a shell runs it: a one-shot run beside dc and qalc with the ratios, and a
+// long key file of 100,000 keys read from standard input.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/key_names.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Command {
+  std::string label;
+  std::vector<std::string> argv;
+  std::string expected;  // what it prints on standard output
+};
+
+// The program's full path when it is installed, looked up along PATH.
+std::optional<std::string> find_program(const std::string& name) {
+  if (name.find('/') != std::string::npos) {
+    if (access(name.c_str(), X_OK) == 0) return name;
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t i = 0; i <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', i), dirs.size());
+    const std::string candidate = dirs.substr(i, end - i) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    i = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Runs the command once with standard input from input (or /dev/null); returns its wall time in
+// milliseconds, and its output when asked. Exits on a failure to start.
+double run_once(const Command& c, const char* input, std::string* output = nullptr) {
+  int out_pipe[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input != nullptr ? input : "/dev/null", O_RDONLY,
+                                   0);
+  if (output != nullptr) {
+    if (pipe(out_pipe) != 0) std::exit(1);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  std::vector<char*> argv;
+  for (const std::string& a : c.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "key bench: cannot start %s\n", argv[0]);
+    std::exit(1);
+  }
+  if (output != nullptr) {
+    close(out_pipe[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out_pipe[0], buffer, sizeof buffer)) > 0)
+      output->append(buffer, static_cast<std::size_t>(n));
+    close(out_pipe[0]);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const auto end = Clock::now();
+  posix_spawn_file_actions_destroy(&actions);
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  // Runs in a folder of its own, so that no VELMOR.INI of the caller's changes what runs.
+  char folder[] = "/tmp/velmor-key-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return 1;
+
+  std::vector<Command> commands{
+      {"velmor -k '2 Enter 3 +'", {VELMOR_BINARY, "-k", "2 Enter 3 +"}, "5.0000\n"}};
+  // The peers come from Debian's packages dc and qalc (scripts/install-deps.sh test installs them).
+  const struct {
+    const char* package;
+    std::vector<std::string> argv;
+    const char* label;
+    const char* expected;
+  } peers[] = {{"dc", {"dc", "-e", "2 3 + p"}, "dc -e '2 3 + p'", "5\n"},
+               {"qalc", {"qalc", "-t", "2+3"}, "qalc -t 2+3", "5\n"}};
+  for (const auto& peer : peers) {
+    const std::optional<std::string> path = find_program(peer.argv[0]);
+    if (!path) {
+      std::printf("%-26s not installed (Debian package %s): skipped\n", peer.label, peer.package);
+      continue;
+    }
+    Command c{peer.label, peer.argv, peer.expected};
+    c.argv[0] = *path;
+    commands.push_back(c);
+  }
+
+  // Each prints the sum, once, before it is timed.
+  for (const Command& c : commands) {
+    std::string out;
+    run_once(c, nullptr, &out);
+    if (out != c.expected) {
+      std::fprintf(stderr, "key bench: %s printed \"%s\"\n", c.label.c_str(), out.c_str());
+      return 1;
+    }
+  }
+
+  // Interleaved rounds, so that a busy spell of the machine falls on all of them alike; qalc
+  // takes a hundred times longer than the others and runs in every tenth round only.
+  constexpr int Rounds = 300;
+  std::vector<std::vector<double>> times(commands.size());
+  for (int round = 0; round < Rounds; ++round) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (commands[i].label.rfind("qalc", 0) == 0 && round % 10 != 0) continue;
+      times[i].push_back(run_once(commands[i], nullptr));
+    }
+  }
+  std::printf("One-shot run, median wall time of a start to exit (%d rounds):\n", Rounds);
+  const double velmor_ms = median(times[0]);
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const double ms = median(times[i]);
+    std::printf("  %-26s %8.3f ms", commands[i].label.c_str(), ms);
+    if (i > 0)
+      std::printf("   velmor / %s = %.2f",
+                  commands[i].argv[0].substr(commands[i].argv[0].rfind('/') + 1).c_str(),
+                  velmor_ms / ms);
+    std::printf("\n");
+  }
+
+  // A long key file: 100,000 keys of arithmetic that keeps the stack at its depth.
+  const std::string line = "1.5 Enter 3 * 2 / + z\n";
+  const std::size_t per_line = velmor::parse_keys(line).keys.size();
+  const std::size_t want = 100000;
+  std::string text;
+  for (std::size_t n = 0; n < want / per_line; ++n) text += line;
+  const std::size_t keys = velmor::parse_keys(text).keys.size();
+  std::ofstream("keys.txt") << text;
+  const Command long_run{"velmor -k - < keys.txt", {VELMOR_BINARY, "-k", "-"}, ""};
+  std::string out;
+  run_once(long_run, "keys.txt", &out);
+  std::vector<double> long_times;
+  for (int i = 0; i < 7; ++i) long_times.push_back(run_once(long_run, "keys.txt"));
+  const double long_ms = median(long_times);
+  std::printf(
+      "Long key file: %zu keys, velmor -k - < keys.txt: %.1f ms (median of 7), %.2f million "
+      "keys/s; X = %s",
+      keys, long_ms, static_cast<double>(keys) / long_ms / 1000.0, out.c_str());
+
+  std::remove("keys.txt");
+  chdir("/");
+  rmdir(folder);
+  return 0;
+}

@@ -1,0 +1,91 @@
+// velmor -k: key strings from the command line or standard input, the run's text printed.
+#include "app/key_mode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "terminal/terminal_files.h"
+
+namespace velmor {
+
+namespace {
+
+// The settings file may be large only by damage; what the calculator reads of it is small.
+constexpr std::size_t MaxSettingsBytes = 1 << 20;
+
+std::string read_standard_input() {
+  std::string text;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
+  return text;
+}
+
+bool write_all(std::FILE* to, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), to) == text.size();
+}
+
+}  // namespace
+
+bool take_key_option(int argc, char** argv, int& i, KeyModeOptions& options, std::string& error) {
+  const std::string_view word = argv[i];
+  if (word == "--stack" || word == "--all") {
+    // --all holds the stack too, so it wins whichever comes first.
+    if (word == "--all" || options.output != KeyOutput::All)
+      options.output = word == "--all" ? KeyOutput::All : KeyOutput::Stack;
+    options.output_asked = true;
+    return true;
+  }
+  if (word.substr(0, 7) == "--keys=") {
+    options.keys.emplace_back(word.substr(7));
+    return true;
+  }
+  if (word != "-k" && word != "--keys") return false;
+  if (i + 1 >= argc) {
+    error = std::string(word) + " needs the keys to run (or - for standard input)";
+    return true;
+  }
+  options.keys.emplace_back(argv[++i]);
+  return true;
+}
+
+int run_key_mode(const KeyModeOptions& options, bool output_closed) {
+  if (options.keys.empty()) {
+    std::fprintf(stderr, "velmor: --stack and --all go with -k KEYS\n");
+    return 2;
+  }
+  std::vector<KeySource> sources;
+  bool input_read = false;
+  for (std::size_t n = 0; n < options.keys.size(); ++n) {
+    KeySource source;
+    if (options.keys[n] == "-") {
+      source.label = "standard input";
+      // Standard input is read once; a second -k - finds it at its end.
+      if (!input_read) source.text = read_standard_input();
+      input_read = true;
+    } else {
+      if (options.keys.size() > 1) source.label = "-k " + std::to_string(n + 1);
+      source.text = options.keys[n];
+    }
+    sources.push_back(std::move(source));
+  }
+
+  const KeyRunResult result =
+      run_keys(sources, options.output, [](const std::string& name, std::size_t max_bytes) {
+        return read_regular_file(name, std::min(max_bytes, MaxSettingsBytes));
+      });
+  write_all(stderr, result.err);
+  errno = 0;
+  if (!write_all(stdout, result.out) || std::fflush(stdout) != 0 || std::ferror(stdout) ||
+      (output_closed && !result.out.empty())) {
+    const int error = output_closed ? EBADF : errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "velmor: cannot write to standard output: %s\n", std::strerror(error));
+    return result.status == 2 ? 2 : 1;
+  }
+  return result.status;
+}
+
+}  // namespace velmor

@@ -1,0 +1,66 @@
+// Key mode's platform: the keys of a list, windows and messages kept as text, nothing drawn.
+#include "batch/batch_platform.h"
+
+#include <ctime>
+#include <utility>
+
+namespace velmor {
+
+BatchPlatform::BatchPlatform(std::vector<KeyCode> keys, FileReader read_file)
+    : keys_(std::move(keys)), read_file_(std::move(read_file)) {}
+
+std::optional<KeyCode> BatchPlatform::take_key() {
+  if (!keys_left()) return std::nullopt;
+  return keys_[next_++];
+}
+
+std::vector<std::string> BatchPlatform::take_messages() { return std::exchange(messages_, {}); }
+
+std::vector<std::string> BatchPlatform::open_menu() const {
+  for (auto w = windows_.rbegin(); w != windows_.rend(); ++w)
+    if (w->kind == WindowKind::Menu) return w->lines;
+  return {};
+}
+
+InputEvent BatchPlatform::wait_input() {
+  // A dialog that waits past the last key stays open: the run ends as the screen would stand.
+  if (!keys_left()) throw KeysRunOut{};
+  return InputEvent::of_key(keys_[next_++]);
+}
+
+std::time_t BatchPlatform::now_seconds() { return std::time(nullptr); }
+
+void BatchPlatform::sleep_until_hundredths(std::int64_t target) {
+  if (target > hundredths_) hundredths_ = target;
+}
+
+void BatchPlatform::sound(int timer_divisor) {
+  if (timer_divisor == RefusalTone) messages_.emplace_back("refused");
+}
+
+void BatchPlatform::window_opened(WindowKind kind, const std::vector<std::string>& lines) {
+  windows_.push_back({kind, lines});
+  // A message box's line is the message; its title says only whether it is an error.
+  if (kind != WindowKind::Menu && lines.size() >= 2) messages_.push_back(lines[1]);
+}
+
+void BatchPlatform::window_closed() {
+  if (!windows_.empty()) windows_.pop_back();
+}
+
+std::optional<std::string> BatchPlatform::read_file(const std::string& name,
+                                                    std::size_t max_bytes) {
+  return read_file_ ? read_file_(name, max_bytes) : std::nullopt;
+}
+
+bool BatchPlatform::has_file(const std::string& name) { return read_file(name, 0).has_value(); }
+
+std::string BatchPlatform::write_file(const std::string&, const std::string&) {
+  return "key mode writes no file";
+}
+
+std::string BatchPlatform::rename_file(const std::string&, const std::string&) {
+  return "key mode writes no file";
+}
+
+}  // namespace velmor

@@ -1,0 +1,160 @@
+// Key mode's run: every key through the same main loop as the screen, then the values as text.
+#include "batch/key_run.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "engine/entry_line.h"
+#include "engine/main_loop.h"
+#include "engine/pasted_text.h"
+#include "numtext/format_number.h"
+#include "platform/command_line_text.h"
+#include "platform/key_names.h"
+#include "settings/settings_file.h"
+#include "state/calculator.h"
+#include "state/error_codes.h"
+#include "terminal/printable_text.h"
+
+namespace velmor {
+
+namespace {
+
+// Screen codes in the locale's character set; a glyph it cannot hold shows as "?".
+std::string output_text(std::string_view screen_codes) {
+  if (std::optional<std::string> bytes = command_line_bytes(screen_codes)) return *bytes;
+  std::string text;
+  for (char c : screen_codes) text += command_line_bytes(std::string_view(&c, 1)).value_or("?");
+  return text;
+}
+
+std::string where(const KeySource& source, const KeyTextError& e) {
+  std::string at = source.label.empty() ? "" : source.label + ", ";
+  return at + "line " + std::to_string(e.line) + ", column " + std::to_string(e.column);
+}
+
+// A value as the stack window shows it in the current format, but never cut, with a non-zero
+// imaginary part after it. refused is set when an integer format cannot show a part.
+std::string shown_value(const Calculator& calc, const Complex& v, bool& refused) {
+  const Settings& s = calc.settings;
+  bool too_long = false;
+  std::string text = format_number(v.re, s.signif, s.number_format, &too_long);
+  if (v.im != 0.0 || std::isnan(v.im))
+    text += ' ' + format_number(v.im, s.signif, s.number_format, &too_long) + 'i';
+  refused = refused || too_long;
+  return text;
+}
+
+// A value as copying X gives it: the shortest text that reads back the same.
+std::string copied_value(const Calculator& calc, const Complex& v) {
+  const int format = calc.settings.number_format;
+  std::string text = clipboard_text(v.re, format);
+  if (v.im != 0.0 || std::isnan(v.im)) text += ' ' + clipboard_text(v.im, format) + 'i';
+  return text;
+}
+
+// One stack, the oldest entry first and X last, as the stack window lists it.
+void print_stack(const Calculator& calc, int stack, std::string& out) {
+  for (int i = calc.stacks.top_of(stack); i >= 0; --i)
+    out += copied_value(calc, calc.stacks.entry_of(stack, i)) + '\n';
+}
+
+bool is_set(const Complex& v) { return v.re != 0.0 || v.im != 0.0 || std::signbit(v.re); }
+
+void print_all(const Calculator& calc, std::string& out) {
+  static constexpr const char* StackNames[StackCount] = {"X", "Y", "Z", "W"};
+  for (int s = 0; s < StackCount; ++s) {
+    out += std::string("Stack ") + StackNames[s] + '\n';
+    print_stack(calc, s, out);
+  }
+  for (int r = 0; r < RegisterCount; ++r) {
+    const Complex& v = calc.registers[static_cast<std::size_t>(r)];
+    if (!is_set(v)) continue;
+    out += "Register " + std::string(1, static_cast<char>('0' + r / 10)) +
+           static_cast<char>('0' + r % 10) + ": " + copied_value(calc, v) + '\n';
+  }
+  out += "Last x: " + copied_value(calc, calc.last_x) + '\n';
+}
+
+}  // namespace
+
+KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
+                      const FileReader& read_file) {
+  KeyRunResult result;
+  std::vector<KeyCode> codes;
+  for (const KeySource& source : sources) {
+    const ParsedKeys parsed = parse_keys(source.text);
+    if (parsed.error) {
+      result.status = 2;
+      result.err = "velmor: " + where(source, *parsed.error) + ": " + parsed.error->message +
+                   " \"" + printable_text(parsed.error->word) + "\"\n";
+      return result;
+    }
+    for (const WrittenKey& k : parsed.keys) codes.push_back(k.code);
+  }
+
+  // A script starts from empty stacks and registers with the saved settings: of the files it
+  // reads the settings file alone, so it restores, sets aside and renames nothing.
+  const FileReader settings_only =
+      [&read_file](const std::string& name, std::size_t max_bytes) -> std::optional<std::string> {
+    if (name != SettingsFileName || !read_file) return std::nullopt;
+    return read_file(name, max_bytes);
+  };
+  BatchPlatform platform(std::move(codes), settings_only);
+  const std::unique_ptr<Calculator> calc = start_calculator(platform);
+  const auto say = [&](std::size_t index, KeyCode key, const std::string& message) {
+    result.err += "velmor: key " + std::to_string(index + 1) + " (" + key_name(key).value_or("?") +
+                  "): " + message + '\n';
+    result.status = 1;
+  };
+
+  bool in_window = false;
+  while (platform.keys_left()) {
+    const std::size_t index = platform.next_key_index();
+    const KeyCode key = *platform.take_key();
+    if (key == 'D') {
+      // The command key hands the screen to a shell; there is none, so nothing is run at all.
+      KeyRunResult refused;
+      refused.status = 2;
+      refused.err = "velmor: key " + std::to_string(index + 1) +
+                    " (D): the command key needs the full screen; it cannot run with -k\n";
+      return refused;
+    }
+    try {
+      handle_key(*calc, key);
+    } catch (const KeysRunOut&) {
+      in_window = true;
+    }
+    for (const std::string& message : platform.take_messages())
+      say(index, key, output_text(message));
+    if (in_window) break;
+    if (key == keys::Escape && platform.keys_left()) {
+      say(index, key, "Esc ends the run; the keys after it did not run");
+      break;
+    }
+  }
+  // A number still being typed is X, as the screen shows it.
+  if (!in_window) commit_typed_number(*calc);
+
+  for (const std::string& line : platform.open_menu()) result.out += output_text(line) + '\n';
+  switch (output) {
+    case KeyOutput::X: {
+      bool refused = false;
+      result.out += shown_value(*calc, calc->stacks.entry(0), refused) + '\n';
+      if (refused) {
+        result.err += std::string("velmor: X: ") + error_message(IntegerTooLong) + '\n';
+        result.status = 1;
+      }
+      break;
+    }
+    case KeyOutput::Stack:
+      print_stack(*calc, calc->stacks.current(), result.out);
+      break;
+    case KeyOutput::All:
+      print_all(*calc, result.out);
+      break;
+  }
+  return result;
+}
+
+}  // namespace velmor

@@ -1,0 +1,126 @@
+// Key mode's run: key strings with the settings file they run under, and the exact output,
+// messages and status each gives.
+#include "batch/key_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace velmor {
+namespace {
+
+struct RunSeen {
+  KeyRunResult result;
+  std::vector<std::string> files_read;
+};
+
+RunSeen run(const std::vector<KeySource>& sources, KeyOutput output = KeyOutput::X,
+            const std::string& settings = "") {
+  RunSeen r;
+  const FileReader reader = [&](const std::string& name,
+                                std::size_t) -> std::optional<std::string> {
+    r.files_read.push_back(name);
+    if (name == "VELMOR.INI" && !settings.empty()) return settings;
+    return std::nullopt;
+  };
+  r.result = run_keys(sources, output, reader);
+  return r;
+}
+
+struct Case {
+  const char* what;
+  const char* keys;
+  const char* settings;  // VELMOR.INI, empty for none
+  KeyOutput output;
+  const char* out;
+  const char* err;
+  int status;
+};
+
+// One row a case; the tests run with the C locale, so glyphs beyond ASCII print as "?".
+const Case Cases[] = {
+    {"digits", "2 Enter 3 +", "", KeyOutput::X, "5.0000\n", "", 0},
+    {"a number typed last is X", "2 Enter 1234.5", "", KeyOutput::X, "1234.5000\n", "", 0},
+    {"names in any case", "2 ENTER 3 enter *", "", KeyOutput::X, "9.0000\n", "", 0},
+    {"fixed precision", "2 Enter 3 /", "number_format 2\nsignif 3\n", KeyOutput::X, "0.667\n", "",
+     0},
+    {"scientific chosen in the menu", "F Down Down Enter 2 Enter 1500", "", KeyOutput::X,
+     "1.50e+003\n", "", 0},
+    {"never cut to the window", "3 x", "signif 20\n", KeyOutput::X, "0.33333333333333331483\n", "",
+     0},
+    {"hexadecimal digits", "ff Enter 1 +", "number_format 5\n", KeyOutput::X, "100\n", "", 0},
+    {"octal", "17 Enter 1 +", "number_format 6\n", KeyOutput::X, "20\n", "", 0},
+    {"32 binary digits", "1 Enter y", "number_format 7\n", KeyOutput::X,
+     "11111111111111111111111111111111\n", "", 0},
+    {"complex typed", "4 Alt-r 3 y", "", KeyOutput::X, "4.0000 -3.0000i\n", "", 0},
+    {"complex result", "4 y z", "", KeyOutput::X, "0 2.0000i\n", "", 0},
+    {"an error; its box takes the next key, the rest still run", "2 Enter 0 / 7 5", "",
+     KeyOutput::X, "5.0000\n", "velmor: key 4 (/): Division by 0\n", 1},
+    {"a notice is a message too", "Y 3", "", KeyOutput::X, "0\n",
+     "velmor: key 1 (Y): Matrix functions not yet implemented\n", 1},
+    {"a refusal", "Ctrl-z 4", "", KeyOutput::X, "4.0000\n", "velmor: key 1 (Ctrl-z): refused\n", 1},
+    {"an unknown name runs nothing", "1 Enter 2 F13 +", "", KeyOutput::X, "",
+     "velmor: line 1, column 11: unknown key name \"F13\"\n", 2},
+    {"outside text in a message is escaped", "1\n\x1b[2J", "", KeyOutput::X, "",
+     "velmor: line 2, column 1: no key types this character \"\\e\"\n", 2},
+    {"the command key runs nothing", "2 Enter 0 / 1 D", "", KeyOutput::X, "",
+     "velmor: key 6 (D): the command key needs the full screen; it cannot run with -k\n", 2},
+    {"D that closes a box is no command", "2 Enter 0 / D 5", "", KeyOutput::X, "5.0000\n",
+     "velmor: key 4 (/): Division by 0\n", 1},
+    {"Esc ends the run", "5 Esc 6", "", KeyOutput::X, "5.0000\n",
+     "velmor: key 2 (Esc): Esc ends the run; the keys after it did not run\n", 1},
+    {"a prompt left open changes nothing", "7 n 4", "", KeyOutput::X, "7.0000\n", "", 0},
+    {"results window still open", "1.5 '", "", KeyOutput::X,
+     "Results\nTot.Hours:1.5000\nHours:    1.0000\nMinutes:  30.0000\nSeconds:  0\n1.5000\n", "",
+     0},
+    {"a closed results window prints nothing", "1.5 ' Esc 2", "", KeyOutput::X, "2.0000\n", "", 0},
+    {"the stack, oldest first, as copying gives it", "1 Enter 2.5 Enter 3 x", "", KeyOutput::Stack,
+     "0\n1\n2.5\n0.3333333333333333\n", "", 0},
+    {"everything", "1 Enter 2 n 42 Enter a 7 Alt-r 1", "", KeyOutput::All,
+     "Stack X\n0\n1\n2\nStack Y\n0\n7 1i\nStack Z\n0\nStack W\n0\nRegister 42: 2\nLast x: 7\n", "",
+     0},
+};
+
+TEST(KeyRun, KeyStringsGiveTheirOutputMessagesAndStatus) {
+  for (const Case& c : Cases) {
+    const KeyRunResult r = run({{"", c.keys}}, c.output, c.settings).result;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+  }
+}
+
+TEST(KeyRun, StatisticsResultsArePrintedBeforeX) {
+  const KeyRunResult r = run({{"", "1 Enter 3 S"}}).result;
+  EXPECT_EQ(r.out.substr(0, 46), "Statistics Results\nn      = 3.0000\nSum x  = 4.");
+  EXPECT_NE(r.out.find("\nSum x? = 10.0000\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - 21), "Intercept  =0\n3.0000\n") << r.out;
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(KeyRun, SeveralStringsRunInTurnOnTheSameStacks) {
+  EXPECT_EQ(run({{"-k 1", "2 Enter"}, {"-k 2", "3"}, {"standard input", "+ # sum\n"}}).result.out,
+            "5.0000\n");
+  const KeyRunResult bad = run({{"-k 1", "2"}, {"-k 2", "Enter Ctrl-Alt-q"}}).result;
+  EXPECT_EQ(bad.err, "velmor: -k 2, line 1, column 7: unknown key name \"Ctrl-Alt-q\"\n");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  // Keys are numbered across the whole run.
+  EXPECT_EQ(run({{"", "1 Enter"}, {"", "0 /"}}).result.err, "velmor: key 4 (/): Division by 0\n");
+}
+
+TEST(KeyRun, ReadsOnlyTheSettingsAndStartsFromEmptyStacks) {
+  // VELMOR.STK is never read, whatever it holds; nothing is written (the platform refuses).
+  const RunSeen r = run({{"", "+"}});
+  EXPECT_NE(std::find(r.files_read.begin(), r.files_read.end(), "VELMOR.INI"), r.files_read.end());
+  EXPECT_EQ(std::find(r.files_read.begin(), r.files_read.end(), "VELMOR.STK"), r.files_read.end());
+  EXPECT_EQ(r.result.out, "0\n");
+  BatchPlatform platform({}, nullptr);
+  EXPECT_FALSE(platform.write_file("VELMOR.INI", "x").empty());
+  EXPECT_FALSE(platform.rename_file("VELMOR.STK", "VELMOR.STK.bad").empty());
+}
+
+}  // namespace
+}  // namespace velmor

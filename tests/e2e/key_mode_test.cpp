@@ -1,0 +1,134 @@
+// velmor -k as a shell runs it: the same X as the screen for the same keys, keys from a pipe,
+// the exit statuses, and no file written.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "e2e/calculator_session.h"
+
+namespace velmor {
+namespace {
+
+struct Shell {
+  std::string out;
+  int status = -1;
+};
+
+// Runs a shell line in the folder; standard error is left to the test's own.
+Shell run_in(const std::string& folder, const std::string& line) {
+  Shell result;
+  const std::string command = "cd '" + folder + "' && " + line;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+const std::string Binary = VELMOR_BINARY;
+
+// The bytes a terminal sends for the key names the cases use; any other word is its characters.
+std::string terminal_bytes(const std::string& keys) {
+  static const std::map<std::string, std::string> Named = {{"Enter", "\r"},
+                                                           {"Down", "\x1b[B"},
+                                                           {"Alt-r", "\x1br"},
+                                                           {"Alt-c",
+                                                            "\x1b"
+                                                            "c"},
+                                                           {"Del", "\x1b[3~"}};
+  std::string bytes;
+  std::size_t i = 0;
+  while (i < keys.size()) {
+    const std::size_t end = std::min(keys.find(' ', i), keys.size());
+    const std::string word = keys.substr(i, end - i);
+    const auto named = Named.find(word);
+    bytes += named != Named.end() ? named->second : word;
+    i = end + 1;
+  }
+  return bytes;
+}
+
+using KeyModeTest = CalculatorTest;
+
+TEST_F(KeyModeTest, TheScreenAndKeyModeGiveTheSameXForTheSameKeys) {
+  const std::string settings = "want_clock 0\n";
+  folder.write("VELMOR.INI", settings);
+  const char* const key_strings[] = {
+      "2 Enter 3 + 4 *",
+      "1.5 Enter 2 W 7 Alt-c -",
+      "3 Alt-r 4 Alt-r z",  // the screen's line shows the real part
+      "2 Enter 0 / 7 5 +",  // the error box takes the 7, as it does on the screen (status 1)
+      "F Down Down Enter 2 Enter 1500 Enter 3 x",
+      "9 Enter 8 Del 5 /",
+  };
+  for (const char* keys : key_strings) {
+    SCOPED_TRACE(keys);
+    const Shell mode = run_in(folder.path(), Binary + " -k '" + keys + "' 2>/dev/null");
+    ASSERT_LE(mode.status, 1) << mode.out;
+    ASSERT_FALSE(mode.out.empty());
+    const std::string x = mode.out.substr(0, mode.out.find_first_of(" \n"));
+
+    TerminalOptions o = options();
+    o.argv.push_back("--fresh");
+    launch_with(o);
+    ASSERT_TRUE(wait_for_main_screen());
+    term->type(terminal_bytes(keys) + terminal_bytes("Enter"));
+    // X's line: the text, then background (the last column may mark a complex value).
+    EXPECT_TRUE(term->wait_for_text(23, 63, x + Shade)) << "key mode printed " << mode.out;
+    ASSERT_TRUE(quit());
+  }
+}
+
+TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
+  const struct {
+    const char* line;
+    const char* out;
+    int status;
+  } cases[] = {
+      {"printf '2 Enter # two\\n3 +\\n' | VELMOR -k -", "5.0000\n", 0},
+      {"VELMOR -k '2 Enter' -k 3 --keys=+ --stack", "0\n5\n", 0},
+      {"echo 4 | VELMOR -k '1 Enter' -k - -k '+' --all",
+       "Stack X\n0\n5\nStack Y\n0\nStack Z\n0\nStack W\n0\nLast x: 4\n", 0},
+      {"VELMOR -k '1 Enter 0 /' 2>/dev/null", "0\n", 1},
+      {"VELMOR -k '1 F13' 2>/dev/null", "", 2},
+      {"VELMOR -k '1 D' 2>/dev/null", "", 2},
+      {"VELMOR -k 2>/dev/null", "", 2},
+      {"VELMOR --stack 2>/dev/null", "", 2},
+      {"VELMOR -k '1 Enter 0 /' 2>&1 >/dev/null", "velmor: key 4 (/): Division by 0\n", 1},
+      {"VELMOR -k 1 2>&1 >/dev/full",
+       "velmor: cannot write to standard output: No space left on device\n", 1},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.line;
+    for (std::size_t at; (at = line.find("VELMOR")) != std::string::npos;)
+      line.replace(at, 6, Binary);
+    SCOPED_TRACE(line);
+    const Shell shell = run_in(folder.path(), line);
+    EXPECT_EQ(shell.out, c.out);
+    EXPECT_EQ(shell.status, c.status);
+  }
+}
+
+TEST_F(KeyModeTest, WritesNoFileAndLeavesTheSavedOnesAsTheyAre) {
+  const std::string settings = "signif 2\n";
+  const std::string stacks = "not a stacks file\n";
+  folder.write("VELMOR.INI", settings);
+  folder.write("VELMOR.STK", stacks);
+  // The settings apply; the stacks are not read (a damaged file is not even set aside).
+  const Shell shell = run_in(folder.path(), Binary + " -k '2 Enter 3 / F Down Enter 5 Enter'");
+  EXPECT_EQ(shell.out, "0.66667\n");
+  EXPECT_EQ(shell.status, 0);
+  EXPECT_EQ(folder.read("VELMOR.INI"), settings);
+  EXPECT_EQ(folder.read("VELMOR.STK"), stacks);
+  EXPECT_EQ(run_in(folder.path(), "ls -A").out, "VELMOR.INI\nVELMOR.STK\n");
+}
+
+}  // namespace
+}  // namespace velmor
