@@ -220,6 +220,16 @@ TEST_F(TrailTest, TheWindowMovesCopiesRefusesAndGivesTheScreenBack) {
   EXPECT_EQ(changed_cells(before, snapshot(calc->screen)), std::vector<std::string>{});
 }
 
+TEST_F(TrailTest, AnEmptyTrailSaysSoAndRecallsNothing) {
+  run("Ctrl-l");  // X in big digits, as after any first key; no line
+  const std::vector<Cell> before = snapshot(calc->screen);
+  run("Ctrl-t End Enter Ctrl-c Esc");
+  EXPECT_EQ(window_line(TrailBox.top + 1), "Nothing has been done yet.");
+  EXPECT_EQ(platform.tones, (std::vector<int>{RefusalTone, RefusalTone}));
+  EXPECT_EQ(calc->stacks.top(), 0);
+  EXPECT_EQ(changed_cells(before, snapshot(calc->screen)), std::vector<std::string>{});
+}
+
 TEST_F(TrailTest, TheHighlightMovesByLineAndPageAndScrollsIntoSight) {
   for (int i = 1; i <= 30; ++i) run(std::to_string(i) + " Enter");
   const std::vector<std::string> all = lines();
