@@ -24,6 +24,10 @@ TEST(PcKeyboardNames, EveryKeyATerminalDeliversHasANameExceptCtrlWithAlt) {
       key.ctrl = (modifiers & 2) != 0;
       key.alt = (modifiers & 4) != 0;
       const KeyCode code = pc_key_code(key);
+      // Every key the terminal names is a key of the keyboard.
+      if (modifiers == 0) {
+        EXPECT_NE(code, 0) << "kind " << static_cast<int>(key.kind) << " id " << key.id;
+      }
       if (code == 0) continue;
       const std::optional<std::string> name = key_name(code);
       // Ctrl with Alt (and without Shift) is the one combination the language leaves unnamed.
