@@ -200,15 +200,6 @@ CalculatorSnapshot CalculatorSnapshot::take(const Calculator& calc,
   return s;
 }
 
-CalculatorSnapshot CalculatorSnapshot::with_x(const Complex& x) const {
-  CalculatorSnapshot s = *this;
-  const Entries& old = *stacks[static_cast<std::size_t>(current_stack)];
-  std::vector<Complex> now = old.deep_first();
-  now.back() = x;
-  s.stacks[static_cast<std::size_t>(current_stack)] = Entries::make(now, &old);
-  return s;
-}
-
 void CalculatorSnapshot::restore(Calculator& calc) const {
   StackSet& live = calc.stacks;
   for (int k = 0; k < StackCount; ++k) {

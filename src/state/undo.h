@@ -69,8 +69,6 @@ struct CalculatorSnapshot {
   // The state now; parts equal to those of like (when given) are shared with it.
   static CalculatorSnapshot take(const Calculator& calc, const CalculatorSnapshot* like = nullptr);
   void restore(Calculator& calc) const;
-  // The same state with X of the current stack replaced.
-  CalculatorSnapshot with_x(const Complex& x) const;
   // Bit for bit, so a NaN equals itself and -0 differs from +0. Last X is left out: every
   // key sets it, and a key that changed nothing else should not add a level.
   bool same_as(const CalculatorSnapshot& other) const;

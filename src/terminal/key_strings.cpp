@@ -4,10 +4,7 @@
 
 #include <string>
 
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
-#include <curses.h>
+#include "terminal/terminfo_strings.h"
 
 namespace velmor {
 
@@ -120,22 +117,6 @@ bool usable_key_string(const std::string& bytes) {
   return true;
 }
 
-// The string without its padding marks ("$<5>"), which only tputs understands.
-std::string string_capability(const std::string& name) {
-  const char* value = tigetstr(name.c_str());
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  std::string text;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      while (*p != '\0' && *p != '>') ++p;
-      if (*p == '\0') break;
-      continue;
-    }
-    text += *p;
-  }
-  return text;
-}
-
 KeyStrings::Found find(const std::vector<KeyStrings::Entry>& entries, std::string_view held) {
   KeyStrings::Found found;
   for (const KeyStrings::Entry& e : entries) {
@@ -156,7 +137,7 @@ KeyStrings::Found find(const std::vector<KeyStrings::Entry>& entries, std::strin
 KeyStrings KeyStrings::of_terminal() {
   KeyStrings strings;
   for (const Capability& c : key_capabilities())
-    strings.add(string_capability(c.name), c.key, c.keypad);
+    strings.add(terminfo_string(c.name.c_str()), c.key, c.keypad);
   return strings;
 }
 

@@ -37,6 +37,7 @@
 #include "terminal/terminal_resize.h"
 #include "terminal/terminal_restore.h"
 #include "terminal/terminal_shell.h"
+#include "terminal/terminfo_strings.h"
 
 namespace velmor {
 
@@ -44,27 +45,6 @@ namespace {
 
 constexpr int InputFd = STDIN_FILENO;
 constexpr int OutputFd = STDOUT_FILENO;
-
-// A terminfo string without its padding marks ("$<5>"), which only tputs understands.
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  std::string text;
-  for (const char* p = value; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      while (*p != '\0' && *p != '>') ++p;
-      if (*p == '\0') break;
-      continue;
-    }
-    text += *p;
-  }
-  return text;
-}
-
-bool has_capability(const char* name) {
-  const char* value = tigetstr(name);
-  return value != nullptr && value != reinterpret_cast<const char*>(-1);
-}
 
 // The terminal's switches for mouse reports and bracketed pastes, and its clipboard form.
 struct TerminalModes {
@@ -83,21 +63,22 @@ constexpr const char* KeyboardProtocolOff = "\033[<u";
 
 TerminalModes terminal_modes() {
   TerminalModes modes;
-  modes.restore_tail = capability("sgr0") + capability("cnorm") + capability("rmcup");
+  modes.restore_tail =
+      terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup");
   // Button presses and releases, reported in the SGR form (any cell, any size).
-  if (has_capability("XM") || has_capability("kmous")) {
+  if (has_terminfo_string("XM") || has_terminfo_string("kmous")) {
     modes.on += "\033[?1000h\033[?1006h";
     modes.off += "\033[?1006l\033[?1000l";
   }
-  modes.on += capability("BE");
-  modes.off += capability("BD");
+  modes.on += terminfo_string("BE");
+  modes.off += terminfo_string("BD");
   // Alt and Meta keys sent as Escape and the key, not with the eighth bit set, which is
   // xterm's own default; the terminal's own settings are saved first and put back after.
   if (tigetflag("km") > 0 || tigetflag("XT") > 0) {
     modes.on += "\033[?1036;1039s\033[?1036;1039h";
     modes.off = "\033[?1036;1039r" + modes.off;
   }
-  modes.clipboard = has_capability("Ms");
+  modes.clipboard = has_terminfo_string("Ms");
   return modes;
 }
 
@@ -179,7 +160,7 @@ class TerminalPlatform final : public Platform {
         resize_(std::move(resize)),
         input_(InputFd, resize_->fd(), std::move(keys)),
         display_(terminal_size().rows, terminal_size().columns, OutputFd),
-        smcup_bytes_(capability("smcup")) {
+        smcup_bytes_(terminfo_string("smcup")) {
     write_bytes(modes_.on);
     write_bytes(KeyboardProtocolQuery);
   }
@@ -545,7 +526,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
     }
     return nullptr;
   }
-  if (capability("cup").empty()) {
+  if (terminfo_string("cup").empty()) {
     // A terminal that cannot place the cursor cannot show a full screen.
     endwin();
     delscreen(curses_screen);

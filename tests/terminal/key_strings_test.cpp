@@ -17,6 +17,7 @@
 
 #include "platform/input_event.h"
 #include "terminal/key_decoder.h"
+#include "terminal/terminfo_strings.h"
 
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
@@ -345,5 +346,30 @@ TEST(TerminalKeyStrings, EighthBitMetaInAOneByteLocale) {
                          {0x95, 0x82, 0x90, 0, 0}));
 }
 
+// The strings are sent as they are: a padding mark left in would show as text, at exit say,
+// where vt100's sgr0 ends in one.
+TEST(TerminfoStrings, PaddingMarksAreDroppedAndAMissingStringIsEmpty) {
+  struct Case {
+    const char* term;
+    const char* cap;
+    bool present;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"vt100", "sgr0", true, "\x1b[m\x0f"},
+      {"vt100", "cup", true, "\x1b[%i%p1%d;%p2%dH"},
+      {"vt100", "kf1", true, "\x1bOP"},
+      {"vt100", "Ms", false, ""},
+      {"vt100", "no-such-name", false, ""},
+      {"xterm-256color", "Ms", true, "\x1b]52;%p1%s;%p2%s\x07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + c.cap);
+    const Description description(c.term);
+    ASSERT_TRUE(description.loaded());
+    EXPECT_EQ(has_terminfo_string(c.cap), c.present);
+    EXPECT_EQ(terminfo_string(c.cap), c.bytes);
+  }
+}
 }  // namespace
 }  // namespace velmor
