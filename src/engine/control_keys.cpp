@@ -1,12 +1,16 @@
 // The control keys as data, and what each of them does.
 #include "engine/control_keys.h"
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "engine/dispatch.h"
 #include "engine/entry_line.h"
 #include "engine/operation_table.h"
 #include "engine/pasted_text.h"
 #include "engine/trail_recording.h"
+#include "ops/constants.h"
 #include "screen/dialogs.h"
 #include "screen/help_window.h"
 #include "screen/mode_and_description.h"
@@ -69,6 +73,16 @@ void copy_x(Calculator& calc) {
 
 void redraw(Calculator& calc) { calc.platform.repaint(); }
 
+// The constants window: the constant chosen goes into X as pi does, one step of undo; Escape
+// changes nothing, as help does.
+void constants(Calculator& calc) {
+  const std::optional<std::size_t> chosen = choose_constant(dialog_view(calc));
+  if (!chosen) return;
+  const NamedConstant& constant = constant_table()[*chosen];
+  const ChosenOperation push{true, [&constant](Operation& op) { push_constant(op, constant); }};
+  dispatch_key(calc, keys::CtrlK, &push);
+}
+
 void help(Calculator& calc);
 
 constexpr bool Counts = true;    // for undo: run through dispatch first
@@ -82,13 +96,14 @@ constexpr bool Unrecorded = false;
 // clang-format off
 // Key, name, what it does, run, undo, recording.
 constexpr std::array<ControlKey, ControlKeyCount> Table{{
-    {keys::CtrlZ, "Ctrl-z", "undo",   undo_key, Apart,  Recorded},
-    {keys::CtrlY, "Ctrl-y", "redo",   redo_key, Apart,  Recorded},
-    {keys::CtrlC, "Ctrl-c", "copy X", copy_x,   Counts, Recorded},
-    {keys::CtrlL, "Ctrl-l", "redraw", redraw,   Apart,  Unrecorded},
-    {keys::F1,    "F1",     "help",   help,     Apart,  Unrecorded},
-    {'?',         "?",      "help",   help,     Apart,  Unrecorded},
-    {keys::CtrlT, "Ctrl-t", "trail",  open_trail, Counts, Unrecorded},
+    {keys::CtrlZ, "Ctrl-z", "undo",      undo_key,   Apart,  Recorded},
+    {keys::CtrlY, "Ctrl-y", "redo",      redo_key,   Apart,  Recorded},
+    {keys::CtrlC, "Ctrl-c", "copy X",    copy_x,     Counts, Recorded},
+    {keys::CtrlL, "Ctrl-l", "redraw",    redraw,     Apart,  Unrecorded},
+    {keys::F1,    "F1",     "help",      help,       Apart,  Unrecorded},
+    {'?',         "?",      "help",      help,       Apart,  Unrecorded},
+    {keys::CtrlK, "Ctrl-k", "constants", constants,  Apart,  Recorded},
+    {keys::CtrlT, "Ctrl-t", "trail",     open_trail, Counts, Unrecorded},
 }};
 // clang-format on
 

@@ -1,5 +1,5 @@
-// The keys beyond the operation table: help, redraw, undo, redo, copy and the trail, each a row
-// with its name, what it does and how it counts.
+// The keys beyond the operation table: help, redraw, undo, redo, copy, the constants and the
+// trail, each a row with its name, what it does and how it counts.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -25,7 +25,7 @@ struct ControlKey {
   bool recorded;
 };
 
-inline constexpr std::size_t ControlKeyCount = 7;
+inline constexpr std::size_t ControlKeyCount = 8;
 extern const std::array<ControlKey, ControlKeyCount> ControlKeys;
 
 // The row of the key; nullptr when it is no control key.

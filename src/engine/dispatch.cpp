@@ -1,6 +1,7 @@
 // commit_and_dispatch and run_operation: the same frame around every key that is not typing.
 #include "engine/dispatch.h"
 
+#include "engine/entry_line.h"
 #include "engine/key_reader.h"
 #include "engine/operation_table.h"
 #include "engine/stack_moves.h"
@@ -13,6 +14,7 @@
 #include "screen/screen_view.h"
 #include "screen/stack_window.h"
 #include "state/shown_number.h"
+#include "state/undo.h"
 
 namespace velmor {
 
@@ -63,7 +65,8 @@ void run_entry(Calculator& calc, Operation& op, const OperationEntry& entry) {
   repaint_changes(calc, op);
 }
 
-double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x) {
+double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x,
+                           const ChosenOperation* chosen) {
   StackSet& stacks = calc.stacks;
   calc.run.error_code = NoError;
   replace_x = false;
@@ -71,12 +74,18 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
 
   Operation op = operation_on(calc, key, stacks.entry(0), stacks.entry(1));
-  if (lifts_before_running(key)) {
+  if (chosen != nullptr ? chosen->lifts : lifts_before_running(key)) {
     push_value(calc, op.x);
   }
   const Complex saved_x = op.x;
 
-  run_operation(calc, op);
+  if (chosen != nullptr) {
+    calc.last_x = op.x;
+    chosen->run(op);
+    repaint_changes(calc, op);
+  } else {
+    run_operation(calc, op);
+  }
   Complex& x = op.x;
   replace_x = op.replace_x;
 
@@ -98,12 +107,22 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     drop_stack(calc);
   }
   stacks.entry(0) = x;
-  note_dispatched(calc, key, op.description, find_operation(key) != nullptr);
+  note_dispatched(calc, key, op.description, chosen != nullptr || find_operation(key) != nullptr);
 
   const ScreenView view = screen_view(calc);
   if (stacks.top() >= 1) note_refused_integer(calc, draw_stack_line(view, stacks.entry(1), 1));
   note_refused_integer(calc, draw_stack_line(view, stacks.entry(0), 0));
   return shown;
+}
+
+void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen) {
+  EntryLine& e = calc.entry;
+  // A typed number and the operation after it are two steps of undo.
+  commit_typed_number(calc);
+  const CalculatorSnapshot before = calc.history->snapshot(calc);
+  e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x, chosen);
+  end_entry(e);
+  calc.history->record_change(before, calc);
 }
 
 }  // namespace velmor

@@ -28,16 +28,6 @@ namespace velmor {
 
 namespace {
 
-void dispatch_key(Calculator& calc, KeyCode key) {
-  EntryLine& e = calc.entry;
-  // A typed number and the operation after it are two steps of undo.
-  commit_typed_number(calc);
-  const CalculatorSnapshot before = calc.history->snapshot(calc);
-  e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x);
-  end_entry(e);
-  calc.history->record_change(before, calc);
-}
-
 void show_x(Calculator& calc) {
   EntryLine& e = calc.entry;
   if (!e.new_number) {

@@ -43,6 +43,10 @@ testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig);
 // After the end: main screen back, cursor shown, line settings exactly as before the start.
 testing::AssertionResult terminal_restored(TerminalSession& term);
 
+// The texts of every clipboard write ("ESC ] 52 ; c ; base64" ended by BEL or ESC \) in the
+// output; a write whose payload is not base64 shows as "<not base64: ...>".
+std::vector<std::string> clipboard_writes(const std::string& output);
+
 // Whether the cell shows the PC text attribute (background high nibble, foreground low).
 testing::AssertionResult shows_attribute(const TerminalSession& term, int row, int col,
                                          int attribute);

@@ -34,45 +34,6 @@ bool switched_on_then_off(const std::string& output, const std::string& mode) {
   return on != std::string::npos && output.find("\x1b[?" + mode + "l", on) != std::string::npos;
 }
 
-std::optional<std::string> base64_decode(const std::string& text) {
-  static const std::string alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  unsigned buffer = 0;
-  int bits = 0;
-  std::size_t i = 0;
-  for (; i < text.size() && text[i] != '='; ++i) {
-    const auto value = alphabet.find(text[i]);
-    if (value == std::string::npos) return std::nullopt;
-    buffer = (buffer << 6) | static_cast<unsigned>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-    }
-  }
-  for (; i < text.size(); ++i)
-    if (text[i] != '=') return std::nullopt;
-  if (text.size() % 4 != 0) return std::nullopt;
-  return out;
-}
-
-// The texts of every clipboard write ("ESC ] 52 ; c ; base64" ended by BEL or ESC \) in the
-// output; a write whose payload is not base64 shows as "<not base64: ...>".
-std::vector<std::string> clipboard_writes(const std::string& output) {
-  std::vector<std::string> texts;
-  const std::string start = "\x1b]52;c;";
-  for (auto at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
-    const auto payload = at + start.size();
-    const auto end = output.find_first_of("\x07\x1b", payload);
-    if (end == std::string::npos) break;  // not finished yet
-    if (output[end] == '\x1b' && output.compare(end, 2, "\x1b\\") != 0) continue;
-    const std::string encoded = output.substr(payload, end - payload);
-    texts.push_back(base64_decode(encoded).value_or("<not base64: " + encoded + ">"));
-  }
-  return texts;
-}
-
 using InputFeaturesTest = CalculatorTest;
 
 TEST_F(InputFeaturesTest, ClickOnALabelRunsItsKey) {

@@ -29,6 +29,7 @@ TEST_F(ControlKeysTest, AKeyThatCountsForUndoStoresTheTypedNumberOneThatDoesNotK
     start();
     queue(keys::Escape);  // closes a window the key opens
     type("12");
+    if (row.key == keys::CtrlK) queue(keys::Escape);  // its window closed with nothing chosen
     press(row.key);
     EXPECT_EQ(calc->entry.new_number, row.counts_for_undo);
     EXPECT_EQ(calc->history->undo_levels(), row.counts_for_undo ? 1u : 0u);

@@ -114,6 +114,7 @@ TEST_F(TrailTest, KeysLeaveTheLinesTheyShould) {
       {"an operation without a description is named by its key",
        "5 Del",
        {"                5", "Del             0"}},
+      {"a constant chosen in its window", "Ctrl-k h Enter", {"Planck const. h 6.626e-034"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
