@@ -32,6 +32,11 @@ bool write_all(std::FILE* to, const std::string& text) {
 
 bool take_key_option(int argc, char** argv, int& i, KeyModeOptions& options, std::string& error) {
   const std::string_view word = argv[i];
+  if (word == "--trail") {
+    options.trail = true;
+    options.output_asked = true;
+    return true;
+  }
   if (word == "--stack" || word == "--all") {
     // --all holds the stack too, so it wins whichever comes first.
     if (word == "--all" || options.output != KeyOutput::All)
@@ -54,7 +59,7 @@ bool take_key_option(int argc, char** argv, int& i, KeyModeOptions& options, std
 
 int run_key_mode(const KeyModeOptions& options, bool output_closed) {
   if (options.keys.empty()) {
-    std::fprintf(stderr, "velmor: --stack and --all go with -k KEYS\n");
+    std::fprintf(stderr, "velmor: --stack, --all and --trail go with -k KEYS\n");
     return 2;
   }
   std::vector<KeySource> sources;
@@ -73,10 +78,12 @@ int run_key_mode(const KeyModeOptions& options, bool output_closed) {
     sources.push_back(std::move(source));
   }
 
-  const KeyRunResult result =
-      run_keys(sources, options.output, [](const std::string& name, std::size_t max_bytes) {
+  const KeyRunResult result = run_keys(
+      sources, options.output,
+      [](const std::string& name, std::size_t max_bytes) {
         return read_regular_file(name, std::min(max_bytes, MaxSettingsBytes));
-      });
+      },
+      options.trail);
   write_all(stderr, result.err);
   errno = 0;
   if (!write_all(stdout, result.out) || std::fflush(stdout) != 0 || std::ferror(stdout) ||

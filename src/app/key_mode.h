@@ -10,12 +10,13 @@ namespace velmor {
 struct KeyModeOptions {
   std::vector<std::string> keys;  // each -k's argument in order; "-" stands for standard input
   KeyOutput output = KeyOutput::X;
-  bool output_asked = false;  // --stack or --all was given
+  bool trail = false;         // --trail: the run's trail after X
+  bool output_asked = false;  // --stack, --all or --trail was given
 };
 
 // Takes argv[i] when it is an option of key mode (-k KEYS, --keys KEYS, --keys=KEYS, --stack,
-// --all), with the argument after it, leaving i on the last word taken; false for any other
-// word. error is set when the option's argument is missing.
+// --all, --trail), with the argument after it, leaving i on the last word taken; false for any
+// other word. error is set when the option's argument is missing.
 bool take_key_option(int argc, char** argv, int& i, KeyModeOptions& options, std::string& error);
 
 // Reads the keys (standard input for "-"), runs them without a terminal and prints what they

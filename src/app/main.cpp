@@ -36,7 +36,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n
 namespace {
 
 constexpr const char* Usage = "usage: velmor [--fresh] [--help | --version]";
-constexpr const char* KeyModeUsage = "velmor -k KEYS [-k KEYS]... [--stack | --all]";
+constexpr const char* KeyModeUsage = "velmor -k KEYS [-k KEYS]... [--stack | --all] [--trail]";
 
 // The stack the calculator needs, with room to spare: a whole session (every dialog, a
 // command, full stacks saved) runs in 112 KiB and crashes in 104 KiB.
@@ -77,12 +77,13 @@ void print_help() {
       "       %s\n"
       "Velmor is a full-screen RPN scientific calculator for the terminal.\n"
       "Run it in an 80x24 or larger terminal; Esc quits and saves the settings to\n"
-      "VELMOR.INI and the stacks, registers and last x to VELMOR.STK in the current\n"
-      "directory, and the next start brings them back. Ctrl-r and a digit record\n"
-      "keys into a program slot and Ctrl-p and a digit play them; VELMOR.PRG keeps\n"
-      "the programs, and --fresh leaves them as they are.\n"
-      "  --fresh    start with empty stacks and registers; the VELMOR.STK there is kept\n"
-      "             as VELMOR.STK.old, and a new one is written at exit\n"
+      "VELMOR.INI, the stacks, registers and last x to VELMOR.STK and the trail (Ctrl-t)\n"
+      "to VELMOR.TRL in the current directory, and the next start brings them back.\n"
+      "Ctrl-r and a digit record keys into a program slot and Ctrl-p and a digit\n"
+      "play them; VELMOR.PRG keeps the programs, and --fresh leaves them as they are.\n"
+      "  --fresh    start with empty stacks, registers and trail; the VELMOR.STK and\n"
+      "             VELMOR.TRL there are kept as VELMOR.STK.old and VELMOR.TRL.old, and\n"
+      "             new ones are written at exit\n"
       "  --help     print this text\n"
       "  --version  print the version\n"
       "\n"
@@ -96,6 +97,7 @@ void print_help() {
       "                   - reads them from standard input; several -k run in turn\n"
       "  --stack          print the whole current stack, X last, instead of X\n"
       "  --all            print the four stacks, the registers that are set, last x\n"
+      "  --trail          then a line Trail and the run's trail, as Ctrl-t shows it\n"
       "  example: velmor -k '2 Enter 3 +'   prints 5.0000\n"
       "A message the calculator shows goes to standard error and makes the status 1;\n"
       "a word that names no key, or the command key D, makes it 2 and runs nothing.\n",

@@ -8,6 +8,7 @@
 #include "engine/entry_line.h"
 #include "engine/main_loop.h"
 #include "engine/pasted_text.h"
+#include "engine/trail_recording.h"
 #include "numtext/format_number.h"
 #include "platform/command_line_text.h"
 #include "platform/key_names.h"
@@ -80,7 +81,7 @@ void print_all(const Calculator& calc, std::string& out) {
 }  // namespace
 
 KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
-                      const FileReader& read_file) {
+                      const FileReader& read_file, bool print_trail) {
   KeyRunResult result;
   std::vector<KeyCode> codes;
   for (const KeySource& source : sources) {
@@ -158,6 +159,10 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     case KeyOutput::All:
       print_all(*calc, result.out);
       break;
+  }
+  if (print_trail) {
+    result.out += "Trail\n";
+    for (const std::string& line : trail_lines(*calc)) result.out += output_text(line) + '\n';
   }
   return result;
 }

@@ -23,8 +23,10 @@ struct KeyRunResult {
 };
 
 // Reads every source before any key runs; runs the keys one after the other on empty stacks
-// and registers with the settings read_file gives for VELMOR.INI; writes nothing.
+// and registers with the settings read_file gives for VELMOR.INI; writes nothing. With
+// print_trail the output ends with a line "Trail" and the run's trail, a line each, as the
+// trail window shows it.
 KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
-                      const FileReader& read_file);
+                      const FileReader& read_file, bool print_trail = false);
 
 }  // namespace velmor

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/pasted_text.h"
+#include "numtext/number_format.h"
 #include "settings/program_file.h"
 #include "settings/settings_file.h"
 #include "settings/stack_file.h"
+#include "settings/trail_file.h"
+#include "state/trail.h"
 
 namespace velmor {
 
@@ -63,6 +67,33 @@ bool programs_wanted(const Calculator& calc) {
   return false;
 }
 
+// A damaged trail is set aside whole: the trail starts empty rather than from a part of it.
+FileDamage read_trail(Calculator& calc, std::string_view text) {
+  const TrailFileReading reading = read_trail_file(text);
+  calc.trail.clear();
+  if (reading.damaged) return {true, reading.damaged_line, reading.problem};
+  for (const TrailFileLine& read : reading.lines) {
+    TrailEntry line;
+    line.text = read.text;
+    line.has_value = read.has_value;
+    line.value = read.value;
+    calc.trail.add(line);
+  }
+  return {};
+}
+
+// The exact text of copying X in a decimal format: it reads back as the same double.
+std::string exact_text(double v) { return clipboard_text(v, FixedPoint); }
+
+std::string trail_text(const Calculator& calc) {
+  const Trail& trail = calc.trail;
+  std::vector<TrailFileLine> lines;
+  lines.reserve(trail.size());
+  for (std::size_t i = 0; i < trail.size(); ++i)
+    lines.push_back({trail_line_text(trail[i]), trail[i].has_value, trail[i].value});
+  return trail_file_text(lines, exact_text);
+}
+
 const DamagedFile* damaged_file(const Calculator& calc, std::string_view name) {
   const auto found = std::find_if(calc.damaged_files.begin(), calc.damaged_files.end(),
                                   [&](const DamagedFile& d) { return d.name == name; });
@@ -104,8 +135,11 @@ const CalculatorFile StacksFile{StackFileName,        "stacks", StackFileReadLim
 const CalculatorFile ProgramsFile{ProgramFileName,      "programs",     ProgramFileReadLimit,
                                   ReadAt::AfterDrawing, true,           read_programs,
                                   programs_file_text,   programs_wanted};
-const std::array<const CalculatorFile*, 3> CalculatorFiles{&SettingsFile, &StacksFile,
-                                                           &ProgramsFile};
+const CalculatorFile TrailFile{
+    TrailFileName, "trail lines", TrailFileReadLimit, ReadAt::AfterDrawing,
+    false,         read_trail,    trail_text};
+const std::array<const CalculatorFile*, 4> CalculatorFiles{&SettingsFile, &StacksFile,
+                                                           &ProgramsFile, &TrailFile};
 
 void keep_files_fresh_replaces(Calculator& calc) {
   for (const CalculatorFile* file : CalculatorFiles) {

@@ -48,8 +48,9 @@ struct CalculatorFile {
 extern const CalculatorFile SettingsFile;  // VELMOR.INI
 extern const CalculatorFile StacksFile;    // VELMOR.STK
 extern const CalculatorFile ProgramsFile;  // VELMOR.PRG
+extern const CalculatorFile TrailFile;     // VELMOR.TRL
 // Every file, in the order they are read and written.
-extern const std::array<const CalculatorFile*, 3> CalculatorFiles;
+extern const std::array<const CalculatorFile*, 4> CalculatorFiles;
 
 // What the user is told about one file once the terminal is back.
 struct FileNotice {

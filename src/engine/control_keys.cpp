@@ -10,6 +10,7 @@
 #include "engine/keystroke_programs.h"
 #include "engine/operation_table.h"
 #include "engine/pasted_text.h"
+#include "engine/trail_recording.h"
 #include "ops/constants.h"
 #include "screen/dialogs.h"
 #include "screen/help_window.h"
@@ -45,6 +46,7 @@ void undo_key(Calculator& calc) {
     return;
   }
   show_restored_state(calc, "Undo           ");
+  note_restored(calc, "Undo");
 }
 
 // Refused while a number is typed: the number would be lost.
@@ -54,6 +56,7 @@ void redo_key(Calculator& calc) {
     return;
   }
   show_restored_state(calc, "Redo           ");
+  note_restored(calc, "Redo");
 }
 
 // The shown part of X as the text that reads back the same. A terminal with no way to take a
@@ -101,6 +104,7 @@ constexpr std::array<ControlKey, ControlKeyCount> Table{{
     {keys::F1,    "F1",     "help",           help,               Apart},
     {'?',         "?",      "help",           help,               Apart},
     {keys::CtrlK, "Ctrl-k", "constants",      constants,          Apart},
+    {keys::CtrlT, "Ctrl-t", "trail",          open_trail,         Counts},
 }};
 // clang-format on
 

@@ -1,5 +1,5 @@
 // The keys beyond the operation table: help, redraw, undo, redo, copy, the constants and the
-// keystroke programs, each a row with its name, what it does and how it counts.
+// keystroke programs and the trail, each a row with its name, what it does and how it counts.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -25,7 +25,7 @@ struct ControlKey {
   // after it mean something else when played, as F1 opens the help and the next key closes it.)
 };
 
-inline constexpr std::size_t ControlKeyCount = 9;
+inline constexpr std::size_t ControlKeyCount = 10;
 extern const std::array<ControlKey, ControlKeyCount> ControlKeys;
 
 // The row of the key; nullptr when it is no control key.

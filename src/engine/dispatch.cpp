@@ -5,6 +5,7 @@
 #include "engine/key_reader.h"
 #include "engine/operation_table.h"
 #include "engine/stack_moves.h"
+#include "engine/trail_recording.h"
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
 #include "screen/big_number.h"
@@ -106,6 +107,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     drop_stack(calc);
   }
   stacks.entry(0) = x;
+  note_dispatched(calc, key, op.description, chosen != nullptr || find_operation(key) != nullptr);
 
   const ScreenView view = screen_view(calc);
   if (stacks.top() >= 1) note_refused_integer(calc, draw_stack_line(view, stacks.entry(1), 1));

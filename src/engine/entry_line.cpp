@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/stack_moves.h"
+#include "engine/trail_recording.h"
 #include "numtext/number_format.h"
 #include "numtext/parse_number.h"
 #include "state/calculator.h"
@@ -101,6 +102,7 @@ void commit_typed_number(Calculator& calc) {
   if (e.new_number) return;
   calc.active(calc.stacks.entry(0)) = parse_number(e.mantissa, calc.settings.number_format);
   calc.history->commit_number(calc);
+  note_typed_number(calc, e.mantissa);
 }
 
 void end_entry(EntryLine& e) {

@@ -78,6 +78,7 @@ void run_play(Calculator& calc, int slot) {
     p.quit = false;
     calc.history->begin_group(calc);
   }
+  calc.trail.begin_play(slot);
   p.plays.push_back(Play{slot, program, 0});
   const std::size_t level = p.plays.size() - 1;
   // The play ends however its keys end, also when a reader runs out of input and throws.
@@ -87,6 +88,7 @@ void run_play(Calculator& calc, int slot) {
     ~Ending() {
       KeystrokePrograms& p = calc.programs;
       p.plays.pop_back();
+      calc.trail.end_play();
       // A message after this play belongs to the key of the play that called it.
       if (p.last_key_from && *p.last_key_from >= p.plays.size())
         p.last_key_from =

@@ -13,6 +13,7 @@
 #include "engine/pasted_text.h"
 #include "engine/program_key_source.h"
 #include "engine/stack_moves.h"
+#include "engine/trail_recording.h"
 #include "numtext/number_format.h"
 #include "ops/random_numbers.h"
 #include "screen/big_number.h"
@@ -73,6 +74,7 @@ void paste_number(Calculator& calc, const std::string& text) {
   // The text X is read back from at the next key: the shortest exact one, so nothing is lost.
   e.mantissa = clipboard_text(pasted.value, calc.settings.number_format);
   e.shown_value = pasted.value;
+  note_pasted_number(calc, text);
   note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
   draw_description(screen_view(calc), "Pasted         ");
   show_x(calc);

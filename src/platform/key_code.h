@@ -32,6 +32,7 @@ inline constexpr KeyCode CtrlK = 3037;  // the constants window
 inline constexpr KeyCode CtrlL = 3038;  // redraw
 inline constexpr KeyCode CtrlP = 3025;  // play a program
 inline constexpr KeyCode CtrlR = 3019;  // record a program
+inline constexpr KeyCode CtrlT = 3020;  // the trail window
 inline constexpr KeyCode Ctrl5 = 3006;
 inline constexpr KeyCode CtrlY = 3021;  // redo
 inline constexpr KeyCode CtrlZ = 3044;  // undo

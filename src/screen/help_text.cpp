@@ -47,6 +47,11 @@ constexpr std::array Paragraphs = {
                   "current format, without thousands separators (1,234.5 is refused, paste\n"
                   "1234.5), spaces inside or other text, and in hexadecimal, octal and\n"
                   "binary within 32 bits. Pasted text never runs as keys."},
+    HelpParagraph{"The trail (Ctrl-t) lists what was done: each number entered and each\n"
+                  "operation with its result, the newest at the bottom. Up, Down, PgUp,\n"
+                  "PgDn, Home, End and the wheel move the bar; Enter recalls the value of\n"
+                  "its line into X (the stack lifts; Ctrl-z takes it back), Ctrl-c copies\n"
+                  "it, Esc or Ctrl-t closes. The newest 1000 lines are kept."},
     HelpParagraph{"Keys on no label:", HelpParagraph::KeyList},
     HelpParagraph{"Keystroke programs: Ctrl-r and a digit record the keys that follow into\n"
                   "that slot, REC and the digit showing in the title bar, until Ctrl-r\n"
@@ -56,9 +61,10 @@ constexpr std::array Paragraphs = {
                   "slot in the key language of velmor -k, such as 3: 32 - 5 * 9 /",
                   HelpParagraph::ProgramList, HelpParagraph::OnANewPage},
     HelpParagraph{"Files, in the current directory: VELMOR.INI keeps the settings; the\n"
-                  "four stacks, registers and last x are kept in VELMOR.STK when Esc\n"
-                  "quits, and come back at the next start. velmor --fresh starts empty and\n"
-                  "keeps the file it will replace as VELMOR.STK.old."},
+                  "four stacks, registers and last x are kept in VELMOR.STK and the trail\n"
+                  "in VELMOR.TRL when Esc quits, and come back at the next start.\n"
+                  "velmor --fresh starts empty and keeps the files it will replace as\n"
+                  "VELMOR.STK.old and VELMOR.TRL.old."},
 };
 
 constexpr int line_count(std::string_view text) {

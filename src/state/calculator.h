@@ -13,6 +13,7 @@
 #include "state/registers.h"
 #include "state/settings.h"
 #include "state/stack_set.h"
+#include "state/trail.h"
 
 namespace velmor {
 
@@ -76,6 +77,7 @@ struct Calculator {
   EntryLine entry;
   std::unique_ptr<UndoHistory> history;
   KeystrokePrograms programs;
+  Trail trail;
   std::vector<DamagedFile> damaged_files;
   std::vector<FreshStartFile> fresh_start_files;
 

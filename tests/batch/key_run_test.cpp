@@ -97,6 +97,26 @@ TEST(KeyRun, KeyStringsGiveTheirOutputMessagesAndStatus) {
   }
 }
 
+TEST(KeyRun, TheTrailFollowsXWhenAsked) {
+  const auto trail_of = [](const std::string& keys, KeyOutput output = KeyOutput::X) {
+    const FileReader none = [](const std::string&, std::size_t) -> std::optional<std::string> {
+      return std::nullopt;
+    };
+    return run_keys({{"", keys}}, output, none, true).out;
+  };
+  EXPECT_EQ(trail_of("2 Enter 3 + Ctrl-z i"),
+            "3.0000\nTrail\n                2\n                3\nAdd x+y         5.0000\n"
+            "Undo            3.0000\nRadians mode\n");
+  // A number left typed is its line too; after the stack, the trail still comes last.
+  EXPECT_EQ(trail_of("1 Enter 7", KeyOutput::Stack),
+            "0\n1\n7\nTrail\n                1\n"
+            "                7\n");
+  // Recalled in the window, as on the screen.
+  EXPECT_EQ(trail_of("4 Enter 5 * Ctrl-t Up Enter"),
+            "5.0000\nTrail\n                4\n                5\nMultiply x*y    20.0000\n"
+            "From the trail  5.0000\n");
+}
+
 TEST(KeyRun, StatisticsResultsArePrintedBeforeX) {
   const KeyRunResult r = run({{"", "1 Enter 3 S"}}).result;
   EXPECT_EQ(r.out.substr(0, 46), "Statistics Results\nn      = 3.0000\nSum x  = 4.");

@@ -95,7 +95,7 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadWithOneLineAndWhatCameBefore
       "VELMOR.STK.bad\n");
   EXPECT_EQ(folder.read("VELMOR.STK.bad"), std::optional<std::string>(damaged));
   EXPECT_EQ(folder_entries(folder),
-            (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK", "VELMOR.STK.bad"}));
+            (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK", "VELMOR.STK.bad", "VELMOR.TRL"}));
 
   // What the run had is whole again in the new file.
   auto again = started_in(folder, {}, true);
@@ -127,7 +127,8 @@ TEST_F(ContinuousMemoryTest, FreshStartsEmptyKeepsTheOldFileAndStillWritesOne) {
     ASSERT_TRUE(fresh->wait_for_text(23, 63, stack_field(" 9")));
     ASSERT_TRUE(quit_with_escape(*fresh));
     EXPECT_EQ(fresh->stderr_text(),
-              "velmor: --fresh: the stacks saved before were kept as VELMOR.STK.old\n");
+              "velmor: --fresh: the stacks saved before were kept as VELMOR.STK.old\n"
+              "velmor: --fresh: the trail lines saved before were kept as VELMOR.TRL.old\n");
   }
   EXPECT_EQ(folder.read("VELMOR.STK.old"), saved);
   auto again = started_in(folder);
@@ -184,7 +185,8 @@ TEST_F(ContinuousMemoryTest, TwoRunsInOneFolderLeaveTheLastOnesStacksNeverAMix) 
       EXPECT_EQ(kept, second_values) << file;
     }
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 114) << "not one whole file:\n" << file;
-    EXPECT_EQ(folder_entries(own), (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK"}));
+    EXPECT_EQ(folder_entries(own),
+              (std::vector<std::string>{"VELMOR.INI", "VELMOR.STK", "VELMOR.TRL"}));
   }
 }
 

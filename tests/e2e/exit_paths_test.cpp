@@ -203,9 +203,10 @@ TEST_F(ExitPathsTest, AFileSizeLimitOfNothingGivesTheTerminalBackAndAWarningForE
   ASSERT_TRUE(quit());
   EXPECT_TRUE(terminal_restored(*term));
   const std::string& err = term->stderr_text();
-  EXPECT_EQ(lines_in(err), 2) << err;
+  EXPECT_EQ(lines_in(err), 3) << err;
   EXPECT_EQ(err.rfind("velmor: settings not saved to VELMOR.INI: ", 0), 0u) << err;
   EXPECT_NE(err.find("\nvelmor: stacks not saved to VELMOR.STK: "), std::string::npos) << err;
+  EXPECT_NE(err.find("\nvelmor: trail lines not saved to VELMOR.TRL: "), std::string::npos) << err;
   // No settings or stacks file and no temporary file left behind.
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }

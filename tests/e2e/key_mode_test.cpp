@@ -101,6 +101,9 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
       {"VELMOR -k '1 D' 2>/dev/null", "", 2},
       {"VELMOR -k 2>/dev/null", "", 2},
       {"VELMOR --stack 2>/dev/null", "", 2},
+      {"VELMOR --trail -k '2 Enter 3 +'",
+       "5.0000\nTrail\n                2\n                3\nAdd x+y         5.0000\n", 0},
+      {"VELMOR --trail 2>/dev/null", "", 2},
       {"VELMOR -k '1 Enter 0 /' 2>&1 >/dev/null", "velmor: key 4 (/): Division by 0\n", 1},
       {"VELMOR -k 1 2>&1 >/dev/full",
        "velmor: cannot write to standard output: No space left on device\n", 1},
@@ -119,15 +122,18 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
 TEST_F(KeyModeTest, WritesNoFileAndLeavesTheSavedOnesAsTheyAre) {
   const std::string settings = "signif 2\n";
   const std::string stacks = "not a stacks file\n";
+  const std::string trail = "not a trail file\n";
   folder.write("VELMOR.INI", settings);
   folder.write("VELMOR.STK", stacks);
+  folder.write("VELMOR.TRL", trail);
   // The settings apply; the stacks are not read (a damaged file is not even set aside).
   const Shell shell = run_in(folder.path(), Binary + " -k '2 Enter 3 / F Down Enter 5 Enter'");
   EXPECT_EQ(shell.out, "0.66667\n");
   EXPECT_EQ(shell.status, 0);
   EXPECT_EQ(folder.read("VELMOR.INI"), settings);
   EXPECT_EQ(folder.read("VELMOR.STK"), stacks);
-  EXPECT_EQ(run_in(folder.path(), "ls -A").out, "VELMOR.INI\nVELMOR.STK\n");
+  EXPECT_EQ(folder.read("VELMOR.TRL"), trail);
+  EXPECT_EQ(run_in(folder.path(), "ls -A").out, "VELMOR.INI\nVELMOR.STK\nVELMOR.TRL\n");
 }
 
 }  // namespace

@@ -74,9 +74,10 @@ TEST_F(LifecycleTest, UnwritableFolderKeepsTheOldSettingsAndSaysSo) {
 
   EXPECT_EQ(folder.read("VELMOR.INI"), std::optional<std::string>("signif 6\n"));
   const std::string& err = term->stderr_text();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   EXPECT_EQ(err.rfind("velmor: settings not saved to VELMOR.INI: ", 0), 0u) << err;
   EXPECT_NE(err.find("\nvelmor: stacks not saved to VELMOR.STK: "), std::string::npos) << err;
+  EXPECT_NE(err.find("\nvelmor: trail lines not saved to VELMOR.TRL: "), std::string::npos) << err;
 }
 
 TEST_F(LifecycleTest, StandardInputThatIsNoTerminalIsRefused) {

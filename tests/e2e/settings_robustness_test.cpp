@@ -50,7 +50,7 @@ std::vector<std::string> other_entries(const TempFolder& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     const std::string name = entry.path().filename().string();
-    if (name != "VELMOR.INI" && name != "VELMOR.STK") names.push_back(name);
+    if (name != "VELMOR.INI" && name != "VELMOR.STK" && name != "VELMOR.TRL") names.push_back(name);
   }
   return names;
 }

@@ -30,6 +30,7 @@ TEST_F(ControlKeysTest, AKeyThatCountsForUndoStoresTheTypedNumberOneThatDoesNotK
       continue;
     SCOPED_TRACE(row.name);
     start();
+    queue(keys::Escape);  // closes a window the key opens
     type("12");
     if (row.key == keys::CtrlK) queue(keys::Escape);  // its window closed with nothing chosen
     press(row.key);

@@ -21,7 +21,7 @@ TEST(Run, EscapeSavesTheSettingsAndGivesTheScreenBack) {
 
   RunNotices notices{{{"untouched", "untouched", "untouched", "untouched", "untouched"}}};
   EXPECT_EQ(run_calculator(platform, &notices), 0);
-  ASSERT_EQ(notices.files.size(), 2u);
+  ASSERT_EQ(notices.files.size(), 3u);
   for (const FileNotice& file : notices.files) {
     SCOPED_TRACE(file.name);
     EXPECT_EQ(file.damaged, "");
@@ -30,6 +30,7 @@ TEST(Run, EscapeSavesTheSettingsAndGivesTheScreenBack) {
   }
   EXPECT_EQ(notices.files[0].name, "VELMOR.INI");
   EXPECT_EQ(notices.files[1].name, "VELMOR.STK");
+  EXPECT_EQ(notices.files[2].name, "VELMOR.TRL");
   EXPECT_EQ(platform.keys_left(), 0u);
   EXPECT_EQ(platform.screen().save(WholeScreen), before);
   EXPECT_EQ(platform.screen().cursor_row(), 7);

@@ -170,10 +170,11 @@ TEST_F(HelpWindowTest, EveryPageShowsWholeInsideTheFrameAndSaysWhichItIs) {
     EXPECT_EQ(row_of(open, HelpBox.bottom, HelpBox.right - 2, HelpBox.right), "──┘");
   }
   // What a new user needs and cannot see on the key map.
-  for (const char* needed : {"Shift+key", "Alt+key", "Ctrl-a", "e, then its digits", "Negative",
-                             "Complex", "Enter", "replaces X", "Del", "Backspace", "VELMOR.INI",
-                             "registers and last x are kept in VELMOR.STK", "VELMOR.STK.old",
-                             "1,234.5 is refused", "VELMOR.PRG", "  0: (empty)"}) {
+  for (const char* needed :
+       {"Shift+key", "Alt+key", "Ctrl-a", "e, then its digits", "Negative", "Complex", "Enter",
+        "replaces X", "Del", "Backspace", "VELMOR.INI",
+        "registers and last x are kept in VELMOR.STK", "VELMOR.STK.old", "1,234.5 is refused",
+        "VELMOR.PRG", "  0: (empty)", "The trail (Ctrl-t)", "VELMOR.TRL.old"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
   // Every key of the control-key table, and Esc, on a line of the list with what it does.

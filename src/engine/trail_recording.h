@@ -1,0 +1,30 @@
+// What each key adds to the trail, and the trail window on Ctrl-T with its recall into X.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_code.h"
+#include "state/calculator.h"
+
+namespace velmor {
+
+// A typed number went into X, as the key that ends it is dispatched: a line with its text as
+// typed and X as its value. Enter ending it adds no line of its own: "3 Enter" is one line.
+void note_typed_number(Calculator& calc, std::string_view typed);
+// A pasted number went into X: a line with its text (blanks around it left out).
+void note_pasted_number(Calculator& calc, std::string_view pasted);
+// The frame around a dispatched key is done. When an operation ran (ran): its description (the
+// key's name when it has none), then X, or its message when it failed; a mode or view key's
+// line has no value.
+void note_dispatched(Calculator& calc, KeyCode key, std::string_view description, bool ran);
+// Undo, redo or a recall from the trail changed X: its line with X as it is now.
+void note_restored(Calculator& calc, std::string_view what);
+
+// The trail window (Ctrl-T): Enter recalls the highlighted line's value into X as a recalled
+// number (the stack lifts; one step of undo), Ctrl-C copies it as copying X does.
+void open_trail(Calculator& calc);
+// The trail's lines as the window shows them, the oldest first.
+std::vector<std::string> trail_lines(const Calculator& calc);
+
+}  // namespace velmor

@@ -1,0 +1,48 @@
+// The trail file VELMOR.TRL: the trail's lines as text a person can read, and back.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/complex.h"
+
+namespace velmor {
+
+// Read at start and written at exit, the way every file of the calculator is. Text, one line
+// each, each ended by LF (a CR before it is accepted, and the last LF may be missing):
+//   VELMOR.TRL 1                 the format and its version
+//   TEXT                         a line without a value, as the window shows it
+//   TEXT<tab>RE                  a line with a value: its text, a tab, the value's exact text
+//   TEXT<tab>RE IM               the same when the imaginary part is not +0
+// TEXT holds no control character and is not empty; RE and IM each read back as the same
+// double (inf, -inf, nan and -nan spelled so, -0 with its sign).
+
+inline constexpr const char* TrailFileName = "VELMOR.TRL";
+inline constexpr const char* TrailFileFirstLine = "VELMOR.TRL 1";
+// Far longer than any line the trail makes; a longer one is damage.
+inline constexpr std::size_t TrailFileLongestLine = 512;
+// A thousand of the longest lines fit.
+inline constexpr std::size_t TrailFileReadLimit = std::size_t{1} << 20;
+
+struct TrailFileLine {
+  std::string text;
+  bool has_value = false;
+  Complex value{0, 0};
+};
+
+// The whole text of the file; exact_text gives the text of a double that reads back as it.
+std::string trail_file_text(const std::vector<TrailFileLine>& lines,
+                            std::string (*exact_text)(double));
+
+struct TrailFileReading {
+  std::vector<TrailFileLine> lines;  // those before the first damage
+  bool damaged = false;
+  int damaged_line = 0;  // 1-based
+  std::string problem;   // what is wrong there
+};
+
+// Reads the text of a file; bounded work on any input.
+TrailFileReading read_trail_file(std::string_view text);
+
+}  // namespace velmor
