@@ -2,6 +2,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/operation_table.h"
 #include "support/scripted_platform.h"
@@ -19,6 +21,9 @@ class FuzzPlatform : public ScriptedPlatform {
   void sound(int) override {}
   int run_shell(const std::string&) override { return shell_status; }
   void write_line(const std::string&) override {}
+  // Kept by the scripted platform for the tests to read; a soak of a million keys would grow them.
+  bool copy_to_clipboard(const std::string&) override { return true; }
+  void window_opened(WindowKind, const std::vector<std::string>&) override {}
   void present() override {}
 };
 
