@@ -1,13 +1,13 @@
 // The constants window: a scrolled list of constants under group titles, with a highlight bar.
 #include "screen/constants_window.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "screen/message_box.h"
 #include "screen/screen_text.h"
+#include "screen/scrolled_list.h"
 
 namespace velmor {
 
@@ -46,31 +46,36 @@ bool starts_with_letter(std::string_view text, char letter) {
 class ConstantsList {
  public:
   ConstantsList(const DialogView& view, std::span<const ListedConstant> constants)
-      : view_(view), constants_(constants), lines_(list_lines(constants)) {}
+      : view_(view),
+        constants_(constants),
+        lines_(list_lines(constants)),
+        list_(static_cast<int>(lines_.size()), ConstantsVisibleLines) {}
 
-  int selected() const { return lines_[static_cast<std::size_t>(selected_)].constant; }
+  int selected() const { return lines_[static_cast<std::size_t>(list_.selected())].constant; }
   // The constant on a screen row, or -1.
   int constant_on_row(int row) const {
-    const int i = first_ + row - FirstListRow;
-    if (row < FirstListRow || i >= last_line() + 1) return -1;
+    const int i = list_.first() + row - FirstListRow;
+    if (row < FirstListRow || i >= list_.count()) return -1;
     return lines_[static_cast<std::size_t>(i)].constant;
   }
 
-  // Moves the highlight by so many lines, onto the constant nearest that line in the same
-  // direction (or back, at the end of the list).
-  void move_by(int delta) {
-    int target = std::clamp(selected_ + delta, 0, last_line());
-    const int step = delta < 0 ? -1 : 1;
+  // Moves the highlight towards line target, onto the constant nearest it in the direction of
+  // the move (or back, at the end of the list).
+  void move_to(int target) {
+    const int step = target < list_.selected() ? -1 : 1;
     int i = target;
-    while (i >= 0 && i <= last_line() && is_title(i)) i += step;
-    if (i < 0 || i > last_line()) {
+    while (i >= 0 && i <= list_.last() && is_title(i)) i += step;
+    if (i < 0 || i > list_.last()) {
       i = target;
       while (is_title(i)) i -= step;
     }
     select_line(i);
   }
+  // Where a navigation key or the wheel moves the highlight; a page keeps one line in sight.
+  std::optional<int> move_target(const InputEvent& input) const {
+    return list_move_target(list_, input, ConstantsVisibleLines - 1);
+  }
   void select_first() { move_to_constant(0); }
-  void select_last() { move_to_constant(static_cast<int>(constants_.size()) - 1); }
   void select_constant(int constant) { move_to_constant(constant); }
 
   // The next constant after the highlighted one, round the end, whose symbol or name starts
@@ -91,42 +96,35 @@ class ConstantsList {
     TextScreen& screen = view_.screen;
     for (int r = 0; r < ConstantsVisibleLines; ++r) {
       const int row = FirstListRow + r;
-      const int i = first_ + r;
+      const int i = list_.first() + r;
       screen.fill({row, InsideLeft, row, InsideRight}, view_.menu_cell);
-      if (i > last_line()) continue;
+      if (i > list_.last()) continue;
       const Line& line = lines_[static_cast<std::size_t>(i)];
       if (line.constant < 0) {
         draw_title(row, line.title);
       } else {
-        draw_constant(row, constants_[static_cast<std::size_t>(line.constant)], i == selected_);
+        draw_constant(row, constants_[static_cast<std::size_t>(line.constant)],
+                      i == list_.selected());
       }
     }
     // Arrows in the right border say there is more above or below.
     const std::uint8_t border = view_.menu_attrib;
-    screen.write_cell(FirstListRow, ConstantsBox.right, first_ > 0 ? 0x18 : 0xB3, border);
-    const bool more_below = first_ + ConstantsVisibleLines <= last_line();
+    screen.write_cell(FirstListRow, ConstantsBox.right, list_.more_above() ? 0x18 : 0xB3, border);
     screen.write_cell(FirstListRow + ConstantsVisibleLines - 1, ConstantsBox.right,
-                      more_below ? 0x19 : 0xB3, border);
+                      list_.more_below() ? 0x19 : 0xB3, border);
     screen.set_attrib(view_.menu_attrib);
   }
 
  private:
-  int last_line() const { return static_cast<int>(lines_.size()) - 1; }
   bool is_title(int i) const { return lines_[static_cast<std::size_t>(i)].constant < 0; }
 
   void move_to_constant(int constant) {
-    for (int i = 0; i <= last_line(); ++i)
+    for (int i = 0; i <= list_.last(); ++i)
       if (lines_[static_cast<std::size_t>(i)].constant == constant) select_line(i);
   }
   // Highlights line i and scrolls it into view, with its group's title when it is the first
   // of its group.
-  void select_line(int i) {
-    selected_ = i;
-    const int want_top = (i > 0 && is_title(i - 1)) ? i - 1 : i;
-    if (want_top < first_) first_ = want_top;
-    if (i >= first_ + ConstantsVisibleLines) first_ = i - ConstantsVisibleLines + 1;
-    first_ = std::clamp(first_, 0, std::max(0, last_line() + 1 - ConstantsVisibleLines));
-  }
+  void select_line(int i) { list_.select(i, (i > 0 && is_title(i - 1)) ? i - 1 : i); }
 
   void draw_title(int row, std::string_view title) const {
     TextScreen& screen = view_.screen;
@@ -157,8 +155,7 @@ class ConstantsList {
   const DialogView& view_;
   std::span<const ListedConstant> constants_;
   std::vector<Line> lines_;
-  int selected_ = 0;
-  int first_ = 0;
+  ScrolledList list_;
 };
 
 }  // namespace
@@ -182,10 +179,11 @@ std::optional<std::size_t> choose_constant_line(const DialogView& view,
   while (!done) {
     list.draw();
     const InputEvent input = wait.next_input();
+    if (const std::optional<int> target = list.move_target(input)) {
+      list.move_to(*target);
+      continue;
+    }
     switch (input.kind) {
-      case InputEvent::Kind::Wheel:
-        list.move_by(input.wheel < 0 ? -1 : 1);
-        break;
       case InputEvent::Kind::Click: {
         // A click highlights a constant; a click on the highlighted one chooses it.
         const ScreenPosition at = input.cell;
@@ -199,6 +197,7 @@ std::optional<std::size_t> choose_constant_line(const DialogView& view,
         list.select_constant(c);
         break;
       }
+      case InputEvent::Kind::Wheel:  // a move, taken above
       case InputEvent::Kind::Paste:
         break;
       case InputEvent::Kind::Key:
@@ -209,24 +208,6 @@ std::optional<std::size_t> choose_constant_line(const DialogView& view,
             break;
           case keys::Escape:
             done = true;
-            break;
-          case keys::Up:
-            list.move_by(-1);
-            break;
-          case keys::Down:
-            list.move_by(1);
-            break;
-          case keys::PageUp:
-            list.move_by(-(ConstantsVisibleLines - 1));
-            break;
-          case keys::PageDown:
-            list.move_by(ConstantsVisibleLines - 1);
-            break;
-          case keys::Home:
-            list.select_first();
-            break;
-          case keys::End:
-            list.select_last();
             break;
           default:
             if (is_letter(input.key)) list.jump_to(lower(static_cast<char>(input.key)));

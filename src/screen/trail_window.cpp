@@ -1,11 +1,11 @@
 // The trail window: a framed, scrolled list with a highlight bar, over the key map.
 #include "screen/trail_window.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "screen/message_box.h"
 #include "screen/screen_text.h"
+#include "screen/scrolled_list.h"
 
 namespace velmor {
 
@@ -23,25 +23,26 @@ constexpr std::string_view Empty = "Nothing has been done yet.";
 class TrailView {
  public:
   TrailView(const DialogView& view, const std::vector<TrailWindowLine>& lines)
-      : view_(view), lines_(lines), count_(static_cast<int>(lines.size())) {
-    chosen_ = count_ - 1;
-    first_ = std::max(0, count_ - TrailRows);
+      : view_(view),
+        lines_(lines),
+        count_(static_cast<int>(lines.size())),
+        list_(count_, TrailRows) {
+    list_.select(list_.last());
   }
 
-  int chosen() const { return chosen_; }
+  int chosen() const { return list_.selected(); }
   bool chosen_has_value() const {
-    return chosen_ >= 0 && lines_[static_cast<std::size_t>(chosen_)].has_value;
+    return chosen() >= 0 && lines_[static_cast<std::size_t>(chosen())].has_value;
   }
   // Moves the highlight to line i (kept in the trail), scrolling it into sight.
-  void choose(int i) {
-    if (count_ == 0) return;
-    chosen_ = std::clamp(i, 0, count_ - 1);
-    if (chosen_ < first_) first_ = chosen_;
-    if (chosen_ >= first_ + TrailRows) first_ = chosen_ - TrailRows + 1;
+  void choose(int i) { list_.select(i); }
+  // Where a navigation key or the wheel moves the highlight; a page is a whole window.
+  std::optional<int> move_target(const InputEvent& input) const {
+    return list_move_target(list_, input, TrailRows);
   }
   // The line shown at a screen row; -1 when none is there.
   int line_at(int row) const {
-    const int i = first_ + row - FirstRow;
+    const int i = list_.first() + row - FirstRow;
     return row >= FirstRow && row < FirstRow + TrailRows && i < count_ ? i : -1;
   }
 
@@ -50,9 +51,9 @@ class TrailView {
     screen.set_attrib(view_.menu_attrib);
     screen.fill(Rect{FirstRow, InsideLeft, FirstRow + TrailRows - 1, InsideRight}, view_.menu_cell);
     if (count_ == 0) write_clipped(screen, FirstRow, TextColumn, Empty, InsideRight - 1);
-    for (int row = 0; row < TrailRows && first_ + row < count_; ++row) {
-      const int i = first_ + row;
-      const bool highlighted = i == chosen_;
+    for (int row = 0; row < TrailRows && list_.first() + row < count_; ++row) {
+      const int i = list_.first() + row;
+      const bool highlighted = i == chosen();
       const std::uint8_t attrib = highlighted ? ButtonAttrib : view_.menu_attrib;
       screen.set_attrib(attrib);
       if (highlighted)
@@ -65,7 +66,7 @@ class TrailView {
     // Which line is highlighted, at the right of the top border.
     const std::string place =
         count_ == 0 ? std::string()
-                    : " " + std::to_string(chosen_ + 1) + " of " + std::to_string(count_) + " ";
+                    : " " + std::to_string(chosen() + 1) + " of " + std::to_string(count_) + " ";
     screen.frame(TrailBox, view_.menu_attrib);
     write_clipped(screen, TrailBox.top, TitleColumn, Title, InsideRight);
     write_clipped(screen, TrailBox.top, InsideRight - 1 - static_cast<int>(place.size()), place,
@@ -77,8 +78,7 @@ class TrailView {
   const DialogView& view_;
   const std::vector<TrailWindowLine>& lines_;
   int count_;
-  int chosen_ = -1;
-  int first_ = 0;
+  ScrolledList list_;
 };
 
 }  // namespace
@@ -104,10 +104,11 @@ std::optional<std::size_t> show_trail(const DialogView& view,
   while (open) {
     trail.draw();
     const InputEvent input = wait.next_input();
+    if (const std::optional<int> target = trail.move_target(input)) {
+      trail.choose(*target);
+      continue;
+    }
     switch (input.kind) {
-      case InputEvent::Kind::Wheel:
-        trail.choose(trail.chosen() + (input.wheel < 0 ? -1 : 1));
-        break;
       case InputEvent::Kind::Click: {
         const int i = trail.line_at(input.cell.row);
         const bool inside = input.cell.column >= InsideLeft && input.cell.column <= InsideRight;
@@ -118,6 +119,7 @@ std::optional<std::size_t> show_trail(const DialogView& view,
           trail.choose(i);
         break;
       }
+      case InputEvent::Kind::Wheel:  // a move, taken above
       case InputEvent::Kind::Paste:
         break;
       case InputEvent::Kind::Key:
@@ -132,24 +134,6 @@ std::optional<std::size_t> show_trail(const DialogView& view,
           case keys::CtrlC:
             if (!trail.chosen_has_value() || !copy(static_cast<std::size_t>(trail.chosen())))
               view.platform.sound(RefusalTone);
-            break;
-          case keys::Up:
-            trail.choose(trail.chosen() - 1);
-            break;
-          case keys::Down:
-            trail.choose(trail.chosen() + 1);
-            break;
-          case keys::PageUp:
-            trail.choose(trail.chosen() - TrailRows);
-            break;
-          case keys::PageDown:
-            trail.choose(trail.chosen() + TrailRows);
-            break;
-          case keys::Home:
-            trail.choose(0);
-            break;
-          case keys::End:
-            trail.choose(static_cast<int>(lines.size()) - 1);
             break;
           default:
             break;
