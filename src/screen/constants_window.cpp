@@ -55,7 +55,9 @@ class ConstantsList {
   // The constant on a screen row, or -1.
   int constant_on_row(int row) const {
     const int i = list_.first() + row - FirstListRow;
-    if (row < FirstListRow || i >= list_.count()) return -1;
+    // Rows outside the frame (its bottom border, the screen below it) hold no constant.
+    if (row < FirstListRow || row >= FirstListRow + ConstantsVisibleLines || i >= list_.count())
+      return -1;
     return lines_[static_cast<std::size_t>(i)].constant;
   }
 

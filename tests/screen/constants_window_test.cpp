@@ -198,15 +198,18 @@ TEST_F(ConstantsWindowTest, TheListScrollsWithTheHighlightAndShowsWhereMoreIs) {
 }
 
 TEST_F(ConstantsWindowTest, AClickHighlightsAndASecondClickTakes) {
-  platform->click(1, 30);                 // the top border: nothing
-  platform->click(FirstListRow, 10);      // the group title: nothing
-  platform->click(FirstListRow + 2, 40);  // the second constant
-  platform->paste("12");                  // a paste is no choice
+  platform->click(1, 30);                        // the top border: nothing
+  platform->click(ConstantsBox.bottom, 30);      // the bottom border: nothing
+  platform->click(ConstantsBox.bottom + 1, 30);  // below the window: nothing
+  platform->click(FirstListRow, 10);             // the group title: nothing
+  platform->click(FirstListRow + 2, 40);         // the second constant
+  platform->paste("12");                         // a paste is no choice
   platform->click(FirstListRow + 2, 70);
   open_window();
-  ASSERT_EQ(waits.size(), 5u);
-  EXPECT_EQ(highlighted(waits[2]), "c");
-  EXPECT_EQ(highlighted(waits[3]),
+  ASSERT_EQ(waits.size(), 7u);
+  EXPECT_EQ(highlighted(waits[3]), "c") << "the clicks outside the list moved nothing";
+  EXPECT_EQ(highlighted(waits[4]), "c");
+  EXPECT_EQ(highlighted(waits[5]),
             "\xE6"
             "0");
   EXPECT_EQ(bits(X().re), bits(constant_value(named("vacuum permeability"))));
