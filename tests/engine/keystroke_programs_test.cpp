@@ -16,18 +16,11 @@
 #include "settings/program_file.h"
 #include "state/undo.h"
 #include "support/calc_fixture.h"
+#include "support/program_keys.h"
 #include "support/scripted_platform.h"
 
 namespace velmor::testing {
 namespace {
-
-ProgramKeys keys_of(std::string_view text) {
-  const ParsedKeys parsed = parse_keys(text);
-  EXPECT_FALSE(parsed.error) << text;
-  ProgramKeys codes;
-  for (const WrittenKey& k : parsed.keys) codes.push_back(k.code);
-  return codes;
-}
 
 // A calculator whose keys come through the main loop's reader, as the terminal gives them.
 struct Session {

@@ -16,6 +16,7 @@
 #include "settings/trail_file.h"
 #include "state/undo.h"
 #include "support/calc_fixture.h"
+#include "support/program_keys.h"
 
 namespace velmor::testing {
 namespace {
@@ -64,11 +65,6 @@ class TrailTest : public ::testing::Test {
     return waits.back()[static_cast<std::size_t>(row * ScreenColumns + column)].attrib;
   }
   Complex& X() { return calc->stacks.entry(0); }
-  static ProgramKeys keys_of(std::string_view key_text) {
-    ProgramKeys keys;
-    for (const WrittenKey& k : parse_keys(key_text).keys) keys.push_back(k.code);
-    return keys;
-  }
 
   PeekingPlatform platform;
   std::unique_ptr<Calculator> calc;

@@ -6,17 +6,10 @@
 
 #include "platform/key_names.h"
 #include "settings/program_file.h"
+#include "support/program_keys.h"
 
 namespace velmor {
 namespace {
-
-ProgramKeys keys_of(std::string_view text) {
-  const ParsedKeys parsed = parse_keys(text);
-  EXPECT_FALSE(parsed.error) << text;
-  ProgramKeys codes;
-  for (const WrittenKey& k : parsed.keys) codes.push_back(k.code);
-  return codes;
-}
 
 TEST(ProgramFile, WhatIsWrittenReadsBackAsTheSameKeys) {
   ProgramSlotKeys slots;
