@@ -45,6 +45,13 @@ class TrailTest : public CalculatorTest {
   testing::AssertionResult shows_place(const std::string& place) const {
     return term->wait_for_text(1, 75 - static_cast<int>(place.size()), place + "──┐");
   }
+  // The open window: the place in its frame, a run's line first, then the block of lines.
+  testing::AssertionResult shows_run_and_lines(const std::string& place,
+                                               const std::string& block) const {
+    if (testing::AssertionResult placed = shows_place(place); !placed) return placed;
+    if (!run_line_shows(2)) return testing::AssertionFailure() << "no run line on row 2";
+    return term->expect_screen(block, 3, 2);
+  }
 };
 
 TEST_F(TrailTest, CtrlTShowsWhatWasDoneRecallsALineAndTheNextRunShowsItToo) {
@@ -56,20 +63,12 @@ TEST_F(TrailTest, CtrlTShowsWhatWasDoneRecallsALineAndTheNextRunShowsItToo) {
   const ScreenSnapshot before = term->snapshot();
 
   term->type(CtrlT);
-  EXPECT_TRUE(term->expect_screen(R"(
-┌── Trail ─────────────────────────────────────────────────────── 4 of 4 ──┐|
-)",
-                                  1, 2))
-      << term->dump_screen();
-  EXPECT_TRUE(run_line_shows(2)) << term->dump_screen();
-  EXPECT_TRUE(term->expect_screen(R"(
+  EXPECT_TRUE(shows_run_and_lines(" 4 of 4 ", R"(
 │                 2                                                        │|
 │                 3                                                        │|
 │ Add x+y         5.0000                                                   │|
 │                                                                          │|
-)",
-                                  3, 2))
-      << term->dump_screen();
+)")) << term->dump_screen();
   EXPECT_TRUE(term->wait_for_text(22, 2, "└── Enter recalls  Ctrl-C copies  Esc closes ──"))
       << term->dump_screen();
   term->type(keys::Escape);
@@ -92,21 +91,13 @@ TEST_F(TrailTest, CtrlTShowsWhatWasDoneRecallsALineAndTheNextRunShowsItToo) {
   ASSERT_TRUE(term->wait_for_text(0, 25, "Velmor 1.0"));
   ASSERT_TRUE(stack_line_shows(0, "3.0000"));
   term->type(CtrlT);
-  EXPECT_TRUE(term->expect_screen(R"(
-┌── Trail ─────────────────────────────────────────────────────── 5 of 5 ──┐|
-)",
-                                  1, 2))
-      << term->dump_screen();
-  EXPECT_TRUE(run_line_shows(2)) << term->dump_screen();
-  EXPECT_TRUE(term->expect_screen(R"(
+  EXPECT_TRUE(shows_run_and_lines(" 5 of 5 ", R"(
 │                 2                                                        │|
 │                 3                                                        │|
 │ Add x+y         5.0000                                                   │|
 │ From the trail  3.0000                                                   │|
 │                                                                          │|
-)",
-                                  3, 2))
-      << term->dump_screen();
+)")) << term->dump_screen();
   term->type(CtrlT);  // closes it too
   EXPECT_TRUE(term->wait_for_text(1, 0, "│┌──Q─┐┌──W─┐")) << term->dump_screen();
   ASSERT_TRUE(quit());
