@@ -110,12 +110,11 @@ void note_restored(Calculator& calc, std::string_view what) {
 }
 
 void note_run_started(Calculator& calc) {
-  std::string line(RunStartedLine);
-  if (const std::optional<std::tm> now = calc.platform.local_time())
-    line += clock_text(*now);
-  else
-    line += "at an unknown time";
-  calc.trail.begin_run(std::move(line));
+  // A run whose date cannot be had (key mode's platform has no clock) gets no line: it would
+  // tell nothing.
+  const std::optional<std::tm> now = calc.platform.local_time();
+  if (!now) return;
+  calc.trail.begin_run(std::string(RunStartedLine) + clock_text(*now));
 }
 
 std::vector<std::string> trail_lines(const Calculator& calc) {

@@ -22,8 +22,8 @@ void note_dispatched(Calculator& calc, KeyCode key, std::string_view description
 void note_restored(Calculator& calc, std::string_view what);
 
 // A run on the screen begins: the trail's next line is preceded by "Run started" and the date
-// and time as the clock shows them, a line without a value. Key mode's trail, kept in no file,
-// has none, so the same keys always print the same trail.
+// and time as the clock shows them, a line without a value; none when the local time cannot be
+// had. Key mode's trail, kept in no file, has none, so the same keys always print the same trail.
 void note_run_started(Calculator& calc);
 
 // The trail window (Ctrl-T): Enter recalls the highlighted line's value into X as a recalled

@@ -368,6 +368,17 @@ TEST_F(TrailTest, ARunStartsWithItsDateAndTimeALineWithoutAValue) {
   EXPECT_EQ(lines(), run_lines);
 }
 
+TEST(TrailRunLineTest, ARunWhoseDateCannotBeHadHasNoRunLine) {
+  struct NoLocalTime : ScriptedPlatform {
+    std::optional<std::tm> local_time() override { return std::nullopt; }
+  } platform;
+  const std::unique_ptr<Calculator> calc = start_calculator(platform);
+  note_run_started(*calc);
+  handle_key(*calc, '1');
+  handle_key(*calc, keys::Enter);
+  EXPECT_EQ(trail_lines(*calc), std::vector<std::string>{"                1"});
+}
+
 TEST_F(TrailTest, TypedSearchKeysFindTheNewestLineHoldingThemAndUpAndDownTheNextOnes) {
   run("12 Enter 3 + 1.5 Enter 2 * i 12 Enter");
   ASSERT_EQ(lines(), (std::vector<std::string>{"                12", "                3",
