@@ -172,6 +172,7 @@ int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& 
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
 
   auto calc = start_calculator(platform, options);
+  note_run_started(*calc);
   while (handle_input(*calc, read_input(*calc)) != keys::Escape) {
   }
 
