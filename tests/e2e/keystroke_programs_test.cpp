@@ -42,6 +42,7 @@ TEST_F(KeystrokeProgramsTest, ARecordingIsKeptAndPlaysInTheNextRunAsOneUndoStep)
     EXPECT_TRUE(first->wait_for_text(23, 63, stack_field("-17.7778")));
     first->type(CtrlR);
     EXPECT_TRUE(first->wait_for_text(0, 48, TitleBorder));
+    EXPECT_TRUE(first->wait_for_text(17, 46, "P3 kept 11 keys")) << first->dump_screen();
     ASSERT_TRUE(quit_with_escape(*first));
     EXPECT_EQ(first->stderr_text(), "");
   }
