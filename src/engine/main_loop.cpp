@@ -172,6 +172,7 @@ int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& 
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
 
   auto calc = start_calculator(platform, options);
+  tell_damaged_files(*calc);
   while (handle_input(*calc, read_input(*calc)) != keys::Escape) {
   }
 

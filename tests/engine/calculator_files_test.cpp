@@ -213,6 +213,8 @@ TEST_F(ContinuousMemoryTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
   platform.type(keys::Escape);
   RunNotices notices;
   EXPECT_EQ(run_calculator(platform, &notices), 0);
+  // Said at start too, in a box the first key closes.
+  EXPECT_EQ(platform.messages, std::vector<std::string>{"VELMOR.STK damaged: left as it was"});
   EXPECT_EQ(
       notices.of(StackFileName).damaged,
       "VELMOR.STK was damaged (line 1: the first line is not \"VELMOR.STK 1\"); it could not be "
