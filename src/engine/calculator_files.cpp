@@ -6,6 +6,7 @@
 
 #include "engine/pasted_text.h"
 #include "numtext/number_format.h"
+#include "screen/dialogs.h"
 #include "settings/program_file.h"
 #include "settings/settings_file.h"
 #include "settings/stack_file.h"
@@ -105,14 +106,17 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
   const std::string bad = std::string(file.name) + ".bad";
   DamagedFile note{file.name, false,
                    std::string(file.name) + " was damaged (line " + std::to_string(damage.line) +
-                       ": " + damage.problem + ")"};
+                       ": " + damage.problem + ")",
+                   std::string(file.name) + " damaged: "};
   const std::string refused = calc.platform.rename_file(file.name, bad);
   if (refused.empty()) {
     note.said += "; kept as " + bad;
+    note.told += "see " + bad;
   } else {
     // Writing over it at exit would lose what could not be read, so it stays as it is.
     note.keep_file = true;
     note.said += "; it could not be kept as " + bad + ": " + refused;
+    note.told += "left as it was";
   }
   calc.damaged_files.push_back(std::move(note));
 }
@@ -140,6 +144,11 @@ const CalculatorFile TrailFile{
     false,         read_trail,    trail_text};
 const std::array<const CalculatorFile*, 4> CalculatorFiles{&SettingsFile, &StacksFile,
                                                            &ProgramsFile, &TrailFile};
+
+void tell_damaged_files(Calculator& calc) {
+  for (const DamagedFile& damaged : calc.damaged_files)
+    show_message(dialog_view(calc), damaged.told, MessageKind);
+}
 
 void keep_files_fresh_replaces(Calculator& calc) {
   for (const CalculatorFile* file : CalculatorFiles) {

@@ -26,8 +26,9 @@ struct FileDamage {
 // - At start, read whole with at most read_limit bytes and given to read; a missing file leaves
 //   the state as it was.
 // - When read finds it damaged, the file is renamed to NAME.bad (replacing an older one), the
-//   run goes on with what was read before the damage, and one line on standard error says so
-//   once the terminal is back. One that cannot be set aside is never written over.
+//   run goes on with what was read before the damage, a message box says so as the run starts
+//   and one line on standard error once the terminal is back. One that cannot be set aside is never
+//   written over.
 // - At exit, the text is written through a temporary file, synced and renamed over (the
 //   platform's write_file); why it could not be is one line on standard error.
 struct CalculatorFile {
@@ -69,6 +70,9 @@ void keep_files_fresh_replaces(Calculator& calc);
 // a damaged one is set aside and noted in calc.damaged_files. Draws nothing. Returns the
 // files that were there to read, whole or in part.
 std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadAt when, bool fresh);
+// A message box for each file set aside at start ("VELMOR.PRG damaged: see VELMOR.PRG.bad"),
+// one after another, each until a key is pressed: the user learns it before working on.
+void tell_damaged_files(Calculator& calc);
 // Writes one file whole; empty on success, else the reason it was not written.
 std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file);
 // Writes every file; a notice for each, with what start-up found damaged.

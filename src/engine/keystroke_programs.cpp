@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/main_loop.h"
+#include "ops/operation.h"
 #include "platform/key_names.h"
 #include "screen/dialogs.h"
 #include "screen/mode_and_description.h"
@@ -39,10 +40,13 @@ void record_program_key(Calculator& calc) {
     return;
   }
   if (p.recording()) {
-    p.slots[static_cast<std::size_t>(*p.recording_slot)] = std::move(p.recorded);
+    const int slot = *p.recording_slot;
+    const std::size_t kept = p.recorded.size();
+    p.slots[static_cast<std::size_t>(slot)] = std::move(p.recorded);
     p.recorded.clear();
     p.recording_slot.reset();
     show_program_mark(calc);
+    draw_description(screen_view(calc), recording_description(slot, kept));
     return;
   }
   // The number being typed belongs before the recording: the keys after it start a new one
@@ -116,7 +120,20 @@ void show_program_mark(Calculator& calc) {
 
 std::string stop_description(const PlayStop& stop) {
   std::string text = "P" + std::to_string(stop.slot) + " stop at " + std::to_string(stop.key);
-  text.resize(15, ' ');
+  text.resize(DescriptionWidth, ' ');
+  return text;
+}
+
+std::string recording_description(int slot, std::size_t keys) {
+  const std::string name = "P" + std::to_string(slot);
+  std::string text = name + " emptied";
+  if (keys > 0) {
+    const std::string count = std::to_string(keys) + (keys == 1 ? " key" : " keys");
+    text = name + " kept " + count;
+    // Past 99 keys the long form does not fit the line.
+    if (text.size() > DescriptionWidth) text = name + ": " + count;
+  }
+  text.resize(DescriptionWidth, ' ');
   return text;
 }
 

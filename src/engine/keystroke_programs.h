@@ -8,9 +8,9 @@
 namespace velmor {
 
 // Ctrl-R: while recording, ends the recording and keeps it in its slot (nothing recorded
-// empties the slot); otherwise stores the number being typed, and the next key, a digit,
-// starts recording into that slot; any other key starts nothing. Refused with the tone while
-// a play runs.
+// empties the slot), the description line saying how many keys it kept; otherwise stores the number
+// being typed, and the next key, a digit, starts recording into that slot; any other key starts
+// nothing. Refused with the tone while a play runs.
 void record_program_key(Calculator& calc);
 // Ctrl-P: stores the number being typed; the next key, a digit, plays that slot, and any other
 // key plays nothing.
@@ -28,6 +28,8 @@ void show_program_mark(Calculator& calc);
 
 // What the description line says when a play stopped: slot and key, within 15 characters.
 std::string stop_description(const PlayStop& stop);
+// What it says when a recording ended: "P3 kept 6 keys", or "P3 emptied" when none were kept.
+std::string recording_description(int slot, std::size_t keys);
 
 // The help window's lines for the programs: each slot with its first keys, within width.
 std::vector<std::string> program_help_lines(const KeystrokePrograms& programs, std::size_t width);

@@ -173,6 +173,7 @@ int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& 
 
   auto calc = start_calculator(platform, options);
   note_run_started(*calc);
+  tell_damaged_files(*calc);
   while (handle_input(*calc, read_input(*calc)) != keys::Escape) {
   }
 

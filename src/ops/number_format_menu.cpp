@@ -23,9 +23,9 @@ void choose_number_format(Operation& op) {
   const std::optional<int> choice = choose_or_cancel(op.dialogs, Menu);
   if (!choice) return;
   if (is_decimal_format(*choice)) {
-    const std::string answer = prompt_line(op.dialogs, "How many decimal places?");
-    // Escape or an empty answer keeps the places; any other answer is read as a number.
-    if (answer.find_first_not_of(' ') != std::string::npos) {
+    const std::string answer = prompt_line(op.dialogs, "How many decimal places (0-20)?");
+    // Escape, or an answer with no number at its start (empty too), keeps the places.
+    if (has_leading_integer(answer)) {
       const long places = leading_integer_saturating(answer);
       op.settings.signif = static_cast<std::int16_t>(std::clamp(places, 0L, MostPlaces));
     }

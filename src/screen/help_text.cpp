@@ -58,10 +58,12 @@ constexpr std::array Paragraphs = {
     HelpParagraph{"Keys on no label:", HelpParagraph::KeyList},
     HelpParagraph{"Keystroke programs: Ctrl-r and a digit record the keys that follow into\n"
                   "that slot, REC and the digit showing in the title bar, until Ctrl-r\n"
-                  "again keeps them. Ctrl-p and a digit play them as if they were typed,\n"
-                  "and Ctrl-z undoes a play whole. A message or a tone stops a play. A\n"
-                  "program may play another, eight deep. VELMOR.PRG keeps them, a line a\n"
-                  "slot in the key language of velmor -k, such as 3: 32 - 5 * 9 /",
+                  "again keeps them and says how many (P3 kept 6 keys); a recording of no\n"
+                  "keys empties the slot (P3 emptied). Ctrl-p and a digit play them as if\n"
+                  "they were typed, and Ctrl-z undoes a play whole. A message or a tone\n"
+                  "stops a play. A program may play another, eight deep. VELMOR.PRG keeps\n"
+                  "them, a line a slot in the key language of velmor -k, such as\n"
+                  "3: 32 - 5 * 9 /",
                   HelpParagraph::ProgramList, HelpParagraph::OnANewPage},
     HelpParagraph{"Files, in the current directory: VELMOR.INI keeps the settings; the\n"
                   "four stacks, registers and last x are kept in VELMOR.STK and the trail\n"

@@ -110,4 +110,11 @@ long leading_integer_saturating(std::string_view text) {
   return -value;
 }
 
+bool has_leading_integer(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  take_sign(text, i);
+  return i < text.size() && is_digit(text[i]);
+}
+
 }  // namespace velmor

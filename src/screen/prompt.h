@@ -16,5 +16,7 @@ std::optional<std::string> prompt_answer(const DialogView& view, std::string_vie
 // The leading decimal integer of an answer: blanks, optional sign, digits; none gives 0. Past
 // the range of long it stays at the nearest end, so a huge answer is still out of range.
 long leading_integer_saturating(std::string_view text);
+// Whether the answer begins with such an integer: blanks and a sign may come first, then a digit.
+bool has_leading_integer(std::string_view text);
 
 }  // namespace velmor

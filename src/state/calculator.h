@@ -44,6 +44,7 @@ struct DamagedFile {
   std::string name;
   bool keep_file = false;  // it could not be set aside: never written over
   std::string said;        // the line naming the damage, shown once the terminal is back
+  std::string told;        // the same in a message box's line, shown as the run starts
 };
 
 // What a start with --fresh did with a file it does not read and will write at exit.

@@ -50,4 +50,10 @@ CellLook look_of(std::uint8_t attrib, int terminal_colours) {
   return look;
 }
 
+CellLook xterm_half_shade_look(CellLook look) {
+  if (!look.coloured || !look.bold || look.reverse) return look;
+  look.reverse = true;
+  return look;
+}
+
 }  // namespace velmor

@@ -31,4 +31,11 @@ short curses_colour(int pc_colour);
 // Shift and Alt labels) stay three different looks.
 CellLook look_of(std::uint8_t attrib, int terminal_colours);
 
+// The look of the half shade ▒ on an xterm of 8 colours. There a bright foreground is bold, and
+// xterm draws a run of like cells holding a glyph its bold font lacks (⌡, √, ►) in the plain
+// font struck twice a pixel apart, which fills the shade solid. Reversed, the shade looks the
+// same (xterm brightens the foreground before it swaps the colours, and the pattern is its own
+// inverse) but never shares a run with text. A look that is not bold stays as it is.
+CellLook xterm_half_shade_look(CellLook look);
+
 }  // namespace velmor

@@ -86,6 +86,8 @@ TerminalDisplay::TerminalDisplay(int rows, int columns, int output_fd)
       usual_foreground_ = usual.foreground;
       usual_background_ = usual.background;
     }
+    // XT marks a description of an xterm or one that behaves as it does.
+    xterm_bold_ = colours_ >= 8 && colours_ < 16 && tigetflag("XT") > 0;
   }
   for (int code = 0; code < 256; ++code)
     glyphs_[code] = choose_glyph(static_cast<std::uint8_t>(code));
@@ -149,8 +151,10 @@ void TerminalDisplay::show_blank(Cell blank) {
   notice_shown_ = false;
 }
 
-std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib) {
-  const CellLook look = look_of(attrib, colours_);
+std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib, std::uint8_t code) {
+  constexpr std::uint8_t HalfShade = 0xB1;  // ▒
+  CellLook look = look_of(attrib, colours_);
+  if (xterm_bold_ && code == HalfShade) look = xterm_half_shade_look(look);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.reverse) attrs |= A_REVERSE;
@@ -168,7 +172,7 @@ std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib) {
 }
 
 void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
-  const std::pair<unsigned long, short> style = style_of(cell.attrib);
+  const std::pair<unsigned long, short> style = style_of(cell.attrib, cell.ch);
   attr_t attrs = static_cast<attr_t>(style.first);
   const short pair = style.second;
   const GlyphChoice& glyph = glyphs_[cell.ch];

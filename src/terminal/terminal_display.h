@@ -49,8 +49,8 @@ class TerminalDisplay {
   void send(bool large);
   // The colour pair for these colours, made when first needed; NoPair when none is left.
   short pair_for(short foreground, short background);
-  // The curses attributes and colour pair that show a PC attribute.
-  std::pair<unsigned long, short> style_of(std::uint8_t attrib);
+  // The curses attributes and colour pair that show a PC attribute under the glyph of code.
+  std::pair<unsigned long, short> style_of(std::uint8_t attrib, std::uint8_t code = ' ');
   static constexpr short NoPair = -1;
 
   int output_fd_;
@@ -70,6 +70,7 @@ class TerminalDisplay {
   short usual_foreground_ = -1;  // the colours of pair 0, when they could be chosen
   short usual_background_ = -1;
   int colours_ = 0;
+  bool xterm_bold_ = false;  // an xterm of 8 colours: bright is bold, and bold another font
 };
 
 }  // namespace velmor

@@ -87,6 +87,8 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadWithOneLineAndWhatCameBefore
 7.0000▒▒▒▒▒▒▒▒▒▒|
 )",
                                      22, 63));
+  ASSERT_TRUE(session->wait_for_text_anywhere("VELMOR.STK damaged: see VELMOR.STK.bad"));
+  session->type("\r");  // closes the box
   ASSERT_TRUE(quit_with_escape(*session));
   EXPECT_TRUE(terminal_restored(*session));
   EXPECT_EQ(

@@ -199,6 +199,8 @@ TEST_F(HostileStartAndSaveTest, AClosedStandardErrorIsNullAndTheCalculatorWorks)
   const auto err =
       std::filesystem::read_symlink("/proc/" + std::to_string(term->pid()) + "/fd/2", ec);
   EXPECT_EQ(err.string(), "/dev/null");
+  ASSERT_TRUE(term->wait_for_text_anywhere("VELMOR.STK damaged: see VELMOR.STK.bad"));
+  term->type(keys::Enter);  // closes the box
   term->type("1" + keys::Enter + "2+");
   EXPECT_TRUE(stack_line_shows(0, "3.0000"));
   ASSERT_TRUE(quit());

@@ -42,6 +42,7 @@ TEST_F(KeystrokeProgramsTest, ARecordingIsKeptAndPlaysInTheNextRunAsOneUndoStep)
     EXPECT_TRUE(first->wait_for_text(23, 63, stack_field("-17.7778")));
     first->type(CtrlR);
     EXPECT_TRUE(first->wait_for_text(0, 48, TitleBorder));
+    EXPECT_TRUE(first->wait_for_text(17, 46, "P3 kept 11 keys")) << first->dump_screen();
     ASSERT_TRUE(quit_with_escape(*first));
     EXPECT_EQ(first->stderr_text(), "");
   }
@@ -62,6 +63,8 @@ TEST_F(KeystrokeProgramsTest, ADamagedLineIsSaidOnceAndTheOtherProgramsPlay) {
   const std::string damaged = "VELMOR.PRG 1\n1: 2 *\n2: 3 Ctrl-Alt-q\n";
   folder.write("VELMOR.PRG", damaged);
   auto session = started_in(folder);
+  ASSERT_TRUE(session->wait_for_text_anywhere("VELMOR.PRG damaged: see VELMOR.PRG.bad"));
+  session->type("\r");  // closes the box
   session->type("21" + CtrlP + "1");
   EXPECT_TRUE(session->wait_for_text(23, 63, stack_field("42.0000")));
   ASSERT_TRUE(quit_with_escape(*session));
@@ -71,6 +74,28 @@ TEST_F(KeystrokeProgramsTest, ADamagedLineIsSaidOnceAndTheOtherProgramsPlay) {
             "kept as VELMOR.PRG.bad\n");
   EXPECT_EQ(folder.read("VELMOR.PRG.bad"), std::optional<std::string>(damaged));
   EXPECT_EQ(folder.read("VELMOR.PRG"), std::optional<std::string>("VELMOR.PRG 1\n1: 2 *\n"));
+}
+
+TEST_F(KeystrokeProgramsTest, FilesSetAsideAtStartAreToldInABoxEachBeforeTheFirstKey) {
+  folder.write("VELMOR.PRG", "VELMOR.PRG 1\n1: 2 Ctrl-Alt-q\n");
+  // Cut at the read limit, a trail is set aside as one damaged is.
+  folder.write("VELMOR.TRL", "VELMOR.TRL 1\n" + std::string(2 << 20, 'a'));
+  auto session = started_in(folder);
+  ASSERT_TRUE(session->wait_for_text_anywhere("VELMOR.PRG damaged: see VELMOR.PRG.bad"))
+      << session->dump_screen();
+  session->type("5");  // closes the box and is no number
+  ASSERT_TRUE(session->wait_for_text_anywhere("VELMOR.TRL damaged: see VELMOR.TRL.bad"))
+      << session->dump_screen();
+  EXPECT_FALSE(session->find_text("VELMOR.PRG damaged").has_value());
+  session->type("\r");
+  ASSERT_TRUE(session->wait_until([&] { return !session->find_text("damaged:"); }));
+  session->type("7\r");
+  EXPECT_TRUE(session->wait_for_text(23, 63, stack_field("7.0000")));
+  ASSERT_TRUE(quit_with_escape(*session));
+  // Standard error says both again once the terminal is back.
+  const std::string err = session->stderr_text();
+  EXPECT_NE(err.find("VELMOR.PRG was damaged"), std::string::npos) << err;
+  EXPECT_NE(err.find("VELMOR.TRL was damaged"), std::string::npos) << err;
 }
 
 TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreen) {

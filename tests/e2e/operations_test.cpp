@@ -40,7 +40,7 @@ TEST_F(OperationsTest, FormatMenuChoosesScientificWithThreePlaces) {
   EXPECT_TRUE(highlighted(*term, 6, 21, true));
   EXPECT_TRUE(highlighted(*term, 5, 21, false));
   term->type(keys::Enter);
-  ASSERT_TRUE(term->wait_for_text(11, 19, "How many decimal places?"));
+  ASSERT_TRUE(term->wait_for_text(11, 19, "How many decimal places (0-20)?"));
   term->type("3");
   EXPECT_TRUE(term->wait_for_text(13, 19, "3"));  // the answer is echoed in the box
   term->type(keys::Enter);
@@ -55,6 +55,19 @@ TEST_F(OperationsTest, FormatMenuChoosesScientificWithThreePlaces) {
   ASSERT_EQ(lines.size(), 13u);
   EXPECT_EQ(lines[1], "number_format 3");
   EXPECT_EQ(lines[2], "signif 3");
+}
+
+TEST_F(OperationsTest, ThePlacesPromptSaysItsRangeAndAnAnswerWithoutDigitsKeepsThePlaces) {
+  launch(25, 80, &NoClock);
+  ASSERT_TRUE(wait_for_main_screen());
+  term->type("1.5" + keys::Enter + "F");
+  ASSERT_TRUE(term->expect_screen(FormatMenuBlock, 3, 20));
+  term->type(keys::Enter);  // fixed point
+  ASSERT_TRUE(term->wait_for_text(11, 19, "How many decimal places (0-20)?"));
+  term->type("abc" + keys::Enter);
+  EXPECT_TRUE(term->wait_for_text(17, 46, "Number format  "));
+  EXPECT_TRUE(stack_line_shows(0, "1.5000"));  // the four places of before
+  ASSERT_TRUE(quit());
 }
 
 TEST_F(OperationsTest, ImaginaryPartEnteredWithAltRMarksX) {

@@ -1,9 +1,12 @@
 // The stacks kept between runs: written at exit, brought back and drawn at start, a damaged file
 // set aside with what came before the damage, --fresh, and undo from the restored state.
+#include <fnmatch.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
@@ -213,6 +216,8 @@ TEST_F(ContinuousMemoryTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
   platform.type(keys::Escape);
   RunNotices notices;
   EXPECT_EQ(run_calculator(platform, &notices), 0);
+  // Said at start too, in a box the first key closes.
+  EXPECT_EQ(platform.messages, std::vector<std::string>{"VELMOR.STK damaged: left as it was"});
   EXPECT_EQ(
       notices.of(StackFileName).damaged,
       "VELMOR.STK was damaged (line 1: the first line is not \"VELMOR.STK 1\"); it could not be "
@@ -303,4 +308,25 @@ TEST_F(ContinuousMemoryTest, UndoStartsFromTheRestoredState) {
 }
 
 }  // namespace
+// A run in a checkout leaves no file that git would offer to add: every file of the table, its
+// .old and .bad copies and the temporary file it is written through.
+TEST(CalculatorFileNames, TheCheckoutIgnoresEveryFileARunLeaves) {
+  std::ifstream file(std::string(VELMOR_SOURCE_DIR) + "/.gitignore");
+  ASSERT_TRUE(file);
+  std::vector<std::string> patterns;
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty() && line[0] != '#') patterns.push_back(line);
+  const auto ignored = [&](const std::string& name) {
+    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) {
+      return fnmatch(p.c_str(), name.c_str(), FNM_PERIOD) == 0;
+    });
+  };
+  for (const CalculatorFile* f : CalculatorFiles) {
+    const std::string name = f->name;
+    for (const std::string& left : {name, name + ".old", name + ".bad", "." + name + ".a1B2c3"})
+      EXPECT_TRUE(ignored(left)) << left;
+  }
+  EXPECT_FALSE(ignored("README.md"));
+}
+
 }  // namespace velmor::testing

@@ -57,7 +57,10 @@ struct Session {
 };
 
 // The state, the number being typed and every cell of the screen are the same.
-void expect_same_run(Session& got, Session& want) {
+// The description line's cells, which say so when a recording ends.
+bool in_description(int r, int c) { return r == 17 && c >= 46 && c < 61; }
+
+void expect_same_run(Session& got, Session& want, bool but_description = false) {
   EXPECT_TRUE(CalculatorSnapshot::take(*got.calc).same_as(CalculatorSnapshot::take(*want.calc)));
   EXPECT_EQ(bits(got.calc->last_x.re), bits(want.calc->last_x.re));
   EXPECT_EQ(got.calc->entry.mantissa, want.calc->entry.mantissa);
@@ -65,7 +68,9 @@ void expect_same_run(Session& got, Session& want) {
   int differing = 0;
   for (int r = 0; r < ScreenRows; ++r)
     for (int c = 0; c < ScreenColumns; ++c)
-      if (!(got.calc->screen.at(r, c) == want.calc->screen.at(r, c))) ++differing;
+      if (!(but_description && in_description(r, c)) &&
+          !(got.calc->screen.at(r, c) == want.calc->screen.at(r, c)))
+        ++differing;
   EXPECT_EQ(differing, 0) << "cells differ";
 }
 
@@ -96,7 +101,8 @@ TEST(KeystrokePrograms, RecordingAndPlayingGiveWhatTypingTheKeysGives) {
     Session recorded;
     recorded.run(std::string("Ctrl-r 3 ") + c.keys + " Ctrl-r");
     EXPECT_EQ(recorded.slot(3), keys_of(c.keys));
-    expect_same_run(recorded, typed);
+    EXPECT_EQ(recorded.screen_text(17, 46, 8), "P3 kept ");
+    expect_same_run(recorded, typed, true);
 
     Session played;
     played.slot(3) = recorded.slot(3);
@@ -215,13 +221,28 @@ TEST(KeystrokePrograms, TheTitleBarShowsTheRecordingAndCtrlROrEscapeEndIt) {
   s.run("Ctrl-r");
   EXPECT_EQ(s.screen_text(0, 48, 10), border);
   EXPECT_EQ(s.slot(3), keys_of("2 Enter"));
+  EXPECT_EQ(s.screen_text(17, 46, 15), "P3 kept 2 keys ");
 
   // Nothing recorded empties the slot; Escape in the main loop quits and drops the recording.
   s.run("Ctrl-r 3 Ctrl-r");
   EXPECT_TRUE(s.slot(3).empty());
+  EXPECT_EQ(s.screen_text(17, 46, 15), "P3 emptied     ");
   s.slot(4) = keys_of("7");
   EXPECT_EQ(s.run("Ctrl-r 4 8 Esc"), keys::Escape);
   EXPECT_EQ(s.slot(4), keys_of("7"));
+}
+
+TEST(KeystrokePrograms, TheEndOfARecordingSaysWhatItKeptWithinTheLine) {
+  struct Case {
+    int slot;
+    std::size_t keys;
+    const char* said;
+  };
+  const Case cases[] = {
+      {3, 6, "P3 kept 6 keys "},   {0, 1, "P0 kept 1 key  "},    {9, 99, "P9 kept 99 keys"},
+      {9, 100, "P9: 100 keys   "}, {2, 4096, "P2: 4096 keys  "}, {5, 0, "P5 emptied     "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(recording_description(c.slot, c.keys), c.said) << c.keys;
 }
 
 TEST(KeystrokePrograms, AProgramKeyFollowedByNoDigitStartsNothing) {

@@ -171,7 +171,9 @@ TEST_F(NumberFormatKeyTest, MenuChoiceAndPlacesAreStored) {
       {{Down, Down, Enter}, "25", 3, 20},
       {{Enter}, "-3", 1, 0},
       {{Down, Down, Down, Enter}, "12abc", 4, 12},
-      {{Enter}, "abc", 1, 0},  // an answer that is not a number gives 0 places
+      {{Enter}, "abc", 1, 4},  // an answer with no number keeps the places
+      {{Enter}, " -x7", 1, 4},
+      {{Enter}, " +7", 1, 7},
       {{Down, Down, Down, Down, Enter}, nullptr, 5, 4},
       {{End, Up, Enter}, nullptr, 6, 4},
       {{PageDown, Enter}, nullptr, 7, 4},
@@ -206,6 +208,7 @@ TEST_F(NumberFormatKeyTest, EscapeAndAnEmptyAnswerKeepTheFormatAndThePlaces) {
       {"Escape at once at the prompt", 5, {Down, Down, Enter, Escape}, 3, 6},
       {"empty answer", 3, {Down, Enter, Enter}, 2, 6},
       {"blanks only", 5, {Enter, ' ', ' ', Enter}, 1, 6},
+      {"a sign alone", 5, {Enter, '-', Enter}, 1, 6},
       {"zero is an answer", 3, {Enter, '0', Enter}, 1, 0},
   };
   for (const Case& c : cases) {

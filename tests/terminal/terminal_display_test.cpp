@@ -360,6 +360,86 @@ TEST(TerminalDisplay, GlyphsAsUtf8OrLineDrawingButNeverControlBytes) {
   }
 }
 
+// The SGR state under which each of two glyphs was printed, as an xterm keeps it per cell.
+struct CellState {
+  bool bold = false;
+  bool reverse = false;
+  int foreground = -1;  // 0-7, -1 the terminal's own
+  int background = -1;
+  friend bool operator==(const CellState&, const CellState&) = default;
+};
+
+// The states of the first cells that show each needle, reading the bytes as a terminal does.
+std::vector<std::optional<CellState>> states_at(const std::string& sent,
+                                                const std::vector<std::string>& needles) {
+  std::vector<std::optional<CellState>> found(needles.size());
+  CellState state;
+  for (std::size_t at = 0; at < sent.size();) {
+    if (sent.compare(at, 2, "\x1b[") == 0) {
+      std::size_t end = at + 2;
+      while (end < sent.size() && (sent[end] < 0x40 || sent[end] > 0x7E)) ++end;
+      if (end < sent.size() && sent[end] == 'm') {
+        std::string parameters = sent.substr(at + 2, end - at - 2);
+        std::replace(parameters.begin(), parameters.end(), ';', ' ');
+        std::istringstream numbers(parameters.empty() ? "0" : parameters);
+        for (int p; numbers >> p;) {
+          if (p == 0) state = CellState{};
+          if (p == 1) state.bold = true;
+          if (p == 22) state.bold = false;
+          if (p == 7) state.reverse = true;
+          if (p == 27) state.reverse = false;
+          if (p >= 30 && p <= 37) state.foreground = p - 30;
+          if (p == 39) state.foreground = -1;
+          if (p >= 40 && p <= 47) state.background = p - 40;
+          if (p == 49) state.background = -1;
+        }
+      }
+      at = end + 1;
+      continue;
+    }
+    for (std::size_t n = 0; n < needles.size(); ++n)
+      if (!found[n] && sent.compare(at, needles[n].size(), needles[n]) == 0) found[n] = state;
+    ++at;
+  }
+  return found;
+}
+
+TEST(TerminalDisplay, OnAnXtermTheShadeNeverSharesARunWithTheKeyGlyphs) {
+  // A key map row with ⌡ beside the stack window's shade, both bright white on black. An xterm
+  // draws like cells of a row as one run, and a run holding a glyph its bold font lacks in the
+  // plain font struck twice, which fills the shade solid: the shade must differ from ⌡ there,
+  // and still show bright white and black (reversed: black on bright white, the same pattern).
+  const std::string integral = "\xe2\x8c\xa1";  // ⌡
+  const std::string shade = "\xe2\x96\x92";     // ▒
+  struct Case {
+    const char* term;
+    bool shade_like_text;  // the linux console: bold only brightens, so the shade stays bold
+  };
+  for (const Case& c : {Case{"xterm", false}, Case{"linux", true}}) {
+    CursesOnPty curses(25, 80, c.term, "C.UTF-8");
+    ASSERT_TRUE(curses.ok()) << c.term;
+    TerminalDisplay display(25, 80, curses.output_fd());
+    TextScreen screen;
+    screen.hide_cursor();
+    screen.write_cell(8, 57, 0xF5, 0x0F);
+    screen.write_cell(8, 58, 'y', 0x0F);
+    for (int column = 59; column < 80; ++column) screen.write_cell(8, column, 0xB1, 0x0F);
+    display.present(screen);
+    const std::string sent = curses.sent();
+    const auto states = states_at(sent, {integral, shade});
+    ASSERT_TRUE(states[0] && states[1]) << c.term << ::testing::PrintToString(sent);
+    const CellState text = *states[0];
+    const CellState back = *states[1];
+    EXPECT_TRUE(text.bold && !text.reverse) << c.term;
+    EXPECT_EQ(text.foreground, 7) << c.term;
+    EXPECT_EQ(back == text, c.shade_like_text) << c.term << ::testing::PrintToString(sent);
+    EXPECT_TRUE(back.bold) << c.term;
+    EXPECT_EQ(back.foreground, 7) << c.term;
+    EXPECT_EQ(back.background, text.background) << c.term;
+    EXPECT_EQ(back.reverse, !c.shade_like_text) << c.term;
+  }
+}
+
 TEST(TerminalDisplay, TheNoticeIsOneLineThatFitsTheWidth) {
   struct Case {
     int columns, rows;
