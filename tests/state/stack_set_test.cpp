@@ -151,18 +151,19 @@ TEST(StackSet, TheRingDoesWhatEntryByEntryMovesDo) {
       const Complex v{static_cast<double>(step), step % 7 == 0 ? -0.0 : 0.5};
       const int what = static_cast<int>(random() % 100);
       const int deep = static_cast<int>(random() % static_cast<unsigned>(stack_max + 1));
+      // The same primitive on both.
+      const auto both = [&](auto&& primitive) {
+        primitive(s);
+        primitive(want);
+      };
       if (what < 35) {
-        s.push(v);
-        want.push(v);
+        both([&](auto& stacks) { stacks.push(v); });
       } else if (what < 60) {
-        s.drop();
-        want.drop();
+        both([](auto& stacks) { stacks.drop(); });
       } else if (what < 66) {
-        s.rotate_down(v);
-        want.rotate_down(v);
+        both([&](auto& stacks) { stacks.rotate_down(v); });
       } else if (what < 72) {
-        s.rotate_up();
-        want.rotate_up();
+        both([](auto& stacks) { stacks.rotate_up(); });
       } else if (what < 76) {
         s.entry(deep) = v;  // above the top too
         want.at(deep) = v;
