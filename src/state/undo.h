@@ -31,7 +31,8 @@ struct CalculatorSnapshot {
   std::int16_t signif = 4;
   std::int16_t deg_mode = 0;
 
-  // The state now; parts equal to those of like (when given) are shared with it.
+  // The state now. Each stack shares the chunks not written since its last snapshot; the
+  // registers, when equal to like's (when given), are shared with it.
   static CalculatorSnapshot take(const Calculator& calc, const CalculatorSnapshot* like = nullptr);
   void restore(Calculator& calc) const;
   // Bit for bit, so a NaN equals itself and -0 differs from +0. Last X is left out: every
