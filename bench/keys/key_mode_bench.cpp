@@ -2,6 +2,8 @@
 // long key file of 100,000 keys read from standard input.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,8 +48,9 @@ std::optional<std::string> find_program(const std::string& name) {
 }
 
 // Runs the command once with standard input from input (or /dev/null); returns its wall time in
-// milliseconds, and its output when asked. Exits on a failure to start.
-double run_once(const Command& c, const char* input, std::string* output = nullptr) {
+// milliseconds, and its output and peak memory (kB) when asked. Exits on a failure to start.
+double run_once(const Command& c, const char* input, std::string* output = nullptr,
+                long* peak_kb = nullptr) {
   int out_pipe[2] = {-1, -1};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -78,8 +81,10 @@ double run_once(const Command& c, const char* input, std::string* output = nullp
     close(out_pipe[0]);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   const auto end = Clock::now();
+  if (peak_kb != nullptr) *peak_kb = usage.ru_maxrss;
   posix_spawn_file_actions_destroy(&actions);
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
@@ -87,6 +92,56 @@ double run_once(const Command& c, const char* input, std::string* output = nullp
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A key's cost on deep stacks: the long key file at stack_max 1022 after 1,000 entries pushed,
+// beside the same keys in the fresh folder (stack_max 22, empty stacks), in turns; then the
+// peak memory of four full stacks at stack_max 1022 under 100 undo levels.
+void deep_stack_figures(const std::string& keys_text, std::size_t keys) {
+  if (mkdir("deep", 0700) != 0) std::exit(1);
+  std::ofstream("deep/VELMOR.INI") << "stack_max 1022\n";
+  std::string pushes;
+  for (int i = 0; i < 1000; ++i) pushes += "Enter ";
+  std::ofstream("deep/keys.txt") << pushes << "\n" << keys_text;
+  // p pushes pi and r puts a random number over it: 1023 different entries on each stack.
+  std::string fill;
+  for (int k = 0; k < 4; ++k) {
+    for (int i = 0; i < 1023; ++i) fill += "p r ";
+    fill += "a\n";
+  }
+  for (int i = 0; i < 50; ++i) fill += "p r ";  // 100 undo levels on the full stack X
+  std::ofstream("deep/full.txt") << fill;
+
+  const Command run{"velmor -k -", {VELMOR_BINARY, "-k", "-"}, ""};
+  std::vector<double> deep_ms, fresh_ms;
+  constexpr int Turns = 21;
+  for (int turn = 0; turn < Turns; ++turn) {
+    fresh_ms.push_back(run_once(run, "keys.txt"));
+    if (chdir("deep") != 0) std::exit(1);
+    deep_ms.push_back(run_once(run, "keys.txt"));
+    if (chdir("..") != 0) std::exit(1);
+  }
+  // The peak a child reports counts the pages it shared with this program until velmor
+  // started: a bound, with a run of one key measured alike beside it.
+  long peak_kb = 0, one_key_kb = 0;
+  if (chdir("deep") != 0) std::exit(1);
+  run_once(run, "full.txt", nullptr, &peak_kb);
+  run_once({"velmor -k q", {VELMOR_BINARY, "-k", "q"}, ""}, nullptr, nullptr, &one_key_kb);
+  if (chdir("..") != 0) std::exit(1);
+
+  const double deep = median(deep_ms), fresh = median(fresh_ms);
+  std::printf("Deep stacks, median of %d turns each (the same %zu keys):\n", Turns, keys);
+  std::printf("  at stack_max 1022 with 1,000 entries pushed first %8.1f ms\n", deep);
+  std::printf(
+      "  in a fresh folder (stack_max 22, empty stacks)     %8.1f ms   deep / fresh = %.2f "
+      "(goal at most 1.10)\n",
+      fresh, deep / fresh);
+  std::printf(
+      "  peak memory, four full stacks of 1023 and 100 undo levels: at most %.1f MB (goal "
+      "5 MB; one key reads %.1f MB)\n",
+      static_cast<double>(peak_kb) / 1024.0, static_cast<double>(one_key_kb) / 1024.0);
+  for (const char* name : {"deep/VELMOR.INI", "deep/keys.txt", "deep/full.txt"}) std::remove(name);
+  rmdir("deep");
 }
 
 }  // namespace
@@ -167,6 +222,8 @@ int main() {
       "Long key file: %zu keys, velmor -k - < keys.txt: %.1f ms (median of 7), %.2f million "
       "keys/s; X = %s",
       keys, long_ms, static_cast<double>(keys) / long_ms / 1000.0, out.c_str());
+
+  deep_stack_figures(text, keys);
 
   std::remove("keys.txt");
   chdir("/");

@@ -59,21 +59,15 @@ void swap_x_y(Operation& op) {
 
 void rotate_down(Operation& op) {
   StackSet& stacks = op.stacks;
-  const int top = stacks.top();
-  const Complex t = op.x;
-  for (int i = 0; i < top; ++i) stacks.entry(i) = stacks.entry(i + 1);
-  stacks.entry(top) = t;
+  stacks.rotate_down(op.x);
   op.x = stacks.entry(0);
   op.changed(RepaintStackWindow);
 }
 
 void rotate_up(Operation& op) {
   StackSet& stacks = op.stacks;
-  const int top = stacks.top();
-  const Complex t = stacks.entry(top);
-  for (int i = top; i >= 1; --i) stacks.entry(i) = stacks.entry(i - 1);
-  stacks.entry(0) = t;
-  op.x = t;
+  stacks.rotate_up();
+  op.x = stacks.entry(0);
   op.changed(RepaintStackWindow);
 }
 

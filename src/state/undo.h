@@ -5,59 +5,24 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "state/calculator.h"
+#include "state/stack_image.h"
 
 namespace velmor {
 
 inline constexpr std::size_t UndoLevels = 100;
 
-// A stack's entries from its last non-zero one (or its top) down to X, kept as slices of shared
-// runs of values. Listed from the deep end, a push, a drop or an operation on X and Y leaves
-// every deeper entry where it was, and a rotation or the push onto a full stack moves them
-// all by one place: a new list takes those as slices of the old one's runs and keeps only the
-// entries the key changed in a run of its own.
-class SharedEntries {
- public:
-  // The entries deep end first; a copy of them when like is null.
-  static std::shared_ptr<const SharedEntries> make(const std::vector<Complex>& deep_first,
-                                                   const SharedEntries* like);
-  std::size_t size() const { return size_; }
-  // Bit for bit, so a NaN equals itself and -0 differs from +0.
-  bool equals(const Complex* deep_first, std::size_t n) const;
-  bool equals(const SharedEntries& other) const;
-  std::vector<Complex> deep_first() const;
-  // Entry i counted from X: 0 is X.
-  void copy_from_x(Complex* out) const;
-  // Adds the bytes of the runs not yet in seen, and of this list's own slices.
-  std::size_t count_bytes(std::set<const void*>& seen) const;
-
- private:
-  struct Slice {
-    std::shared_ptr<const std::vector<Complex>> run;
-    std::uint32_t start = 0;
-    std::uint32_t length = 0;
-  };
-  void append(const SharedEntries& from, std::size_t first, std::size_t count);
-  void append_copy(const Complex* values, std::size_t count);
-  void coalesce();
-
-  std::vector<Slice> slices_;
-  std::size_t size_ = 0;
-};
-
 // What a key can change: the stacks and their tops, the current stack, the registers, last X,
 // imaginary mode, the number format and places, and the angle mode. A key changes one stack
 // at most, so snapshots share the stacks and registers that did not change between them, and
-// a changed stack shares the entries the key did not change.
+// a changed stack shares the chunks of its slots the key did not write (a lift, drop or
+// rotation writes a slot or two, however deep the stack).
 struct CalculatorSnapshot {
-  using Entries = SharedEntries;
   using RegisterFile = std::array<Complex, RegisterCount>;
 
-  std::array<std::shared_ptr<const Entries>, StackCount> stacks;
-  std::array<std::int16_t, StackCount> tops{};
+  std::array<StackImage, StackCount> stacks;
   int current_stack = 0;
   std::shared_ptr<const RegisterFile> registers;
   Complex last_x;
@@ -66,7 +31,8 @@ struct CalculatorSnapshot {
   std::int16_t signif = 4;
   std::int16_t deg_mode = 0;
 
-  // The state now; parts equal to those of like (when given) are shared with it.
+  // The state now. Each stack shares the chunks not written since its last snapshot; the
+  // registers, when equal to like's (when given), are shared with it.
   static CalculatorSnapshot take(const Calculator& calc, const CalculatorSnapshot* like = nullptr);
   void restore(Calculator& calc) const;
   // Bit for bit, so a NaN equals itself and -0 differs from +0. Last X is left out: every

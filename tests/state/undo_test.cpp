@@ -3,6 +3,7 @@
 
 #include "state/undo.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -270,6 +271,85 @@ TEST_F(UndoTest, LevelsOfPushesRotationsAndFullStacksKeepOnlyWhatChanged) {
     EXPECT_TRUE(same_entries(stack_entries(*calc), last));
     EXPECT_TRUE(platform.tones.empty());
   }
+}
+
+// Everything a level keeps of the stacks and registers, as plain values.
+struct WholeState {
+  std::vector<Complex> entries;  // the four stacks one after another, every entry
+  std::vector<int> tops;
+  int current = 0;
+  Registers registers{};
+};
+
+WholeState whole_state(const Calculator& calc) {
+  WholeState s;
+  const StackSet& stacks = calc.stacks;
+  for (int k = 0; k < StackCount; ++k) {
+    for (int i = 0; i <= stacks.stack_max(); ++i) s.entries.push_back(stacks.entry_of(k, i));
+    s.tops.push_back(stacks.top_of(k));
+  }
+  s.current = stacks.current();
+  s.registers = calc.registers;
+  return s;
+}
+
+::testing::AssertionResult same_state(const WholeState& got, const WholeState& want) {
+  if (got.tops != want.tops || got.current != want.current)
+    return ::testing::AssertionFailure() << "tops or current stack differ";
+  if (!same_entries(got.entries, want.entries))
+    return ::testing::AssertionFailure() << "stack entries differ";
+  if (std::memcmp(got.registers.data(), want.registers.data(), sizeof want.registers) != 0)
+    return ::testing::AssertionFailure() << "registers differ";
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(UndoTest, FourFullStacksComeBackExactlyThroughEveryLevel) {
+  // Changes deep in full stacks (a swap with position 900), rotations, drops and lifts of full
+  // stacks, a cleared stack, stores into a register, on all four stacks: each level undone
+  // and redone gives every entry back bit for bit (-0 and a NaN among them).
+  platform.files["VELMOR.INI"] = "stack_max 1022";
+  start();
+  StackSet& stacks = calc->stacks;
+  for (int k = 0; k < StackCount; ++k) {
+    stacks.set_current(k);
+    for (int i = 0; i <= 1022; ++i)
+      stacks.entry(i) = {1.0 + i + 2000.0 * k, i % 5 == 0 ? -0.0 : 0.25};
+    stacks.set_top(1022);
+  }
+  stacks.entry_of(2, 500) = {std::nan(""), 1};
+  stacks.set_current(0);
+  constexpr KeyCode AltX = 1045;  // swap X with a stack position
+  constexpr KeyCode AltC = 1046;  // swap X and Y
+  constexpr KeyCode AltV = 1047;  // rotate up
+  struct Step {
+    KeyCode key;
+    const char* answer;  // for the key's prompt, or null
+  };
+  const Step round[] = {
+      {AltX, "900"},  {'v', nullptr},         {AltC, nullptr}, {AltV, nullptr},
+      {'+', nullptr}, {keys::Enter, nullptr}, {'a', nullptr},  {AltX, "1000"},
+      {'+', nullptr}, {'v', nullptr},         {'n', "42"},     {'a', nullptr},
+      {'C', nullptr}, {'p', nullptr},         {AltX, "700"},   {'p', nullptr},
+      {'a', nullptr}, {keys::Enter, nullptr}, {'Z', nullptr},  {'a', nullptr},
+  };
+  std::vector<WholeState> states{whole_state(*calc)};  // before each level, then the last
+  for (int r = 0; r < 4; ++r) {
+    for (const Step& step : round) {
+      if (step.answer != nullptr) answer(step.answer);
+      press(step.key);
+      states.push_back(whole_state(*calc));
+      ASSERT_EQ(calc->history->undo_levels(), states.size() - 1) << "a key that changed nothing";
+    }
+  }
+  for (std::size_t level = states.size() - 1; level-- > 0;) {
+    press(keys::CtrlZ);
+    ASSERT_TRUE(same_state(whole_state(*calc), states[level])) << "undone to level " << level;
+  }
+  for (std::size_t level = 1; level < states.size(); ++level) {
+    press(keys::CtrlY);
+    ASSERT_TRUE(same_state(whole_state(*calc), states[level])) << "redone to level " << level;
+  }
+  EXPECT_TRUE(platform.tones.empty());
 }
 
 TEST_F(UndoTest, NewChangeClearsRedo) {

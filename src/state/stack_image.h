@@ -1,0 +1,82 @@
+// A stack's slots as the undo history keeps them: chunks that images share until one is written.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include "state/complex.h"
+
+namespace velmor {
+
+// A stack is a ring of slots, a power of two of them, in chunks of ChunkSlots; the largest
+// (1023 entries and one spare slot) is MaxChunks chunks.
+inline constexpr int ChunkSlots = 32;
+inline constexpr int MaxChunks = 32;
+
+// Shared ownership on the calculator's one thread: a plain count, so copying an image costs
+// no atomic operation per chunk.
+template <class T>
+class OneThreadShared {
+ public:
+  OneThreadShared() = default;
+  template <class... Args>
+  static OneThreadShared make(Args&&... args) {
+    OneThreadShared p;
+    p.node_ = new Node{T(std::forward<Args>(args)...), 1};
+    return p;
+  }
+  OneThreadShared(const OneThreadShared& o) : node_(o.node_) {
+    if (node_ != nullptr) ++node_->refs;
+  }
+  OneThreadShared(OneThreadShared&& o) noexcept : node_(std::exchange(o.node_, nullptr)) {}
+  OneThreadShared& operator=(OneThreadShared o) noexcept {
+    std::swap(node_, o.node_);
+    return *this;
+  }
+  ~OneThreadShared() {
+    if (node_ != nullptr && --node_->refs == 0) delete node_;
+  }
+  const T& operator*() const { return node_->value; }
+  const T* operator->() const { return &node_->value; }
+  const void* id() const { return node_; }
+  bool operator==(const OneThreadShared& o) const { return node_ == o.node_; }
+  bool operator!=(const OneThreadShared& o) const { return node_ != o.node_; }
+
+ private:
+  struct Node {
+    T value;
+    long refs;
+  };
+  Node* node_ = nullptr;
+};
+
+using SlotChunk = std::array<Complex, ChunkSlots>;
+
+struct ChunkTable {
+  int count = 0;  // chunks in use: the ring's slots / ChunkSlots
+  std::array<OneThreadShared<SlotChunk>, MaxChunks> chunks;
+};
+
+// One stack as it stood: its ring of slots, the slot of X, its top and its depth (the entries
+// from depth up are (0, 0)).
+struct StackImage {
+  OneThreadShared<ChunkTable> table;
+  std::uint16_t base = 0;
+  std::int16_t top = 0;
+  std::int16_t depth = 1;
+
+  int slots() const { return table->count * ChunkSlots; }
+  // Entry i counted from X: 0 is X.
+  const Complex& entry(int i) const {
+    const int s = (base + i) & (slots() - 1);
+    return (*table->chunks[static_cast<std::size_t>(s / ChunkSlots)])[s % ChunkSlots];
+  }
+  // The same entries and top, bit for bit, so a NaN equals itself and -0 differs from +0.
+  bool same_entries(const StackImage& other) const;
+  // Adds the bytes of the table and chunks not yet in seen.
+  std::size_t count_bytes(std::set<const void*>& seen) const;
+};
+
+}  // namespace velmor
