@@ -1,8 +1,11 @@
 // The constants window: a scrolled list of constants under group titles, with a highlight bar.
 #include "screen/constants_window.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/message_box.h"
@@ -40,7 +43,21 @@ std::vector<Line> list_lines(std::span<const ListedConstant> constants) {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_letter(KeyCode key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 bool starts_with_letter(std::string_view text, char letter) {
-  return !text.empty() && lower(text.front()) == letter;
+  return !text.empty() && lower(text.front()) == lower(letter);
+}
+
+// The constants a letter goes through, in the order it goes through them.
+std::vector<std::size_t> letter_cycle(std::span<const ListedConstant> constants, char letter) {
+  std::vector<std::size_t> cycle;
+  const auto add_where = [&](auto matches) {
+    for (std::size_t i = 0; i < constants.size(); ++i)
+      if (matches(constants[i]) && std::find(cycle.begin(), cycle.end(), i) == cycle.end())
+        cycle.push_back(i);
+  };
+  add_where([&](const ListedConstant& c) { return c.symbol == std::string_view(&letter, 1); });
+  add_where([&](const ListedConstant& c) { return starts_with_letter(c.symbol, letter); });
+  add_where([&](const ListedConstant& c) { return starts_with_letter(c.name, letter); });
+  return cycle;
 }
 
 class ConstantsList {
@@ -80,18 +97,13 @@ class ConstantsList {
   void select_first() { move_to_constant(0); }
   void select_constant(int constant) { move_to_constant(constant); }
 
-  // The next constant after the highlighted one, round the end, whose symbol or name starts
-  // with the letter, in either case; the highlight stays where none does.
-  void jump_to(char letter) {
-    const int n = static_cast<int>(constants_.size());
-    for (int k = 1; k <= n; ++k) {
-      const int c = (selected() + k) % n;
-      const ListedConstant& item = constants_[static_cast<std::size_t>(c)];
-      if (starts_with_letter(item.symbol, letter) || starts_with_letter(item.name, letter)) {
-        move_to_constant(c);
-        return;
-      }
-    }
+  // The letter's constant: typed again, the next in its cycle from the highlighted one. The
+  // highlight stays where no constant goes with the letter.
+  void jump_to(char letter, bool again) {
+    const std::optional<std::size_t> from =
+        again ? std::optional<std::size_t>(static_cast<std::size_t>(selected())) : std::nullopt;
+    if (const std::optional<std::size_t> c = constant_for_letter(constants_, letter, from))
+      move_to_constant(static_cast<int>(*c));
   }
 
   void draw() const {
@@ -162,6 +174,15 @@ class ConstantsList {
 
 }  // namespace
 
+std::optional<std::size_t> constant_for_letter(std::span<const ListedConstant> constants,
+                                               char letter, std::optional<std::size_t> from) {
+  const std::vector<std::size_t> cycle = letter_cycle(constants, letter);
+  if (cycle.empty()) return std::nullopt;
+  const auto at = from ? std::find(cycle.begin(), cycle.end(), *from) : cycle.end();
+  if (at == cycle.end()) return cycle.front();
+  return std::next(at) == cycle.end() ? cycle.front() : *std::next(at);
+}
+
 std::optional<std::size_t> choose_constant_line(const DialogView& view,
                                                 std::span<const ListedConstant> constants) {
   if (constants.empty()) return std::nullopt;
@@ -178,9 +199,11 @@ std::optional<std::size_t> choose_constant_line(const DialogView& view,
   list.select_first();
   std::optional<std::size_t> chosen;
   bool done = false;
+  char last_letter = 0;  // the letter typed just before, which the same letter goes on from
   while (!done) {
     list.draw();
     const InputEvent input = wait.next_input();
+    const char letter_before = std::exchange(last_letter, 0);
     if (const std::optional<int> target = list.move_target(input)) {
       list.move_to(*target);
       continue;
@@ -212,7 +235,10 @@ std::optional<std::size_t> choose_constant_line(const DialogView& view,
             done = true;
             break;
           default:
-            if (is_letter(input.key)) list.jump_to(lower(static_cast<char>(input.key)));
+            if (is_letter(input.key)) {
+              last_letter = static_cast<char>(input.key);
+              list.jump_to(last_letter, last_letter == letter_before);
+            }
             break;
         }
         break;
