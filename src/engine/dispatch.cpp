@@ -1,6 +1,8 @@
 // commit_and_dispatch and run_operation: the same frame around every key that is not typing.
 #include "engine/dispatch.h"
 
+#include <algorithm>
+
 #include "engine/entry_line.h"
 #include "engine/key_reader.h"
 #include "engine/operation_table.h"
@@ -69,14 +71,20 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
                            const ChosenOperation* chosen) {
   StackSet& stacks = calc.stacks;
   calc.run.error_code = NoError;
+  const bool replace_before = replace_x;
   replace_x = false;
 
   calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
 
+  // What a key cancelled at its prompt puts back: the lift, last X and the replace flag.
+  const Complex last_x_before = calc.last_x;
+  const int top_before = stacks.top();
+  const int lifted_top = std::min(top_before + 1, stacks.stack_max());
+  const Complex pushed_off = stacks.entry(lifted_top);
+
   Operation op = operation_on(calc, key, stacks.entry(0), stacks.entry(1));
-  if (chosen != nullptr ? chosen->lifts : lifts_before_running(key)) {
-    push_value(calc, op.x);
-  }
+  const bool lifts = chosen != nullptr ? chosen->lifts : lifts_before_running(key);
+  if (lifts) push_value(calc, op.x);
   const Complex saved_x = op.x;
 
   if (chosen != nullptr) {
@@ -85,6 +93,19 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     repaint_changes(calc, op);
   } else {
     run_operation(calc, op);
+  }
+  if (op.cancelled) {
+    if (lifts) {
+      for (int i = 0; i < lifted_top; ++i) stacks.entry(i) = stacks.entry(i + 1);
+      stacks.entry(lifted_top) = pushed_off;
+      stacks.set_top(top_before);
+    }
+    calc.last_x = last_x_before;
+    replace_x = replace_before;
+    const double shown = calc.active(stacks.entry(0));
+    text = shown_number(calc, shown, 20);
+    note_refused_integer(calc, draw_stack_window(screen_view(calc), stacks.current()));
+    return shown;
   }
   Complex& x = op.x;
   replace_x = op.replace_x;
@@ -118,7 +139,9 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
 void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen) {
   EntryLine& e = calc.entry;
   // A typed number and the operation after it are two steps of undo.
+  const bool typed = !e.new_number;
   commit_typed_number(calc);
+  if (typed) e.replace_x = false;  // the number is X now, whatever the key then does
   const CalculatorSnapshot before = calc.history->snapshot(calc);
   e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x, chosen);
   end_entry(e);
