@@ -30,7 +30,7 @@ void show_restored_state(Calculator& calc, std::string_view description) {
   end_entry(e);
   e.replace_x = false;
   e.shown_value = calc.active(calc.stacks.entry(0));
-  e.mantissa = shown_number(calc, e.shown_value, 20);
+  e.mantissa = carried_text(calc, e.shown_value, 20);
   calc.run.error_code = NoError;
   const ScreenView view = screen_view(calc);
   note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));

@@ -74,7 +74,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   const bool replace_before = replace_x;
   replace_x = false;
 
-  calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
+  if (!text.empty()) calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
 
   // What a key cancelled at its prompt puts back: the lift, last X and the replace flag.
   const Complex last_x_before = calc.last_x;
@@ -103,7 +103,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     calc.last_x = last_x_before;
     replace_x = replace_before;
     const double shown = calc.active(stacks.entry(0));
-    text = shown_number(calc, shown, 20);
+    text = carried_text(calc, shown, 20);
     note_refused_integer(calc, draw_stack_window(screen_view(calc), stacks.current()));
     return shown;
   }
@@ -118,7 +118,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   report_error(dialog_view(calc), calc.run.error_code);
 
   const double shown = calc.active(x);
-  text = shown_number(calc, shown, 20);
+  text = carried_text(calc, shown, 20);
   draw_description(screen_view(calc), op.description);
 
   if (op.move == StackMove::Duplicate) {

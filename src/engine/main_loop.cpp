@@ -106,7 +106,7 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOpti
     // As after any key: X carries its text to the next key and shows in big digits.
     EntryLine& e = calc->entry;
     e.shown_value = calc->active(calc->stacks.entry(0));
-    e.mantissa = shown_number(*calc, e.shown_value, 20);
+    e.mantissa = carried_text(*calc, e.shown_value, 20);
     show_x(*calc);
   }
   return calc;
