@@ -26,7 +26,8 @@ bool lifts_before_running(KeyCode key) {
   const OperationEntry* entry = find_entry(key);
   return entry != nullptr && entry->lifts;
 }
-bool is_last_x_key(KeyCode key) { return key == 'b' || key == keys::CtrlB; }
+// The Last x keys read last X; the Escape that ends the run leaves it for the files to keep.
+bool saves_last_x(KeyCode key) { return key != 'b' && key != keys::CtrlB && key != keys::Escape; }
 
 }  // namespace
 
@@ -54,7 +55,7 @@ void repaint_changes(Calculator& calc, const Operation& op) {
 }
 
 void run_operation(Calculator& calc, Operation& op) {
-  if (!is_last_x_key(op.key)) calc.last_x = op.x;
+  if (saves_last_x(op.key)) calc.last_x = op.x;
   const OperationEntry* entry = find_entry(op.key);
   if (entry == nullptr || entry->run == nullptr) return;
   run_entry(calc, op, *entry);
