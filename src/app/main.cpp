@@ -36,7 +36,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n
 namespace {
 
 constexpr const char* Usage = "usage: velmor [--fresh] [--help | --version]";
-constexpr const char* KeyModeUsage = "velmor -k KEYS [-k KEYS]... [--stack | --all] [--trail]";
+constexpr const char* KeyModeUsage = "velmor -k KEYS [-k KEYS]... [--stack] [--all] [--trail]";
 
 // The stack the calculator needs, with room to spare: a whole session (every dialog, a
 // command, full stacks saved) runs in 112 KiB and crashes in 104 KiB.
@@ -96,7 +96,8 @@ void print_help() {
       "                   any other word types its characters (1234.5, S); # comments.\n"
       "                   - reads them from standard input; several -k run in turn\n"
       "  --stack          print the whole current stack, X last, instead of X\n"
-      "  --all            print the four stacks, the registers that are set, last x\n"
+      "  --all            print the four stacks, the registers that are set, last x;\n"
+      "                   given with --stack, --all wins\n"
       "  --trail          then a line Trail and the run's trail, as Ctrl-t shows it\n"
       "  example: velmor -k '2 Enter 3 +'   prints 5.0000\n"
       "A message the calculator shows goes to standard error and makes the status 1;\n"

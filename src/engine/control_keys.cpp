@@ -30,7 +30,7 @@ void show_restored_state(Calculator& calc, std::string_view description) {
   end_entry(e);
   e.replace_x = false;
   e.shown_value = calc.active(calc.stacks.entry(0));
-  e.mantissa = shown_number(calc, e.shown_value, 20);
+  e.mantissa = carried_text(calc, e.shown_value, 20);
   calc.run.error_code = NoError;
   const ScreenView view = screen_view(calc);
   note_refused_integer(calc, draw_stack_window(view, calc.stacks.current()));
@@ -59,11 +59,11 @@ void redo_key(Calculator& calc) {
   note_restored(calc, "Redo");
 }
 
-// The shown part of X as the text that reads back the same. A terminal with no way to take a
-// copy gets a tone, so that nothing is said to be copied that was not.
+// X as the text that reads back the same, both parts of a complex one. A terminal with no way
+// to take a copy gets a tone, so that nothing is said to be copied that was not.
 void copy_x(Calculator& calc) {
   const std::string text =
-      clipboard_text(calc.active(calc.stacks.entry(0)), calc.settings.number_format);
+      copied_text(calc.stacks.entry(0), calc.settings.number_format, calc.run.imaginary_mode);
   if (calc.platform.copy_to_clipboard(text)) {
     draw_description(screen_view(calc), "Copied x       ");
   } else {

@@ -1,6 +1,8 @@
 // commit_and_dispatch and run_operation: the same frame around every key that is not typing.
 #include "engine/dispatch.h"
 
+#include <algorithm>
+
 #include "engine/entry_line.h"
 #include "engine/key_reader.h"
 #include "engine/operation_table.h"
@@ -24,7 +26,8 @@ bool lifts_before_running(KeyCode key) {
   const OperationEntry* entry = find_entry(key);
   return entry != nullptr && entry->lifts;
 }
-bool is_last_x_key(KeyCode key) { return key == 'b' || key == keys::CtrlB; }
+// The Last x keys read last X; the Escape that ends the run leaves it for the files to keep.
+bool saves_last_x(KeyCode key) { return key != 'b' && key != keys::CtrlB && key != keys::Escape; }
 
 }  // namespace
 
@@ -52,7 +55,7 @@ void repaint_changes(Calculator& calc, const Operation& op) {
 }
 
 void run_operation(Calculator& calc, Operation& op) {
-  if (!is_last_x_key(op.key)) calc.last_x = op.x;
+  if (saves_last_x(op.key)) calc.last_x = op.x;
   const OperationEntry* entry = find_entry(op.key);
   if (entry == nullptr || entry->run == nullptr) return;
   run_entry(calc, op, *entry);
@@ -69,14 +72,20 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
                            const ChosenOperation* chosen) {
   StackSet& stacks = calc.stacks;
   calc.run.error_code = NoError;
+  const bool replace_before = replace_x;
   replace_x = false;
 
-  calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
+  if (!text.empty()) calc.active(stacks.entry(0)) = parse_number(text, calc.settings.number_format);
+
+  // What a key cancelled at its prompt puts back: the lift, last X and the replace flag.
+  const Complex last_x_before = calc.last_x;
+  const int top_before = stacks.top();
+  const int lifted_top = std::min(top_before + 1, stacks.stack_max());
+  const Complex pushed_off = stacks.entry(lifted_top);
 
   Operation op = operation_on(calc, key, stacks.entry(0), stacks.entry(1));
-  if (chosen != nullptr ? chosen->lifts : lifts_before_running(key)) {
-    push_value(calc, op.x);
-  }
+  const bool lifts = chosen != nullptr ? chosen->lifts : lifts_before_running(key);
+  if (lifts) push_value(calc, op.x);
   const Complex saved_x = op.x;
 
   if (chosen != nullptr) {
@@ -85,6 +94,19 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     repaint_changes(calc, op);
   } else {
     run_operation(calc, op);
+  }
+  if (op.cancelled) {
+    if (lifts) {
+      for (int i = 0; i < lifted_top; ++i) stacks.entry(i) = stacks.entry(i + 1);
+      stacks.entry(lifted_top) = pushed_off;
+      stacks.set_top(top_before);
+    }
+    calc.last_x = last_x_before;
+    replace_x = replace_before;
+    const double shown = calc.active(stacks.entry(0));
+    text = carried_text(calc, shown, 20);
+    note_refused_integer(calc, draw_stack_window(screen_view(calc), stacks.current()));
+    return shown;
   }
   Complex& x = op.x;
   replace_x = op.replace_x;
@@ -97,7 +119,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   report_error(dialog_view(calc), calc.run.error_code);
 
   const double shown = calc.active(x);
-  text = shown_number(calc, shown, 20);
+  text = carried_text(calc, shown, 20);
   draw_description(screen_view(calc), op.description);
 
   if (op.move == StackMove::Duplicate) {
@@ -118,7 +140,9 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
 void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen) {
   EntryLine& e = calc.entry;
   // A typed number and the operation after it are two steps of undo.
+  const bool typed = !e.new_number;
   commit_typed_number(calc);
+  if (typed) e.replace_x = false;  // the number is X now, whatever the key then does
   const CalculatorSnapshot before = calc.history->snapshot(calc);
   e.shown_value = commit_and_dispatch(calc, e.mantissa, key, e.replace_x, chosen);
   end_entry(e);

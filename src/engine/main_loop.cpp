@@ -69,11 +69,15 @@ void paste_number(Calculator& calc, const std::string& text) {
   const CalculatorSnapshot before = history.snapshot(calc);
   if (!e.replace_x) push_value(calc, ZeroValue);
   e.replace_x = false;
-  calc.active(calc.stacks.entry(0)) = pasted.value;
+  Complex& x = calc.stacks.entry(0);
+  if (pasted.complex)
+    x = {pasted.value, pasted.imaginary};
+  else
+    calc.active(x) = pasted.value;
   history.record_change(before, calc);
   // The text X is read back from at the next key: the shortest exact one, so nothing is lost.
-  e.mantissa = clipboard_text(pasted.value, calc.settings.number_format);
-  e.shown_value = pasted.value;
+  e.shown_value = calc.active(x);
+  e.mantissa = clipboard_text(e.shown_value, calc.settings.number_format);
   note_pasted_number(calc, text);
   note_refused_integer(calc, draw_stack_line(screen_view(calc), calc.stacks.entry(0), 0));
   draw_description(screen_view(calc), "Pasted         ");
@@ -106,7 +110,7 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOpti
     // As after any key: X carries its text to the next key and shows in big digits.
     EntryLine& e = calc->entry;
     e.shown_value = calc->active(calc->stacks.entry(0));
-    e.mantissa = shown_number(*calc, e.shown_value, 20);
+    e.mantissa = carried_text(*calc, e.shown_value, 20);
     show_x(*calc);
   }
   return calc;

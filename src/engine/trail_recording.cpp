@@ -6,6 +6,7 @@
 
 #include "engine/pasted_text.h"
 #include "engine/stack_moves.h"
+#include "numtext/number_format.h"
 #include "platform/key_names.h"
 #include "screen/clock.h"
 #include "screen/dialog_view.h"
@@ -55,8 +56,11 @@ void recall(Calculator& calc, const Complex& value) {
   EntryLine& e = calc.entry;
   e.replace_x = false;
   e.shown_value = calc.active(value);
-  // The text X is read back from at the next key: the shortest exact one, so nothing is lost.
-  e.mantissa = clipboard_text(e.shown_value, calc.settings.number_format);
+  // The text X is read back from at the next key: the shortest exact one, so nothing is lost,
+  // or none for a value the integer format cannot show.
+  const int format = calc.settings.number_format;
+  e.mantissa = is_integer_format(format) ? carried_text(calc, e.shown_value, 0)
+                                         : clipboard_text(e.shown_value, format);
   const ScreenView view = screen_view(calc);
   draw_description(view, RecallDescription);
   note_refused_integer(calc, draw_stack_line(view, calc.stacks.entry(0), 0));
@@ -133,7 +137,7 @@ void open_trail(Calculator& calc) {
     lines.push_back({trail_line_text(trail[i]), trail[i].has_value});
   const auto copy = [&calc](std::size_t i) {
     return calc.platform.copy_to_clipboard(
-        clipboard_text(calc.active(calc.trail[i].value), calc.settings.number_format));
+        copied_text(calc.trail[i].value, calc.settings.number_format, calc.run.imaginary_mode));
   };
   const std::optional<std::size_t> chosen = show_trail(dialog_view(calc), lines, copy);
   // A copy: the recall's own line may take the slot of the line it came from.

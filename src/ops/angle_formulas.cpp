@@ -37,6 +37,10 @@ Complex circular_sine(const Complex& z) {
   return {std::sin(z.re) * std::cosh(z.im), std::cos(z.re) * std::sinh(z.im)};
 }
 
+Complex circular_cosine(const Complex& z) {
+  return {std::cos(z.re) * std::cosh(z.im), -(std::sin(z.re) * std::sinh(z.im))};
+}
+
 Complex complex_arc_tangent(const Complex& z) {
   const Complex w = complex_divide({z.re + 0.0, z.im + 1.0}, {-z.re + 0.0, -z.im + 1.0});
   return {-std::atan2(w.im, w.re) / 2.0, std::log(complex_modulus(w)) / 2.0};

@@ -14,6 +14,8 @@ Complex scale_result(std::int16_t deg_mode, Complex z);
 
 // sin z on the parts of z: (sin x cosh y, cos x sinh y).
 Complex circular_sine(const Complex& z);
+// cos z on the parts of z: (cos x cosh y, -sin x sinh y).
+Complex circular_cosine(const Complex& z);
 // arctan z as i/2 Log((z + i) / (i - z)), the form the coordinate key shares.
 Complex complex_arc_tangent(const Complex& z);
 

@@ -54,6 +54,7 @@ struct Operation {
   std::uint8_t repaint = RepaintNothing;
   Glimpse glimpse = Glimpse::None;
   std::string glimpse_digits{};
+  bool cancelled = false;  // closed its prompt with Escape: the key leaves everything as it was
 
   // Appends a description of its own, for an operation whose table row has none; a literal of
   // any other width than 15 does not compile.
@@ -63,6 +64,7 @@ struct Operation {
     description.append(text, N - 1);
   }
   void fail(ErrorCode code) { run.error_code = code; }
+  void cancel() { cancelled = true; }
   double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }
   void changed(Repaint what) { repaint = static_cast<std::uint8_t>(repaint | what); }
 };

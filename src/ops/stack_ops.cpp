@@ -2,6 +2,8 @@
 #include "ops/stack_ops.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "numtext/character_classes.h"
 #include "numtext/number_format.h"
@@ -13,10 +15,16 @@ namespace velmor {
 
 namespace {
 
-// Store and Recall never fail: any answer selects a register from 0 to 99.
-int ask_register(const DialogView& dialogs) {
-  const long r = leading_integer_saturating(prompt_line(dialogs, "Which register(00-99)? "));
-  return static_cast<int>(std::clamp(r, 0L, static_cast<long>(RegisterCount - 1)));
+// Store and Recall never fail: any answer selects a register from 0 to 99, an empty one 00.
+// Escape selects none and cancels the key.
+std::optional<std::size_t> ask_register(Operation& op) {
+  const std::optional<std::string> answer = prompt_answer(op.dialogs, "Which register(00-99)? ");
+  if (!answer) {
+    op.cancel();
+    return std::nullopt;
+  }
+  const long r = leading_integer_saturating(*answer);
+  return static_cast<std::size_t>(std::clamp(r, 0L, static_cast<long>(RegisterCount - 1)));
 }
 
 }  // namespace
@@ -28,7 +36,12 @@ void clear_x(Operation& op) { op.x = ZeroValue; }
 void swap_x_with_position(Operation& op) {
   StackSet& stacks = op.stacks;
   const std::string prompt = "Which position(00-" + std::to_string(stacks.stack_max() - 1) + ")?";
-  const long p = leading_integer_saturating(prompt_line(op.dialogs, prompt));
+  const std::optional<std::string> answer = prompt_answer(op.dialogs, prompt);
+  if (!answer) {
+    op.cancel();
+    return;
+  }
+  const long p = leading_integer_saturating(*answer);
   if (p < 0 || p >= stacks.stack_max()) {
     op.fail(NumberDoesNotExist);
   } else {
@@ -84,11 +97,11 @@ void show_prefix(Operation& op) {
 }
 
 void store_register(Operation& op) {
-  op.registers[static_cast<std::size_t>(ask_register(op.dialogs))] = op.x;
+  if (const std::optional<std::size_t> r = ask_register(op)) op.registers[*r] = op.x;
 }
 
 void recall_register(Operation& op) {
-  op.x = op.registers[static_cast<std::size_t>(ask_register(op.dialogs))];
+  if (const std::optional<std::size_t> r = ask_register(op)) op.x = op.registers[*r];
 }
 
 void switch_stacks(Operation& op) {

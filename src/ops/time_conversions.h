@@ -15,7 +15,9 @@ struct HmsBreakdown {
   double minutes;
   double seconds;
 };
-HmsBreakdown break_down_hours(double h);
+// The seconds are those shown in the number format with places: where they would show as 60,
+// the minutes and hours carry.
+HmsBreakdown break_down_hours(double h, int number_format, int places);
 
 // The title and the four lines of the results window for h hours: the total, then the whole
 // hours, whole minutes and seconds, each in the current number format.

@@ -20,10 +20,6 @@ void set_angle_mode(Operation& op, AngleMode mode) {
   op.changed(RepaintAngleMode);
 }
 
-Complex circular_cosine(const Complex& z) {
-  return {std::cos(z.re) * std::cosh(z.im), -(std::sin(z.re) * std::sinh(z.im))};
-}
-
 // tan z = (sin 2x + i sinh 2y) / (cos 2x + cosh 2y); a zero denominator is left to IEEE.
 Complex circular_tangent(const Complex& z) {
   const double a = z.re * 2.0;

@@ -1,7 +1,9 @@
 // The constants window: a scrolled list of constants under group titles, with a highlight bar.
 #include "screen/constants_window.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,21 @@ std::vector<Line> list_lines(std::span<const ListedConstant> constants) {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_letter(KeyCode key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 bool starts_with_letter(std::string_view text, char letter) {
-  return !text.empty() && lower(text.front()) == letter;
+  return !text.empty() && lower(text.front()) == lower(letter);
+}
+
+// The constants a letter goes through, in the order it goes through them.
+std::vector<std::size_t> letter_cycle(std::span<const ListedConstant> constants, char letter) {
+  std::vector<std::size_t> cycle;
+  const auto add_where = [&](auto matches) {
+    for (std::size_t i = 0; i < constants.size(); ++i)
+      if (matches(constants[i]) && std::find(cycle.begin(), cycle.end(), i) == cycle.end())
+        cycle.push_back(i);
+  };
+  add_where([&](const ListedConstant& c) { return c.symbol == std::string_view(&letter, 1); });
+  add_where([&](const ListedConstant& c) { return starts_with_letter(c.symbol, letter); });
+  add_where([&](const ListedConstant& c) { return starts_with_letter(c.name, letter); });
+  return cycle;
 }
 
 // The constants as a list window's lines: the highlight skips the group titles.
@@ -85,20 +101,21 @@ class ConstantsList : public ListWindowContent {
       if (constant_of(i) == constant) select(list, i);
   }
 
-  // A letter: the next constant after the highlighted one, round the end, whose symbol or name
-  // starts with it, in either case; the highlight stays where none does.
+  // A letter: its constant; typed again, the next in its cycle from the highlighted one. The
+  // highlight stays where no constant goes with the letter.
   Taken take_key(ScrolledList& list, KeyCode key) override {
     if (!is_letter(key)) return Taken::NotMine;
-    const char letter = lower(static_cast<char>(key));
-    const int n = static_cast<int>(constants_.size());
-    for (int k = 1; k <= n; ++k) {
-      const int c = (constant_of(list.selected()) + k) % n;
-      const ListedConstant& item = constants_[static_cast<std::size_t>(c)];
-      if (starts_with_letter(item.symbol, letter) || starts_with_letter(item.name, letter)) {
-        select_constant(list, c);
-        break;
-      }
-    }
+    const char letter = static_cast<char>(key);
+    // "Again" only while the highlight is where this letter left it: a move in between starts
+    // the letter's cycle afresh.
+    const bool again = letter == last_letter_ && list.selected() == last_letter_line_;
+    const std::optional<std::size_t> from =
+        again ? std::optional<std::size_t>(static_cast<std::size_t>(constant_of(list.selected())))
+              : std::nullopt;
+    if (const std::optional<std::size_t> c = constant_for_letter(constants_, letter, from))
+      select_constant(list, static_cast<int>(*c));
+    last_letter_ = letter;
+    last_letter_line_ = list.selected();
     return Taken::Kept;
   }
 
@@ -157,9 +174,20 @@ class ConstantsList : public ListWindowContent {
   const DialogView& view_;
   std::span<const ListedConstant> constants_;
   std::vector<Line> lines_;
+  char last_letter_ = 0;       // the letter typed last
+  int last_letter_line_ = -1;  // the line it highlighted
 };
 
 }  // namespace
+
+std::optional<std::size_t> constant_for_letter(std::span<const ListedConstant> constants,
+                                               char letter, std::optional<std::size_t> from) {
+  const std::vector<std::size_t> cycle = letter_cycle(constants, letter);
+  if (cycle.empty()) return std::nullopt;
+  const auto at = from ? std::find(cycle.begin(), cycle.end(), *from) : cycle.end();
+  if (at == cycle.end()) return cycle.front();
+  return std::next(at) == cycle.end() ? cycle.front() : *std::next(at);
+}
 
 std::optional<std::size_t> choose_constant_line(const DialogView& view,
                                                 std::span<const ListedConstant> constants) {

@@ -68,6 +68,14 @@ constexpr ShownValue shown_value(std::string_view value) {
   return {value, false, {}};
 }
 
+// The constant a typed letter highlights, or nothing when no symbol or name starts with it.
+// The letter's cycle, each part in the window's order: the symbols that are the letter in the
+// case typed, then the other symbols, then the names, that start with it in either case. With
+// from nothing (the letter typed afresh) the first of the cycle; with from the constant the
+// same letter highlighted before, the one after it, round the end.
+std::optional<std::size_t> constant_for_letter(std::span<const ListedConstant> constants,
+                                               char letter, std::optional<std::size_t> from);
+
 // Shows the window until Enter, a click on the highlighted line or Escape, then gives back
 // what it covered. Returns the index of the constant chosen, or nothing after Escape. The
 // highlight starts on the first constant every time, so a run of keys always picks the same.

@@ -19,7 +19,8 @@ constexpr std::array Paragraphs = {
                   "Complex: the real part, Alt-r (IMAG), the imaginary part, Alt-r (REAL).\n"
                   "Enter copies X into Y, and the next number typed replaces X instead of\n"
                   "lifting the stack; so does Del, which clears X. Backspace rubs out the\n"
-                  "last character typed."},
+                  "last character typed, but not the e of an exponent (1 e Backspace 2 is\n"
+                  "100)."},
     HelpParagraph{"Alt in xterm: while it runs the calculator asks xterm to send Escape\n"
                   "before a key typed with Alt, and gives xterm its own setting back at the\n"
                   "end; a terminal that sets the eighth bit instead (Alt-r as \"\x95\") is read\n"
@@ -40,13 +41,22 @@ constexpr std::array Paragraphs = {
                   "I shows it for two seconds."},
     HelpParagraph{"Registers: n stores X in one of the 100 registers and m recalls one into\n"
                   "X. Each asks which: type its two digits and Enter, so n 07 Enter keeps X\n"
-                  "in register 07 and m 07 Enter brings it back."},
+                  "in register 07 and m 07 Enter brings it back; Enter alone is register\n"
+                  "00. Esc at the prompt, as at the position prompt of Alt-x, cancels the\n"
+                  "key: nothing is stored or recalled and the stack stays as it was."},
+    HelpParagraph{"Constants (Ctrl-k): a letter picks the constant whose symbol is that\n"
+                  "letter in the case typed (c, h, k, e, G, R), and the same letter again\n"
+                  "goes on through the other symbols, then the names, that start with it\n"
+                  "(e: the elementary charge, then Euler's number). Enter puts the value\n"
+                  "into X; the digits in parentheses are the uncertainty in as many last\n"
+                  "digits."},
     HelpParagraph{"Paste: a pasted number goes into X as if typed, with all its digits,\n"
                   "and the line below the clock says \"Pasted\". Anything else is refused\n"
                   "with a tone and \"Paste refused\": the text must be one number in the\n"
                   "current format, without thousands separators (1,234.5 is refused, paste\n"
                   "1234.5), spaces inside or other text, and in hexadecimal, octal and\n"
-                  "binary within 32 bits. Pasted text never runs as keys."},
+                  "binary within 32 bits. A pair as Ctrl-c copies a complex X (1+4i) fills\n"
+                  "both parts. Pasted text never runs as keys."},
     HelpParagraph{"The trail (Ctrl-t) lists what was done: each number entered and each\n"
                   "operation with its result, the newest at the bottom, each run from a\n"
                   "line with its date and time. Up, Down, PgUp, PgDn, Home, End and the\n"
@@ -55,7 +65,7 @@ constexpr std::array Paragraphs = {
                   "closes. Digits, letters, . - and + typed search: the bar goes to the\n"
                   "newest line holding them, Up and Down to the next older or newer one,\n"
                   "Backspace edits the search, Esc clears it. 1000 lines are kept."},
-    HelpParagraph{"Keys on no label:", HelpParagraph::KeyList},
+    HelpParagraph{"Other keys (? and Esc also have labels):", HelpParagraph::KeyList},
     HelpParagraph{"Keystroke programs: Ctrl-r and a digit record the keys that follow into\n"
                   "that slot, REC and the digit showing in the title bar, until Ctrl-r\n"
                   "again keeps them and says how many (P3 kept 6 keys); a recording of no\n"

@@ -26,7 +26,9 @@ struct RunState {
 
 // The number being typed (see the main loop).
 struct EntryLine {
-  std::string mantissa;  // [0] sign (blank, "-" or "+"), then up to 15 digits and points
+  // [0] sign (blank, "-" or "+"), then up to 15 digits and points; between keys X's text,
+  // read back at the next key, or empty when there is none to read (X then stays as it is)
+  std::string mantissa;
   std::string exponent;  // [0] exponent sign, then up to 4 digits
   int mantissa_pos = 1;
   int exponent_pos = 1;

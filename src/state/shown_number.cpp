@@ -18,6 +18,14 @@ std::string shown_number(const Settings& settings, RunState& run, double value, 
   return text;
 }
 
+std::string carried_text(Calculator& calc, double value, int places) {
+  bool refused = false;
+  std::string text = format_number(value, places, calc.settings.number_format, &refused);
+  if (!refused) return text;
+  calc.run.error_code = IntegerTooLong;
+  return {};
+}
+
 void note_refused_integer(Calculator& calc, bool refused) {
   if (refused) calc.run.error_code = IntegerTooLong;
 }

@@ -159,8 +159,9 @@ std::vector<std::string> x_y_and_last_x(const std::string& file) {
 }
 
 TEST_F(ContinuousMemoryTest, TwoRunsInOneFolderLeaveTheLastOnesStacksNeverAMix) {
-  const std::vector<std::string> first_values{"12 0", "11 0", "12 0"};
-  const std::vector<std::string> second_values{"22 0", "21 0", "22 0"};
+  // X, Y and last x, which the quitting Esc leaves as Enter set it.
+  const std::vector<std::string> first_values{"12 0", "11 0", "11 0"};
+  const std::vector<std::string> second_values{"22 0", "21 0", "21 0"};
   for (const bool together : {false, true}) {
     SCOPED_TRACE(together ? "both leave at once" : "the second leaves last");
     TempFolder own;

@@ -161,6 +161,27 @@ TEST_F(DispatchTest, SwitchingToHexadecimalMakesXAWholeNumber) {
   EXPECT_EQ(X().re, 2);
 }
 
+TEST_F(DispatchTest, AValueHexadecimalCannotShowKeepsItsValueThroughTheSwitchAndBack) {
+  type("4294967290");
+  press(keys::Enter);
+  for (int i = 0; i < 4; ++i) queue(keys::Down);
+  queue(keys::Enter);  // "Hexadecimal"
+  queue(keys::Enter);  // closes "Integer is longer than 32 bits"
+  press('F');
+  EXPECT_EQ(calc->settings.number_format, 5);
+  EXPECT_EQ(calc->run.error_code, IntegerTooLong);
+  EXPECT_EQ(platform.keys_left(), 0u);
+  EXPECT_EQ(X().re, 4294967290.0);
+  queue(keys::Home);
+  queue(keys::Enter);  // "Fixed point"
+  answer("4");
+  press('F');
+  EXPECT_EQ(calc->settings.number_format, 1);
+  press('q');
+  EXPECT_EQ(X().re, 4294967290.0);
+  EXPECT_EQ(Y().re, 4294967290.0);
+}
+
 TEST(OperationTable, BindsSixtyNineCodesAndKnowsTwentySevenMore) {
   int bound = 0;
   for (const OperationEntry& e : OperationTable) bound += e.run != nullptr;

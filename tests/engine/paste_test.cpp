@@ -145,6 +145,59 @@ TEST_F(PasteTest, InImaginaryModeItFillsTheImaginaryPart) {
   EXPECT_EQ(Y().im, -4);
 }
 
+TEST_F(PasteTest, CopyGivesBothPartsOfXAndAPasteOfThatFormFillsBoth) {
+  const struct {
+    int number_format;
+    bool imaginary_mode;
+    Complex x;
+    const char* copied;
+  } cases[] = {
+      {1, false, {1, 4}, "1+4i"},
+      {1, false, {1, -4}, "1-4i"},
+      {3, false, {1.5e-7, -2.5e20}, "1.5e-07-2.5e+20i"},
+      {1, false, {-0.1, 0.3}, "-0.1+0.3i"},
+      {1, false, {0, 0.1}, "0+0.1i"},
+      {1, false, {5, 0}, "5"},
+      {1, true, {5, 0}, "5+0i"},  // so that the paste fills the real part too
+      {5, false, {10, 11}, "a+bi"},
+      {5, false, {1, -4}, "1+fffffffci"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copied);
+    start();
+    calc->settings.number_format = static_cast<std::int16_t>(c.number_format);
+    calc->run.imaginary_mode = c.imaginary_mode;
+    X() = c.x;
+    press(keys::CtrlC);
+    ASSERT_FALSE(platform.clipboard.empty());
+    EXPECT_EQ(platform.clipboard.back(), c.copied);
+    press('C');
+    paste(platform, *calc, c.copied);
+    EXPECT_EQ(bits(X().re), bits(c.x.re));
+    EXPECT_EQ(bits(X().im), bits(c.x.im));
+    EXPECT_EQ(top(), 1);
+  }
+}
+
+TEST_F(PasteTest, APairThatIsNotTwoNumbersIsRefused) {
+  const struct {
+    int number_format;
+    const char* text;
+  } cases[] = {
+      {1, "1+4"},    {1, "1+i"},   {1, "4i"},   {1, "i"},     {1, "1e+5i"},
+      {1, "1+2+3i"}, {1, "1+4 i"}, {5, "1-4i"}, {5, "1+4+i"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    start();
+    calc->settings.number_format = static_cast<std::int16_t>(c.number_format);
+    const std::size_t tones = platform.tones.size();
+    paste(platform, *calc, c.text);
+    EXPECT_EQ(platform.tones.size() - tones, 1u);
+    EXPECT_EQ(top(), 0);
+  }
+}
+
 TEST_F(PasteTest, ARefusedPasteLeavesTheTypedNumberAlone) {
   type("12");
   paste(platform, *calc, "1,5");

@@ -3,6 +3,7 @@
 
 #include "engine/main_loop.h"
 #include "settings/settings_file.h"
+#include "state/calculator.h"
 #include "support/scripted_platform.h"
 
 namespace velmor {
@@ -61,6 +62,19 @@ TEST(Run, AClickOnTheQuitKeyEndsTheRunLikeEscape) {
   platform.click(17, 2);
   EXPECT_EQ(run_calculator(platform), 0);
   EXPECT_EQ(platform.files.count(SettingsFileName), 1u);
+}
+
+TEST(Run, TheEscapeThatEndsTheRunLeavesLastXAsItWas) {
+  ScriptedPlatform platform;
+  platform.type_text("1234.5");
+  platform.type(keys::Enter);
+  platform.type_text("2/");
+  platform.type(keys::Escape);
+  EXPECT_EQ(run_calculator(platform), 0);
+  auto calc = start_calculator(platform);
+  EXPECT_EQ(calc->last_x.re, 2);
+  handle_key(*calc, 'b');
+  EXPECT_EQ(calc->stacks.entry(0).re, 2);
 }
 
 }  // namespace

@@ -183,6 +183,15 @@ TEST_F(TrailTest, EnterInTheWindowRecallsTheLineAsOneStepOfUndo) {
   EXPECT_EQ(bits(X().re), bits(1.0 / 3.0));
 }
 
+TEST_F(TrailTest, ARecalledValueHexadecimalCannotShowKeepsItsValueAtTheNextKey) {
+  // Hexadecimal, and its message closed; Ctrl-t gives the message again before the window.
+  run("4294967290 Enter F Down Down Down Down Enter Enter");
+  ASSERT_EQ(calc->settings.number_format, 5);
+  run("Ctrl-t Enter Up Enter q Enter");  // the typed number's line; q gives the message too
+  for (int i = 0; i <= 2; ++i) EXPECT_EQ(calc->stacks.entry(i).re, 4294967290.0) << i;
+  EXPECT_EQ(calc->stacks.top(), 3);
+}
+
 TEST_F(TrailTest, ARecallIsExactAcrossARestartAndTheFileReadsAsTheWindowDoes) {
   run("3 x Alt-r 1 Alt-r");
   const RunNotices said = restart();

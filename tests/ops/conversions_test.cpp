@@ -61,13 +61,24 @@ TEST(ConversionKeys, EachCodeRunsItsConversion) {
 TEST_F(ConversionsTest, PolarToRectangular) {
   const CoordinateCase cases[] = {
       {"2 at 30 deg", Degrees, {2, 0}, {30, 0}, {1.7320508075688772, 0}, {1, 0}},
-      {"2 at 120 deg: x is never negative",
+      {"2 at 120 deg: left of the y axis",
        Degrees,
        {2, 0},
        {120, 0},
-       {1, 0},
+       {-1, 0},
        {1.7320508075688772, 0}},
-      {"2 at 200 deg", Degrees, {2, 0}, {200, 0}, {1.8793852415718162, 0}, {-0.684040286651339, 0}},
+      {"2 at 200 deg",
+       Degrees,
+       {2, 0},
+       {200, 0},
+       {-1.8793852415718162, 0},
+       {-0.684040286651339, 0}},
+      {"1 at 2+i rad: the complex cosine",
+       Radians,
+       {1, 0},
+       {2, 1},
+       {-0.64214812471552, -1.0686074213827783},
+       {1.4031192506220405, -0.4890562590412937}},
       {"1 at pi/6 rad",
        Radians,
        {1, 0},
@@ -97,10 +108,13 @@ TEST_F(ConversionsTest, PolarToRectangular) {
 TEST_F(ConversionsTest, RectangularToPolar) {
   const CoordinateCase cases[] = {
       {"3, 4 deg", Degrees, {3, 0}, {4, 0}, {5, 0}, {53.13010235415596, 0}},
-      {"-1, 1 deg loses the quadrant", Degrees, {-1, 0}, {1, 0}, {1.4142135623730951, 0}, {-45, 0}},
+      {"-1, 1 deg keeps the quadrant", Degrees, {-1, 0}, {1, 0}, {1.4142135623730951, 0}, {135, 0}},
+      {"-3, -4 deg", Degrees, {-3, 0}, {-4, 0}, {5, 0}, {-126.86989764584402, 0}},
       {"1, 1 rad", Radians, {1, 0}, {1, 0}, {1.4142135623730951, 0}, {0.7853981633974483, 0}},
       {"1, 1 grads", Grads, {1, 0}, {1, 0}, {1.4142135623730951, 0}, {50, 0}},
-      {"0, 3: the angle is not a number", Degrees, {0, 0}, {3, 0}, {3, 0}, {NAN, NAN}},
+      {"0, 3: on the y axis", Degrees, {0, 0}, {3, 0}, {3, 0}, {90, 0}},
+      {"0, -2 rad", Radians, {0, 0}, {-2, 0}, {2, 0}, {-1.5707963267948966, 0}},
+      {"0, 0", Degrees, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
   };
   for (const auto& c : cases) {
     const Outcome out = run_on_stack(rectangular_to_polar, c.mode, c.x, c.y);
@@ -113,11 +127,24 @@ TEST_F(ConversionsTest, RectangularToPolar) {
   }
 }
 
-TEST_F(ConversionsTest, RoundTripReturnsAPointRightOfTheAxis) {
-  run_on_stack(rectangular_to_polar, Degrees, {3, 0}, {-4, 0});
-  const Outcome back = run_on_stack(polar_to_rectangular, Degrees, entry(0), entry(1));
-  expect_near(back.x, {3, 0}, "x");
-  expect_near(back.y, {-4, 0}, "y");
+TEST_F(ConversionsTest, RoundTripGivesThePointBackInEveryQuadrant) {
+  const struct {
+    int mode;
+    Complex x;
+    Complex y;
+  } cases[] = {
+      {Degrees, {3, 0}, {-4, 0}}, {Degrees, {-3, 0}, {-4, 0}}, {Degrees, {-1, 0}, {1, 0}},
+      {Grads, {0, 0}, {1, 0}},    {Radians, {-2, 1}, {1, 3}},  {Degrees, {1, -2}, {-3, 0.5}},
+      {Radians, {0, 1}, {2, 0}},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(c.x.re) + "," + std::to_string(c.x.im) + " " +
+                             std::to_string(c.y.re) + "," + std::to_string(c.y.im);
+    run_on_stack(rectangular_to_polar, c.mode, c.x, c.y);
+    const Outcome back = run_on_stack(polar_to_rectangular, c.mode, entry(0), entry(1));
+    expect_near(back.x, c.x, name + " x");
+    expect_near(back.y, c.y, name + " y");
+  }
 }
 
 TEST_F(ConversionsTest, CoordinatesWithOnlyXInUseWriteYWithoutRaisingTheTop) {
@@ -173,7 +200,7 @@ TEST_F(ConversionsTest, PolarKeyReplacesXAndYInPlace) {
   type("2");
   const int before = top();
   press('M');
-  EXPECT_NEAR(X().re, 1, 1e-15);
+  EXPECT_NEAR(X().re, -1, 1e-15);
   EXPECT_NEAR(Y().re, 1.7320508075688772, 1e-15);
   EXPECT_EQ(top(), before);
   EXPECT_EQ(screen_text(17, 46, 15), "->Rectilinear  ");

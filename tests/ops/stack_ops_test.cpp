@@ -1,12 +1,14 @@
 // The stack and register keys on the four stacks, through the keys as typed.
 #include "support/calc_fixture.h"
 
+#include <string>
 #include <vector>
 
 #include "ops/stack_ops.h"
 #include "screen/big_number.h"
 #include "screen/screen_probe.h"
 #include "screen/screen_view.h"
+#include "state/undo.h"
 #include "support/operation_fixture.h"
 
 namespace velmor::testing {
@@ -86,6 +88,37 @@ TEST_F(StackOpsTest, StoreClampsTheRegisterNumber) {
     press('n');
     EXPECT_EQ(calc->registers[static_cast<std::size_t>(c.reg)].re, value) << c.answer;
     value += 1;
+  }
+}
+
+TEST_F(StackOpsTest, EscapeAtARegisterOrPositionPromptCancelsTheKey) {
+  const KeyCode store = 'n', recall = 'm', swap = keys::alt(45);
+  for (const KeyCode key : {store, recall, swap}) {
+    for (const bool typing : {false, true}) {
+      SCOPED_TRACE(std::to_string(key) + (typing ? " after a typed 9" : " after Enter"));
+      SetUp();
+      calc->registers.fill(Complex{7, 0});
+      fill_three();
+      press(keys::Enter);  // 3 3 2 1 0, the next number replacing X
+      if (typing) type("9");
+      const Complex last_x = calc->last_x;
+      const std::size_t levels = calc->history->undo_levels();
+      const std::size_t lines = calc->trail.size();
+      queue(keys::Escape);
+      press(key);
+      EXPECT_EQ(platform.keys_left(), 0u);
+      // The typed number stays stored, one level and one line of its own; the key left nothing.
+      EXPECT_EQ(reals(), typing ? (std::vector<double>{9, 3, 2, 1, 0})
+                                : (std::vector<double>{3, 3, 2, 1, 0}));
+      for (const Complex& r : calc->registers) EXPECT_EQ(r.re, 7);
+      EXPECT_EQ(bits(calc->last_x.re), bits(last_x.re));
+      EXPECT_EQ(calc->history->undo_levels(), levels + (typing ? 1 : 0));
+      EXPECT_EQ(calc->trail.size(), lines + (typing ? 1 : 0));
+      // The next number replaces X as it would have before the key, or lifts after a typed one.
+      type("4");
+      press('+');
+      EXPECT_EQ(X().re, typing ? 13 : 7);
+    }
   }
 }
 

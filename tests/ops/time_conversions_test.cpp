@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/main_loop.h"
+#include "numtext/number_format.h"
 #include "ops/conversions.h"
 #include "ops/menu_capture.h"
 #include "ops/time_conversions.h"
@@ -10,22 +11,30 @@
 namespace velmor::testing {
 namespace {
 
-TEST(HmsBreakdownTest, TruncationAloneSeparatesTheParts) {
+TEST(HmsBreakdownTest, SecondsThatWouldShowAs60CarryIntoMinutesAndHours) {
   struct Case {
     double h;
+    int format;
+    int places;
     HmsBreakdown want;
   };
   const Case cases[] = {
-      {1.5, {1.5, 1, 30, 0}},
-      // (2.05 - 2) * 60 is 2.9999999999999893
-      {2.05, {2.05, 2, 2, 59.99999999999936}},
-      {-1.5, {-1.5, -1, -30, 0}},
-      {-2.05, {-2.05, -2, -2, -59.99999999999936}},
-      {0, {0, 0, 0, 0}},
-      {NaN, {NaN, NaN, NaN, NaN}},
+      {1.5, FixedPoint, 4, {1.5, 1, 30, 0}},
+      // (2.05 - 2) * 60 is 2.9999999999999893: 59.99999999999936 seconds, 60.0000 at 4 places
+      {2.05, FixedPoint, 4, {2.05, 2, 3, 0}},
+      {2.3, FixedPoint, 4, {2.3, 2, 18, 0}},
+      {-2.05, FixedPoint, 4, {-2.05, -2, -3, 0}},
+      {3 - 1e-9, FixedPoint, 4, {3 - 1e-9, 3, 0, 0}},
+      {-(3 - 1e-9), Scientific, 4, {-(3 - 1e-9), -3, 0, 0}},
+      // Where the places show the seconds below 60 they stay.
+      {2.05, FixedPoint, 20, {2.05, 2, 2, 59.99999999999936}},
+      {2.05, Hexadecimal, 4, {2.05, 2, 2, 59.99999999999936}},
+      {-1.5, FixedPoint, 4, {-1.5, -1, -30, 0}},
+      {0, FixedPoint, 4, {0, 0, 0, 0}},
+      {NaN, FixedPoint, 4, {NaN, NaN, NaN, NaN}},
   };
   for (const auto& c : cases) {
-    const HmsBreakdown got = break_down_hours(c.h);
+    const HmsBreakdown got = break_down_hours(c.h, c.format, c.places);
     EXPECT_TRUE(same(c.want.total, got.total)) << c.h;
     EXPECT_TRUE(same(c.want.hours, got.hours)) << c.h << " hours " << got.hours;
     EXPECT_TRUE(same(c.want.minutes, got.minutes)) << c.h << " minutes " << got.minutes;
@@ -84,6 +93,12 @@ TEST_F(TimeConversionsTest, LinesFollowTheNumberFormat) {
        -1.5,
        {"Results", "Tot.Hours:-1.5000", "Hours:    -1.0000", "Minutes:  -30.0000", "Seconds:  0"}},
       {5, 10, {"Results", "Tot.Hours:a", "Hours:    a", "Minutes:  0", "Seconds:  0"}},
+      {1,
+       2.3,
+       {"Results", "Tot.Hours:2.3000", "Hours:    2.0000", "Minutes:  18.0000", "Seconds:  0"}},
+      {1,
+       -2.05,
+       {"Results", "Tot.Hours:-2.0500", "Hours:    -2.0000", "Minutes:  -3.0000", "Seconds:  0"}},
   };
   for (const auto& c : cases) {
     calc->settings.number_format = static_cast<std::int16_t>(c.format);

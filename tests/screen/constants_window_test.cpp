@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,7 +154,20 @@ TEST_F(ConstantsWindowTest, KeysAndTheWheelMoveTheHighlightAndEnterTakesIt) {
       {"a symbol's letter", {key('h')}, "Planck constant"},
       {"the same letter again goes on", {key('h'), key('h')}, "reduced Planck constant"},
       {"either case", {key('H')}, "Planck constant"},
-      {"a name's letter", {key('v')}, "vacuum permeability"},
+      {"a name's letter", {key('p')}, "Planck constant"},
+      {"a symbol before a name",
+       {key('v')},
+       "molar volume, 0\xF8"
+       "C, 1 atm"},
+      {"the symbol that is the letter, though the highlight is on it",
+       {key('c')},
+       "speed of light in vacuum"},
+      {"k is Boltzmann's", {key('k')}, "Boltzmann constant"},
+      {"the case typed: K", {key('K')}, "Josephson constant"},
+      {"G", {key('G')}, "gravitational constant"},
+      {"R", {key('R')}, "molar gas constant"},
+      {"the second e", {key('e'), key('e')}, "Euler's number"},
+      {"a letter afresh after another", {key('e'), key('h'), key('e')}, "elementary charge"},
       {"round the end", {End, key('c')}, "speed of light in vacuum"},
       {"a letter nothing starts with", {Down, key('q')}, "vacuum permeability"},
       {"not a letter", {Down, key('5'), key('?')}, "vacuum permeability"},
@@ -177,6 +191,42 @@ TEST_F(ConstantsWindowTest, KeysAndTheWheelMoveTheHighlightAndEnterTakesIt) {
     ASSERT_FALSE(waits.empty());
     EXPECT_EQ(highlighted(waits.back()), want.symbol);
   }
+}
+
+TEST(ConstantForLetterTest, ALetterCyclesThroughExactSymbolsThenSymbolsThenNames) {
+  std::vector<ListedConstant> listed;
+  for (const NamedConstant& c : constant_table())
+    listed.push_back({group_title(c.group), c.symbol, c.name, c.value, c.unit, c.exact});
+  const struct {
+    char letter;
+    std::vector<std::string_view> names;  // the cycle from the letter typed afresh
+  } cases[] = {
+      {'e',
+       {"elementary charge", "Euler's number", "Hartree energy", "electron volt", "electron mass",
+        "Euler-Mascheroni constant"}},
+      {'c',
+       {"speed of light in vacuum", "first radiation constant", "second radiation constant",
+        "conductance quantum", "classical electron radius"}},
+      {'k', {"Boltzmann constant", "Josephson constant", "Josephson constant, 1990"}},
+      {'K', {"Josephson constant", "Boltzmann constant", "Josephson constant, 1990"}},
+      {'q', {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.letter));
+    std::vector<std::string_view> got;
+    std::optional<std::size_t> at = constant_for_letter(listed, c.letter, std::nullopt);
+    for (std::size_t n = 0; at && n <= c.names.size(); ++n) {
+      if (n == c.names.size()) {
+        EXPECT_EQ(listed[*at].name, c.names.front()) << "round the end";
+        break;
+      }
+      got.push_back(listed[*at].name);
+      at = constant_for_letter(listed, c.letter, at);
+    }
+    EXPECT_EQ(got, c.names);
+  }
+  // From a constant outside the letter's cycle it starts afresh.
+  EXPECT_EQ(constant_for_letter(listed, 'h', 0), constant_for_letter(listed, 'h', std::nullopt));
 }
 
 TEST_F(ConstantsWindowTest, TheListScrollsWithTheHighlightAndShowsWhereMoreIs) {
