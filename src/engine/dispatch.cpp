@@ -3,7 +3,7 @@
 
 #include "engine/entry_line.h"
 #include "engine/key_reader.h"
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "engine/stack_moves.h"
 #include "engine/trail_recording.h"
 #include "numtext/number_format.h"
@@ -21,10 +21,9 @@ namespace velmor {
 namespace {
 
 bool lifts_before_running(KeyCode key) {
-  const OperationEntry* entry = find_entry(key);
-  return entry != nullptr && entry->lifts;
+  const KeyRow* row = find_key(key);
+  return row != nullptr && row->lifts;
 }
-bool is_last_x_key(KeyCode key) { return key == 'b' || key == keys::CtrlB; }
 
 }  // namespace
 
@@ -52,16 +51,17 @@ void repaint_changes(Calculator& calc, const Operation& op) {
 }
 
 void run_operation(Calculator& calc, Operation& op) {
-  if (!is_last_x_key(op.key)) calc.last_x = op.x;
-  const OperationEntry* entry = find_entry(op.key);
-  if (entry == nullptr || entry->run == nullptr) return;
-  run_entry(calc, op, *entry);
+  const KeyRow* row = find_key(op.key);
+  // A key the table does not know saves last x too.
+  if (row == nullptr || row->last_x == LastX::Saves) calc.last_x = op.x;
+  if (row == nullptr || row->operation == nullptr) return;
+  run_entry(calc, op, *row);
 }
 
-void run_entry(Calculator& calc, Operation& op, const OperationEntry& entry) {
-  op.description += entry.description;
-  op.move = entry.move;
-  entry.run(op);
+void run_entry(Calculator& calc, Operation& op, const KeyRow& row) {
+  op.description += row.description;
+  op.move = row.move;
+  row.operation(op);
   repaint_changes(calc, op);
 }
 

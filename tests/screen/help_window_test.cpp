@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/control_keys.h"
+#include "engine/key_table.h"
 #include "engine/keystroke_programs.h"
 #include "engine/main_loop.h"
 #include "screen/help_window.h"
