@@ -128,11 +128,13 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
   } catch (const KeysRunOut&) {
     in_window = true;
   } catch (const FullScreenRefused& refused) {
-    // Nothing is run at all: what ran before it would be only part of what the keys ask.
+    // Nothing is printed: what ran before it would be only part of what the keys ask. What
+    // start-up found damaged is still said.
     KeyRunResult none;
     none.status = 2;
-    none.err = said_of(refused.at, std::string(find_key(refused.key)->full_screen) +
-                                       " needs the full screen; it cannot run with -k");
+    none.err =
+        result.err + said_of(refused.at, std::string(find_key(refused.key)->full_screen) +
+                                             " needs the full screen; it cannot run with -k");
     return none;
   }
   for (const KeyMessage& message : platform.messages()) say(message.at, output_text(message.text));

@@ -2,6 +2,8 @@
 // language does, and a control key that stores a typed number does so as an operation key does.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/key_table.h"
 #include "platform/key_names.h"
 #include "state/undo.h"
@@ -41,6 +43,34 @@ TEST_F(ControlKeysTest, AKeyThatStoresStoresTheTypedNumberOneThatRunsApartKeepsI
     if (stores) {
       EXPECT_EQ(X().re, 12);
     }
+  }
+}
+
+// The windows of Ctrl-T and Ctrl-K are no operation: last x stays as the last operation left
+// it, unless a constant is pushed, which saves X as pi does.
+TEST_F(ControlKeysTest, TheTrailAndConstantsWindowsChangeLastXOnlyWhenAConstantIsPushed) {
+  const struct {
+    const char* what;
+    KeyCode key;
+    std::vector<KeyCode> window_keys;
+    double last_x;
+  } cases[] = {
+      {"trail window closed", keys::CtrlT, {keys::Escape}, 3},
+      {"trail window, a line recalled", keys::CtrlT, {keys::Up, keys::Enter}, 3},
+      {"constants window closed", keys::CtrlK, {keys::Escape}, 3},
+      {"a constant chosen", keys::CtrlK, {'h', keys::Enter}, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    type("5");
+    press(keys::Enter);
+    type("3");
+    press('+');
+    for (KeyCode k : c.window_keys) queue(k);
+    press(c.key);
+    press('b');
+    EXPECT_EQ(X().re, c.last_x);
   }
 }
 
