@@ -132,9 +132,12 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     // start-up found damaged is still said.
     KeyRunResult none;
     none.status = 2;
+    const KeyRow* row = find_key(refused.key);
+    const std::string what = row != nullptr && !row->full_screen.empty()
+                                 ? std::string(row->full_screen)
+                                 : key_name(refused.key).value_or("a key");
     none.err =
-        result.err + said_of(refused.at, std::string(find_key(refused.key)->full_screen) +
-                                             " needs the full screen; it cannot run with -k");
+        result.err + said_of(refused.at, what + " needs the full screen; it cannot run with -k");
     return none;
   }
   for (const KeyMessage& message : platform.messages()) say(message.at, output_text(message.text));

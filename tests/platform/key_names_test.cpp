@@ -24,7 +24,7 @@ std::vector<KeyCode> codes_of(const ParsedKeys& parsed) {
   return codes;
 }
 
-// Every code of the operation table and the keys the calculator takes beyond it has a name,
+// Every code of the key table and the keys the calculator takes beyond it has a name,
 // and the name reads back as the code, on its own and as a key string.
 TEST(KeyNames, EveryKeyTheCalculatorKnowsHasANameThatReadsBack) {
   std::vector<KeyCode> known;

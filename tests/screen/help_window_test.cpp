@@ -177,7 +177,7 @@ TEST_F(HelpWindowTest, EveryPageShowsWholeInsideTheFrameAndSaysWhichItIs) {
         "VELMOR.PRG", "  0: (empty)", "The trail (Ctrl-t)", "VELMOR.TRL.old"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
-  // Every key of the control-key table, and Esc, on a line of the list with what it does.
+  // Every key the key table lists for help, Esc last, on a line of the list with what it does.
   for (const HelpKey& key : help_keys()) {
     std::string name = "  " + std::string(key.name);
     if (key.name == "?") name = " or ?";
