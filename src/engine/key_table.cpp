@@ -189,26 +189,8 @@ constexpr bool descriptions_fit(const Rows& table) {
 }
 static_assert(descriptions_fit(Table), "every description is 15 characters or empty");
 
-// Past the operation keys no row has an operation or a description.
-constexpr bool operations_first(const Rows& table) {
-  for (std::size_t i = OperationKeyCount; i < table.size(); ++i)
-    if (table[i].operation != nullptr || !table[i].description.empty()) return false;
-  return true;
-}
-static_assert(operations_first(Table), "the operation keys come first");
-
-// A row runs an operation or a control function, not both; one running apart has a function
-// to run, and the sign keys are operations of their own when nothing is typed.
-constexpr bool columns_agree(const Rows& table) {
-  for (const KeyRow& row : table) {
-    if (row.operation != nullptr && row.control != nullptr) return false;
-    if (row.typing == Apart && (row.control == nullptr || row.lifts || !row.description.empty()))
-      return false;
-    if (row.typing == Sign && row.operation == nullptr) return false;
-  }
-  return true;
-}
-static_assert(columns_agree(Table), "operation, control function and typing agree");
+// (Whether a row has an operation or a control function is checked by the tests: a function's
+// address is not a constant to every compiler, under the sanitizers.)
 
 // The help window lists its keys at places 1, 2, ... with no gap and no place twice.
 constexpr bool help_places_run_on(const Rows& table) {

@@ -23,6 +23,29 @@ TEST(KeyTable, EachListedRowNamesItsKeyAsTheKeyLanguageDoes) {
   EXPECT_EQ(find_key(keys::Tab), nullptr);
 }
 
+// A row runs an operation or a control function, not both; one running apart has a function to
+// run, no description and no lift; the sign keys are operations of their own when nothing is
+// typed; the operation keys come first.
+TEST(KeyTable, ColumnsAgree) {
+  for (std::size_t i = 0; i < KeyTable.size(); ++i) {
+    const KeyRow& row = KeyTable[i];
+    SCOPED_TRACE(key_name(row.key).value_or("?"));
+    EXPECT_FALSE(row.operation != nullptr && row.control != nullptr);
+    if (row.typing == Typing::Apart) {
+      EXPECT_NE(row.control, nullptr);
+      EXPECT_FALSE(row.lifts);
+      EXPECT_TRUE(row.description.empty());
+    }
+    if (row.typing == Typing::Sign) {
+      EXPECT_NE(row.operation, nullptr);
+    }
+    if (i >= OperationKeyCount) {
+      EXPECT_EQ(row.operation, nullptr);
+      EXPECT_TRUE(row.description.empty());
+    }
+  }
+}
+
 using ControlKeysTest = CalcTest;
 
 TEST_F(ControlKeysTest, AKeyThatStoresStoresTheTypedNumberOneThatRunsApartKeepsIt) {
