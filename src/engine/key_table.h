@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
 #include <vector>
 
 #include "ops/operation.h"
@@ -55,7 +54,8 @@ struct KeyRow {
 };
 
 inline constexpr std::size_t KeyTableSize = 105;
-// The operation keys are the first rows, in their fixed order; the rest work on the calculator.
+// The operation keys are the first rows, in their fixed order (Ctrl-C and ? among the codes
+// with no operation); the rest work on the calculator, Escape last.
 inline constexpr std::size_t OperationKeyCount = 96;
 extern const std::array<KeyRow, KeyTableSize> KeyTable;
 
