@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
 
 namespace {
 

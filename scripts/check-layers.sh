@@ -14,8 +14,11 @@ declare -A allowed=(
   [screen]="state platform numtext"
   [ops]="state platform numtext screen/dialogs.h"
   [engine]="state settings platform numtext screen ops"
-  [batch]="engine state settings platform numtext screen ops terminal/printable_text.h"
-  [terminal]="platform"
+  [batch]="engine state settings platform numtext screen ops"
+  [files]=""
+  [keys]="platform"
+  [tty]="keys platform"
+  [terminal]="tty keys files platform"
   [app]="*"
 )
 

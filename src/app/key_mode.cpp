@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "terminal/terminal_files.h"
+#include "files/file_io.h"
 
 namespace velmor {
 

@@ -15,10 +15,10 @@
 #include "app/key_mode.h"
 #include "engine/calculator_files.h"
 #include "engine/main_loop.h"
-#include "terminal/printable_text.h"
-#include "terminal/terminal_files.h"
+#include "files/file_io.h"
+#include "platform/printable_text.h"
 #include "terminal/terminal_platform.h"
-#include "terminal/terminal_restore.h"
+#include "tty/terminal_restore.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMOR_ADDRESS_SANITIZER 1

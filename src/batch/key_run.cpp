@@ -13,11 +13,11 @@
 #include "numtext/format_number.h"
 #include "platform/command_line_text.h"
 #include "platform/key_names.h"
+#include "platform/printable_text.h"
 #include "settings/program_file.h"
 #include "settings/settings_file.h"
 #include "state/calculator.h"
 #include "state/error_codes.h"
-#include "terminal/printable_text.h"
 
 namespace velmor {
 

@@ -184,6 +184,7 @@ int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& 
   const std::vector<std::uint8_t> saved = screen.save(WholeScreen);
 
   auto calc = start_calculator(platform, options);
+  note_run_started(*calc);
   run_main_loop(*calc);
 
   // The one way out, for Escape and for an asked-for end alike: the terminal is given back

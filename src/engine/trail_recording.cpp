@@ -5,6 +5,7 @@
 #include "engine/pasted_text.h"
 #include "engine/stack_moves.h"
 #include "platform/key_names.h"
+#include "screen/clock.h"
 #include "screen/dialog_view.h"
 #include "screen/mode_and_description.h"
 #include "screen/screen_view.h"
@@ -24,6 +25,7 @@ bool changes_no_value(KeyCode key) {
 }
 
 constexpr std::string_view RecallDescription = "From the trail ";
+constexpr std::string_view RunStartedLine = "Run started ";
 
 // A new line with the parts every kind shares: the stack and X after it, and the format of now.
 TrailEntry& line_now(Calculator& calc) {
@@ -97,6 +99,14 @@ void note_restored(Calculator& calc, std::string_view what) {
   TrailEntry& line = line_now(calc);
   line.what = what;
   line.has_value = true;
+}
+
+void note_run_started(Calculator& calc) {
+  // A run whose date cannot be had (key mode's platform has no clock) gets no line: it would
+  // tell nothing.
+  const std::optional<std::tm> now = calc.platform.local_time();
+  if (!now) return;
+  calc.trail.begin_run(std::string(RunStartedLine) + clock_text(*now));
 }
 
 std::vector<std::string> trail_lines(const Calculator& calc) {

@@ -21,6 +21,11 @@ void note_dispatched(Calculator& calc, KeyCode key, std::string_view description
 // Undo, redo or a recall from the trail changed X: its line with X as it is now.
 void note_restored(Calculator& calc, std::string_view what);
 
+// A run on the screen begins: the trail's next line is preceded by "Run started" and the date
+// and time as the clock shows them, a line without a value; none when the local time cannot be
+// had. Key mode's trail, kept in no file, has none, so the same keys always print the same trail.
+void note_run_started(Calculator& calc);
+
 // The trail window (Ctrl-T): Enter recalls the highlighted line's value into X as a recalled
 // number (the stack lifts; one step of undo), Ctrl-C copies it as copying X does.
 void open_trail(Calculator& calc);

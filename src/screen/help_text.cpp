@@ -48,10 +48,13 @@ constexpr std::array Paragraphs = {
                   "1234.5), spaces inside or other text, and in hexadecimal, octal and\n"
                   "binary within 32 bits. Pasted text never runs as keys."},
     HelpParagraph{"The trail (Ctrl-t) lists what was done: each number entered and each\n"
-                  "operation with its result, the newest at the bottom. Up, Down, PgUp,\n"
-                  "PgDn, Home, End and the wheel move the bar; Enter recalls the value of\n"
-                  "its line into X (the stack lifts; Ctrl-z takes it back), Ctrl-c copies\n"
-                  "it, Esc or Ctrl-t closes. The newest 1000 lines are kept."},
+                  "operation with its result, the newest at the bottom, each run from a\n"
+                  "line with its date and time. Up, Down, PgUp, PgDn, Home, End and the\n"
+                  "wheel move the bar; Enter recalls the value of its line into X (the\n"
+                  "stack lifts; Ctrl-z takes it back), Ctrl-c copies it, Esc or Ctrl-t\n"
+                  "closes. Digits, letters, . - and + typed search: the bar goes to the\n"
+                  "newest line holding them, Up and Down to the next older or newer one,\n"
+                  "Backspace edits the search, Esc clears it. 1000 lines are kept."},
     HelpParagraph{"Keys on no label:", HelpParagraph::KeyList},
     HelpParagraph{"Keystroke programs: Ctrl-r and a digit record the keys that follow into\n"
                   "that slot, REC and the digit showing in the title bar, until Ctrl-r\n"

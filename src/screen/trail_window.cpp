@@ -1,8 +1,10 @@
-// The trail window: a framed, scrolled list with a highlight bar, over the key map.
+// The trail window: a framed, scrolled list with a highlight bar and a search line, over the key
+// map.
 #include "screen/trail_window.h"
 
 #include <string_view>
 
+#include "screen/list_window.h"
 #include "screen/message_box.h"
 #include "screen/screen_text.h"
 #include "screen/scrolled_list.h"
@@ -19,41 +21,81 @@ constexpr int TitleColumn = TrailBox.left + 3;
 constexpr std::string_view Title = " Trail ";
 constexpr std::string_view Keys = " Enter recalls  Ctrl-C copies  Esc closes ";
 constexpr std::string_view Empty = "Nothing has been done yet.";
+constexpr std::string_view SearchHint = "Type digits or letters to search the trail";
+constexpr std::string_view SearchLabel = "Search: ";
+constexpr std::string_view NotFound = "  not found";
+constexpr std::string_view SearchKeys = "\x18\x19 older/newer  Esc clears";
+// The longest search: it, its label and "not found" stay clear of the keys at the right.
+constexpr std::size_t LongestSearch = 24;
+static_assert(TextColumn + static_cast<int>(SearchLabel.size() + LongestSearch + NotFound.size()) <
+                  InsideRight - static_cast<int>(SearchKeys.size()),
+              "the search line's parts do not overlap");
 
-class TrailView {
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+class TrailView : public ListWindowContent {
  public:
-  TrailView(const DialogView& view, const std::vector<TrailWindowLine>& lines)
-      : view_(view),
-        lines_(lines),
-        count_(static_cast<int>(lines.size())),
-        list_(count_, TrailRows) {
-    list_.select(list_.last());
+  TrailView(const DialogView& view, const std::vector<TrailWindowLine>& lines,
+            const std::function<bool(std::size_t)>& copy)
+      : view_(view), lines_(lines), count_(static_cast<int>(lines.size())), copy_(copy) {}
+
+  // Enter on a line: recalled when it has a value, a tone when not.
+  bool choose(int line) override {
+    if (has_value(line)) return true;
+    view_.platform.sound(RefusalTone);
+    return false;
   }
 
-  int chosen() const { return list_.selected(); }
-  bool chosen_has_value() const {
-    return chosen() >= 0 && lines_[static_cast<std::size_t>(chosen())].has_value;
-  }
-  // Moves the highlight to line i (kept in the trail), scrolling it into sight.
-  void choose(int i) { list_.select(i); }
-  // Where a navigation key or the wheel moves the highlight; a page is a whole window.
-  std::optional<int> move_target(const InputEvent& input) const {
-    return list_move_target(list_, input, TrailRows);
-  }
-  // The line shown at a screen row; -1 when none is there.
-  int line_at(int row) const {
-    const int i = list_.first() + row - FirstRow;
-    return row >= FirstRow && row < FirstRow + TrailRows && i < count_ ? i : -1;
+  Taken take_key(ScrolledList& list, KeyCode key) override {
+    switch (key) {
+      case keys::CtrlT:
+        return Taken::Closed;
+      case keys::CtrlC:
+        if (!has_value(list.selected()) || !copy_(static_cast<std::size_t>(list.selected())))
+          view_.platform.sound(RefusalTone);
+        return Taken::Kept;
+      case keys::Escape:
+        if (search_.empty()) return Taken::NotMine;
+        search_.clear();
+        found_ = true;
+        return Taken::Kept;
+      case keys::Backspace:
+        if (!search_.empty()) {
+          search_.pop_back();
+          search_from_newest(list);
+        }
+        return Taken::Kept;
+      case keys::Up:
+      case keys::Down: {
+        if (search_.empty()) return Taken::NotMine;
+        const int step = key == keys::Up ? -1 : 1;
+        const int next = find_trail_line(lines_, search_, list.selected() + step, step);
+        if (next < 0)
+          view_.platform.sound(RefusalTone);
+        else
+          list.select(next);
+        return Taken::Kept;
+      }
+      default:
+        if (!is_trail_search_key(key)) return Taken::NotMine;
+        if (search_.size() == LongestSearch) {
+          view_.platform.sound(RefusalTone);
+          return Taken::Kept;
+        }
+        search_ += static_cast<char>(key);
+        search_from_newest(list);
+        return Taken::Kept;
+    }
   }
 
-  void draw() const {
+  void draw(const ScrolledList& list, bool /*bar_shown*/) override {
     TextScreen& screen = view_.screen;
     screen.set_attrib(view_.menu_attrib);
-    screen.fill(Rect{FirstRow, InsideLeft, FirstRow + TrailRows - 1, InsideRight}, view_.menu_cell);
+    screen.fill(Rect{FirstRow, InsideLeft, TrailSearchRow, InsideRight}, view_.menu_cell);
     if (count_ == 0) write_clipped(screen, FirstRow, TextColumn, Empty, InsideRight - 1);
-    for (int row = 0; row < TrailRows && list_.first() + row < count_; ++row) {
-      const int i = list_.first() + row;
-      const bool highlighted = i == chosen();
+    for (int row = 0; row < TrailRows && list.first() + row < count_; ++row) {
+      const int i = list.first() + row;
+      const bool highlighted = i == list.selected();
       const std::uint8_t attrib = highlighted ? ButtonAttrib : view_.menu_attrib;
       screen.set_attrib(attrib);
       if (highlighted)
@@ -63,10 +105,11 @@ class TrailView {
                     InsideRight - 1);
     }
     screen.set_attrib(view_.menu_attrib);
+    draw_search();
     // Which line is highlighted, at the right of the top border.
-    const std::string place =
-        count_ == 0 ? std::string()
-                    : " " + std::to_string(chosen() + 1) + " of " + std::to_string(count_) + " ";
+    const std::string place = count_ == 0 ? std::string()
+                                          : " " + std::to_string(list.selected() + 1) + " of " +
+                                                std::to_string(count_) + " ";
     screen.frame(TrailBox, view_.menu_attrib);
     write_clipped(screen, TrailBox.top, TitleColumn, Title, InsideRight);
     write_clipped(screen, TrailBox.top, InsideRight - 1 - static_cast<int>(place.size()), place,
@@ -75,75 +118,86 @@ class TrailView {
   }
 
  private:
+  bool has_value(int line) const {
+    return line >= 0 && line < count_ && lines_[static_cast<std::size_t>(line)].has_value;
+  }
+
+  // The search changed: the newest line holding it is highlighted; where none does, the
+  // highlight stays and a tone says so.
+  void search_from_newest(ScrolledList& list) {
+    if (search_.empty()) {
+      found_ = true;
+      return;
+    }
+    const int line = find_trail_line(lines_, search_, count_ - 1, -1);
+    if (line >= 0) {
+      list.select(line);
+    } else if (found_) {
+      view_.platform.sound(RefusalTone);
+    }
+    found_ = line >= 0;
+  }
+
+  void draw_search() const {
+    TextScreen& screen = view_.screen;
+    if (search_.empty()) {
+      write_clipped(screen, TrailSearchRow, TextColumn, SearchHint, InsideRight - 1);
+      return;
+    }
+    std::string text(SearchLabel);
+    text += search_;
+    if (!found_) text += NotFound;
+    write_clipped(screen, TrailSearchRow, TextColumn, text, InsideRight - 1);
+    write_clipped(screen, TrailSearchRow, InsideRight - static_cast<int>(SearchKeys.size()),
+                  SearchKeys, InsideRight - 1);
+  }
+
   const DialogView& view_;
   const std::vector<TrailWindowLine>& lines_;
   int count_;
-  ScrolledList list_;
+  const std::function<bool(std::size_t)>& copy_;
+  std::string search_;  // as typed; matched in either case
+  bool found_ = true;   // some line holds search_
 };
 
 }  // namespace
 
+bool is_trail_search_key(KeyCode key) {
+  return (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') ||
+         key == '.' || key == '-' || key == '+';
+}
+
+bool trail_line_holds(std::string_view line, std::string_view text) {
+  if (text.size() > line.size()) return false;
+  for (std::size_t at = 0; at + text.size() <= line.size(); ++at) {
+    std::size_t k = 0;
+    while (k < text.size() && lower(line[at + k]) == lower(text[k])) ++k;
+    if (k == text.size()) return true;
+  }
+  return false;
+}
+
+int find_trail_line(const std::vector<TrailWindowLine>& lines, std::string_view text, int from,
+                    int step) {
+  for (int i = from; i >= 0 && i < static_cast<int>(lines.size()); i += step)
+    if (trail_line_holds(lines[static_cast<std::size_t>(i)].text, text)) return i;
+  return -1;
+}
+
 std::optional<std::size_t> show_trail(const DialogView& view,
                                       const std::vector<TrailWindowLine>& lines,
                                       const std::function<bool(std::size_t)>& copy) {
-  TextScreen& screen = view.screen;
-  DialogWait wait(view, DialogWait::CountedAsWindow);  // the clock stays still meanwhile
-  const std::vector<std::uint8_t> covered = screen.save(TrailBox);
-  TrailView trail(view, lines);
-  std::optional<std::size_t> recalled;
-  bool open = true;
-  // Enter on the highlighted line: recalled when it has a value, a tone when not.
-  const auto recall = [&] {
-    if (trail.chosen_has_value()) {
-      recalled = static_cast<std::size_t>(trail.chosen());
-      open = false;
-    } else {
-      view.platform.sound(RefusalTone);
-    }
-  };
-  while (open) {
-    trail.draw();
-    const InputEvent input = wait.next_input();
-    if (const std::optional<int> target = trail.move_target(input)) {
-      trail.choose(*target);
-      continue;
-    }
-    switch (input.kind) {
-      case InputEvent::Kind::Click: {
-        const int i = trail.line_at(input.cell.row);
-        const bool inside = input.cell.column >= InsideLeft && input.cell.column <= InsideRight;
-        if (i < 0 || !inside) break;
-        if (i == trail.chosen())
-          recall();
-        else
-          trail.choose(i);
-        break;
-      }
-      case InputEvent::Kind::Wheel:  // a move, taken above
-      case InputEvent::Kind::Paste:
-        break;
-      case InputEvent::Kind::Key:
-        switch (input.key) {
-          case keys::Enter:
-            recall();
-            break;
-          case keys::Escape:
-          case keys::CtrlT:
-            open = false;
-            break;
-          case keys::CtrlC:
-            if (!trail.chosen_has_value() || !copy(static_cast<std::size_t>(trail.chosen())))
-              view.platform.sound(RefusalTone);
-            break;
-          default:
-            break;
-        }
-        break;
-    }
-  }
-  screen.restore(TrailBox, covered);
-  screen.set_attrib(view.main_attrib);
-  return recalled;
+  TrailView content(view, lines, copy);
+  ScrolledList list(static_cast<int>(lines.size()), TrailRows);
+  list.select(list.last());
+  // A page is a whole window.
+  ListWindowShape shape;
+  shape.box = TrailBox;
+  shape.first_row = FirstRow;
+  shape.page = TrailRows;
+  const std::optional<int> chosen = run_list_window(view, shape, list, content);
+  if (!chosen) return std::nullopt;
+  return static_cast<std::size_t>(*chosen);
 }
 
 }  // namespace velmor

@@ -12,7 +12,9 @@ namespace velmor {
 // Read at start and written at exit, the way every file of the calculator is. Text, one line
 // each, each ended by LF (a CR before it is accepted, and the last LF may be missing):
 //   VELMOR.TRL 1                 the format and its version
-//   TEXT                         a line without a value, as the window shows it
+//   TEXT                         a line without a value, as the window shows it (a mode key,
+//                                a failed operation, the "Run started" line a run begins with:
+//                                it is one so that no change of format or version was needed)
 //   TEXT<tab>RE                  a line with a value: its text, a tab, the value's exact text
 //   TEXT<tab>RE IM               the same when the imaginary part is not +0
 // TEXT holds no control character and is not empty; RE and IM each read back as the same

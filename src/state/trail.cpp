@@ -67,6 +67,18 @@ void Trail::add(const TrailEntry& entry) {
 }
 
 TrailEntry& Trail::add_blank() {
+  if (!run_line_.empty()) {
+    // Made whole: a reused slot's stack and value must not show on it.
+    TrailEntry& run = next_slot();
+    run = TrailEntry{};
+    run.what.swap(run_line_);
+  }
+  TrailEntry& slot = next_slot();
+  slot.depth = depth_;
+  return slot;
+}
+
+TrailEntry& Trail::next_slot() {
   TrailEntry* slot = nullptr;
   if (ring_.size() < TrailLimit) {
     slot = &ring_.emplace_back();
@@ -81,7 +93,6 @@ TrailEntry& Trail::add_blank() {
     slot->has_value = false;
     slot->error = NoError;
   }
-  slot->depth = depth_;
   return *slot;
 }
 
@@ -101,6 +112,8 @@ void Trail::begin_play(int program) {
   add(line);
   if (depth_ < UINT8_MAX) ++depth_;
 }
+
+void Trail::begin_run(std::string line) { run_line_ = std::move(line); }
 
 void Trail::end_play() {
   if (depth_ > 0) --depth_;

@@ -56,16 +56,25 @@ class Trail {
   void end_play();
   std::uint8_t depth() const { return depth_; }
 
+  // A run of the calculator begins: its line (the date and time it began, no value) comes
+  // before the first line the run adds, so a run that does nothing leaves no line.
+  void begin_run(std::string line);
+
   // Off: nothing is added (the benchmark's run without the trail).
   bool recording = true;
   // The newest line is a typed number whose ending key is being dispatched now.
   bool number_ends_with_key = false;
 
  private:
+  // The slot of the next line: a new one, or the oldest line's when full, its parts that every
+  // line sets emptied.
+  TrailEntry& next_slot();
+
   std::vector<TrailEntry> ring_;
   std::size_t head_ = 0;  // index of the oldest line in ring_
   std::size_t size_ = 0;
   std::uint8_t depth_ = 0;
+  std::string run_line_;  // the run's line, until the run adds its first
 };
 
 }  // namespace velmor

@@ -26,18 +26,18 @@
 #endif
 #include <curses.h>
 
-#include "terminal/key_strings.h"
-#include "terminal/printable_text.h"
-#include "terminal/terminal_clipboard.h"
-#include "terminal/terminal_clock.h"
+#include "files/file_io.h"
+#include "keys/key_strings.h"
+#include "keys/terminfo_strings.h"
+#include "platform/printable_text.h"
 #include "terminal/terminal_display.h"
-#include "terminal/terminal_files.h"
-#include "terminal/terminal_input.h"
 #include "terminal/terminal_output.h"
-#include "terminal/terminal_resize.h"
-#include "terminal/terminal_restore.h"
-#include "terminal/terminal_shell.h"
-#include "terminal/terminfo_strings.h"
+#include "tty/terminal_clipboard.h"
+#include "tty/terminal_clock.h"
+#include "tty/terminal_input.h"
+#include "tty/terminal_resize.h"
+#include "tty/terminal_restore.h"
+#include "tty/terminal_shell.h"
 
 namespace velmor {
 

@@ -61,6 +61,12 @@ class TrailTest : public ::testing::Test {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   }
+  // The line highlighted at the last wait, counted from the window's first row; -1 for none.
+  int highlighted_row() const {
+    for (int row = TrailBox.top + 1; row < TrailBox.top + 1 + TrailRows; ++row)
+      if (attrib_then(row, TrailBox.left + 1) == ButtonAttrib) return row - (TrailBox.top + 1);
+    return -1;
+  }
   std::uint8_t attrib_then(int row, int column) const {
     return waits.back()[static_cast<std::size_t>(row * ScreenColumns + column)].attrib;
   }
@@ -238,15 +244,19 @@ TEST_F(TrailTest, TheHighlightMovesByLineAndPageAndScrollsIntoSight) {
   const std::vector<std::string> all = lines();
   constexpr int Top = TrailBox.top + 1;
   constexpr int Bottom = Top + TrailRows - 1;
+  constexpr std::size_t Rows = TrailRows;
   const struct {
     const char* keys;
     std::size_t top_line;     // the line on the window's first row
     std::size_t highlighted;  // the line highlighted, and the row it is on
     int row;
   } cases[] = {
-      {"", 10, 29, Bottom},    {"Up", 10, 28, Bottom - 1},
-      {"Home", 0, 0, Top},     {"Home Down PgDn", 2, 21, Bottom},
-      {"End PgUp", 9, 9, Top}, {"End PgUp PgUp", 0, 0, Top},
+      {"", 30 - Rows, 29, Bottom},
+      {"Up", 30 - Rows, 28, Bottom - 1},
+      {"Home", 0, 0, Top},
+      {"Home Down PgDn", 2, 1 + Rows, Bottom},
+      {"End PgUp", 29 - Rows, 29 - Rows, Top},
+      {"End PgUp PgUp", 0, 0, Top},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -268,7 +278,166 @@ TEST_F(TrailTest, TheHighlightMovesByLineAndPageAndScrollsIntoSight) {
   platform.click(Top + 1, 40);
   platform.click(Top + 1, 40);
   while (platform.keys_left() > 0) handle_input(*calc, platform.wait_input());
-  EXPECT_EQ(X().re, 12);  // line 11 of the 30: "12"
+  EXPECT_EQ(X().re, static_cast<double>(32 - Rows));  // the second line shown
+}
+
+TEST_F(TrailTest, PastTheThousandthLineAReusedSlotShowsOnlyItsOwnLine) {
+  // The oldest slots hold, in turn, a line read from the file, a stack switch, two typed numbers
+  // and a failed divide made on stack Y; then the ring is filled, and the next lines take those
+  // slots: a typed number, the run's line, two operations and an undo.
+  platform.files[TrailFileName] = "VELMOR.TRL 1\nRead from the file\n";
+  start();
+  run("a 5 Enter 0 / q a a a");
+  ASSERT_EQ(lines()[4], "Divide y/x      Division by 0  stack Y");
+  while (calc->trail.size() < TrailLimit) run("1 Enter");
+  platform.set_time(1799062404);
+  run("7 Enter");
+  note_run_started(*calc);
+  run("Z x Ctrl-z");
+  const std::vector<std::string> all = lines();
+  ASSERT_EQ(all.size(), TrailLimit);
+  EXPECT_EQ(std::vector<std::string>(all.end() - 5, all.end()),
+            (std::vector<std::string>{"                7", "Run started Mon Jan  4 11:33:24 2027",
+                                      "Square of x     49.0000", "1/x             0.0204",
+                                      "Undo            49.0000"}));
+}
+
+TEST_F(TrailTest, AFailedOperationsLineRecallsAndCopiesNothing) {
+  run("5 Enter 0 / q");  // q closes the error box
+  const std::vector<std::string> before = lines();
+  ASSERT_EQ(before.back(), "Divide y/x      Division by 0");
+  const std::size_t levels = calc->history->undo_levels();
+  const Complex x = X();
+  const int top = calc->stacks.top();
+  run("Ctrl-t Enter Ctrl-c Esc");
+  EXPECT_EQ(platform.tones, (std::vector<int>{RefusalTone, RefusalTone}));
+  EXPECT_EQ(platform.clipboard, std::vector<std::string>{});
+  EXPECT_EQ(calc->history->undo_levels(), levels);
+  EXPECT_EQ(bits(X().re), bits(x.re));
+  EXPECT_EQ(calc->stacks.top(), top);
+  EXPECT_EQ(lines(), before);
+  // Nor from the file: it keeps no value for the line.
+  restart();
+  EXPECT_NE(platform.files[TrailFileName].find("\nDivide y/x      Division by 0\n"),
+            std::string::npos);
+}
+
+TEST_F(TrailTest, AClickOnTheFrameTheSearchLineOrBelowTheWindowHighlightsNothing) {
+  for (int i = 1; i <= 30; ++i) run(std::to_string(i) + " Enter");  // lines below the window
+  const std::size_t levels = calc->history->undo_levels();
+  platform.type(keys::CtrlT);
+  platform.type(keys::Home);
+  for (const ScreenPosition at :
+       {ScreenPosition{TrailSearchRow, 40}, ScreenPosition{TrailBox.bottom, 40},
+        ScreenPosition{TrailBox.bottom + 1, 40}, ScreenPosition{TrailBox.top + 1, TrailBox.left},
+        ScreenPosition{TrailBox.top + 1, TrailBox.right}}) {
+    SCOPED_TRACE(std::to_string(at.row) + "," + std::to_string(at.column));
+    platform.click(at.row, at.column);
+    platform.click(at.row, at.column);  // twice: a second click on the highlighted line recalls
+  }
+  platform.type(keys::Escape);
+  while (platform.keys_left() > 0) handle_input(*calc, platform.wait_input());
+  EXPECT_EQ(highlighted_row(), 0);
+  EXPECT_EQ(calc->history->undo_levels(), levels);
+  EXPECT_EQ(X().re, 30);
+}
+
+TEST_F(TrailTest, ARunStartsWithItsDateAndTimeALineWithoutAValue) {
+  platform.set_time(1799062404);
+  note_run_started(*calc);
+  run("Ctrl-l Ctrl-t Esc");  // a run that adds nothing leaves no line
+  EXPECT_EQ(lines(), std::vector<std::string>{});
+  run("2 Enter i");
+  const std::vector<std::string> run_lines{"Run started Mon Jan  4 11:33:24 2027",
+                                           "                2", "Radians mode"};
+  EXPECT_EQ(lines(), run_lines);
+  restart();
+  EXPECT_EQ(platform.files[TrailFileName],
+            "VELMOR.TRL 1\n"
+            "Run started Mon Jan  4 11:33:24 2027\n"
+            "                2\t2\n"
+            "Radians mode\n");
+  EXPECT_EQ(lines(), run_lines);
+
+  // Read back, Enter and Ctrl-C on it give the tone and recall nothing.
+  const int top = calc->stacks.top();
+  run("Ctrl-t Home Enter Ctrl-c Esc");
+  EXPECT_EQ(platform.tones, (std::vector<int>{RefusalTone, RefusalTone}));
+  EXPECT_EQ(platform.clipboard, std::vector<std::string>{});
+  EXPECT_EQ(calc->stacks.top(), top);
+  EXPECT_EQ(lines(), run_lines);
+}
+
+TEST(TrailRunLineTest, ARunWhoseDateCannotBeHadHasNoRunLine) {
+  struct NoLocalTime : ScriptedPlatform {
+    std::optional<std::tm> local_time() override { return std::nullopt; }
+  } platform;
+  const std::unique_ptr<Calculator> calc = start_calculator(platform);
+  note_run_started(*calc);
+  handle_key(*calc, '1');
+  handle_key(*calc, keys::Enter);
+  EXPECT_EQ(trail_lines(*calc), std::vector<std::string>{"                1"});
+}
+
+TEST_F(TrailTest, TypedSearchKeysFindTheNewestLineHoldingThemAndUpAndDownTheNextOnes) {
+  run("12 Enter 3 + 1.5 Enter 2 * i 12 Enter");
+  ASSERT_EQ(lines(), (std::vector<std::string>{"                12", "                3",
+                                               "Add x+y         15.0000", "                1.5",
+                                               "                2", "Multiply x*y    3.0000",
+                                               "Radians mode", "                12"}));
+  const std::string hint = "Type digits or letters to search the trail";
+  const int top = calc->stacks.top();
+  const struct {
+    const char* keys;
+    int highlighted;
+    std::string search_line;  // its start
+    int tones;
+  } cases[] = {
+      {"", 7, hint, 0},
+      {"12", 7, "Search: 12 ", 0},
+      {"12 Up", 0, "Search: 12 ", 0},
+      {"12 Up Up", 0, "Search: 12 ", 1},  // none older
+      {"12 Up Down", 7, "Search: 12 ", 0},
+      {"12 Down", 7, "Search: 12 ", 1},  // none newer
+      {"3", 5, "Search: 3 ", 0},
+      {"3 Up", 1, "Search: 3 ", 0},
+      {"15", 2, "Search: 15 ", 0},
+      {"ADD", 2, "Search: ADD ", 0},  // in either case
+      {"x+y", 2, "Search: x+y ", 0},
+      {".5", 3, "Search: .5 ", 0},
+      {"radians", 6, "Search: radians ", 0},
+      {"3 Up Home", 0, "Search: 3 ", 0},     // the other moves stay moves
+      {"15 Backspace", 7, "Search: 1 ", 0},  // the shorter search, from the newest again
+      {"15 Backspace Backspace", 7, hint, 0},
+      {"Backspace", 7, hint, 0},
+      {"-", 7, "Search: -  not found", 1},
+      {"3 Up -", 1, "Search: 3-  not found", 1},     // the highlight stays where it was
+      {"3 Up - 9", 1, "Search: 3-9  not found", 1},  // one tone as it stops finding
+      {"15 Esc", 2, hint, 0},                        // Escape clears it and stays open
+      {"15 Esc Up", 1, hint, 0},
+      {"111111111111111111111111 1", 7, "Search: 111111111111111111111111 ", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    platform.tones.clear();
+    run(std::string("Ctrl-t ") + c.keys + " Ctrl-t");
+    EXPECT_EQ(highlighted_row(), c.highlighted);
+    EXPECT_EQ(window_line(TrailSearchRow).substr(0, c.search_line.size()), c.search_line);
+    EXPECT_EQ(static_cast<int>(platform.tones.size()), c.tones);
+  }
+  EXPECT_EQ(calc->stacks.top(), top);  // nothing recalled
+}
+
+TEST_F(TrailTest, EnterRecallsTheLineASearchFoundAndEscapeClosesOnlyWithoutASearch) {
+  run("12 Enter 3 + 1.5 Enter 2 *");
+  run("Ctrl-t 1.5 Enter");
+  EXPECT_EQ(X().re, 1.5);
+  EXPECT_EQ(lines().back(), "From the trail  1.5000");
+  run("Ctrl-t 15 Esc Up Enter");  // cleared, then Up a line from the sum: the 3
+  EXPECT_EQ(X().re, 3);
+  // A search is not kept: the window opens with none.
+  run("Ctrl-t add Esc Esc Ctrl-t Up Enter");
+  EXPECT_EQ(X().re, 1.5);
 }
 
 TEST_F(TrailTest, ADamagedFileIsKeptAsBadAndTheTrailStartsEmpty) {

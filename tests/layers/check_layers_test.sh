@@ -33,5 +33,11 @@ expect fail "$(make_tree up numtext/a.cpp '#include "state/calculator.h"')"
 expect fail "$(make_tree displays ops/a.cpp '#include "screen/displays.h"')"
 expect fail "$(make_tree indented screen/a.h '  #  include "engine/dispatch.h"')"
 expect fail "$(make_tree sideways terminal/a.cpp '#include "numtext/format_number.h"')"
+# The terminal's shared parts stay below the full screen: reading keys needs no terminal session,
+# and the session needs nothing of the screen's output.
+expect pass "$(make_tree session tty/a.cpp '#include "keys/key_decoder.h"' '#include "platform/utf8.h"')"
+expect fail "$(make_tree keys_up keys/a.cpp '#include "tty/terminal_input.h"')"
+expect fail "$(make_tree tty_up tty/a.cpp '#include "terminal/terminal_display.h"')"
+expect fail "$(make_tree files_up files/a.cpp '#include "platform/utf8.h"')"
 expect fail "$(make_tree stray core/a.cpp '#include "state/calculator.h"')"
 echo "layer check: all cases as expected"

@@ -158,6 +158,34 @@ TEST_F(DialogTest, MenuReturnsTheChosenEntry) {
   }
 }
 
+TEST_F(DialogTest, MenuTakesClicksOnItsEntriesOnlyAndAcceptsOnlyTheHighlightedOne) {
+  // Three entries on rows 4 to 6, inside columns 21 to 49; the bottom border on row 7.
+  const std::vector<std::string> menu{"Title", "One", "Two", "Three"};
+  const struct {
+    const char* name;
+    std::vector<ScreenPosition> clicks;
+    std::vector<KeyCode> keys;
+    int chosen;
+  } cases[] = {
+      {"the first click on the first entry only shows the bar",
+       {{4, 25}},
+       {keys::Down, keys::Enter},
+       2},
+      {"a second click accepts", {{4, 25}, {4, 25}}, {}, 1},
+      {"a click on another entry moves the bar", {{6, 30}, {6, 30}}, {}, 3},
+      {"the bottom border", {{7, 25}, {7, 25}}, {keys::Enter}, 1},
+      {"the side borders", {{5, 20}, {5, 20}, {5, 50}, {5, 50}}, {keys::Enter}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const ScreenPosition at : c.clicks) platform.click(at.row, at.column);
+    for (KeyCode k : c.keys) platform.type(k);
+    int chosen = 0;
+    expect_restored([&] { chosen = choose_from_menu(dialog_view(calc), menu); });
+    EXPECT_EQ(chosen, c.chosen);
+  }
+}
+
 TEST_F(DialogTest, MenuHighlightsTheSelectionOnlyAfterTheFirstKey) {
   const std::vector<std::string> menu{"Title", "One", "Two", "Three"};
   std::vector<std::vector<Cell>> waits;

@@ -21,7 +21,7 @@
 #endif
 #include <curses.h>
 
-#include "terminal/pty_support.h"
+#include "support/pty_support.h"
 
 namespace velmor {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "terminal/pty_support.h"
+#include "support/pty_support.h"
 
 namespace velmor {
 namespace {

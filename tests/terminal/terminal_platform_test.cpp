@@ -17,8 +17,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "terminal/pty_support.h"
-#include "terminal/terminal_clock.h"
+#include "support/pty_support.h"
+#include "tty/terminal_clock.h"
 
 namespace velmor {
 namespace {

@@ -1,5 +1,5 @@
 // Escaping of outside text before it is printed, so that none of its bytes acts on the terminal.
-#include "terminal/printable_text.h"
+#include "platform/printable_text.h"
 
 #include <langinfo.h>
 

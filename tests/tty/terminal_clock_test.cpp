@@ -1,5 +1,5 @@
 // The local time as the clock line shows it, and the wait until the next wall-clock second.
-#include "terminal/terminal_clock.h"
+#include "tty/terminal_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The input waits: one poll(2) on the keyboard and the wake descriptor, never a busy loop.
-#include "terminal/terminal_input.h"
+#include "tty/terminal_input.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "terminal/terminal_clock.h"
+#include "tty/terminal_clock.h"
 
 namespace velmor {
 

@@ -1,5 +1,5 @@
 // Settings file input and output: regular files only, and replacement that never half-writes.
-#include "terminal/terminal_files.h"
+#include "files/file_io.h"
 
 #include <fcntl.h>
 #include <signal.h>

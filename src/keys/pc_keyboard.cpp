@@ -1,5 +1,5 @@
 // The PC keyboard: which key of the keyboard each key the terminal names is, and so its code.
-#include "terminal/pc_keyboard.h"
+#include "keys/pc_keyboard.h"
 
 #include <cstddef>
 #include <iterator>

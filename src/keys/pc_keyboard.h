@@ -1,7 +1,7 @@
 // The PC keyboard: a key as the terminal names it, as the calculator's key code.
 #pragma once
+#include "keys/key_sequence.h"
 #include "platform/key_code.h"
-#include "terminal/key_sequence.h"
 
 namespace velmor {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/key_sequence.h"
+#include "keys/key_sequence.h"
 
 namespace velmor {
 

@@ -1,5 +1,5 @@
 // Running command lines through the shell: exit statuses, signals, and a shell that is missing.
-#include "terminal/terminal_shell.h"
+#include "tty/terminal_shell.h"
 
 #include <signal.h>
 #include <sys/wait.h>

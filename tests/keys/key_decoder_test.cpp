@@ -1,5 +1,5 @@
 // Key decoding: terminal byte strings to key codes, across splits, timeouts and garbage.
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
 
 #include <gtest/gtest.h>
 

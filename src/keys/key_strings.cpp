@@ -1,10 +1,10 @@
 // The terminal's own key strings, read from its terminfo description, and the one table of the
 // alternate forms terminals send whatever their description says.
-#include "terminal/key_strings.h"
+#include "keys/key_strings.h"
 
 #include <string>
 
-#include "terminal/terminfo_strings.h"
+#include "keys/terminfo_strings.h"
 
 namespace velmor {
 

@@ -1,5 +1,5 @@
 // Clipboard text: screen codes to UTF-8 and base64.
-#include "terminal/terminal_clipboard.h"
+#include "tty/terminal_clipboard.h"
 
 #include <gtest/gtest.h>
 

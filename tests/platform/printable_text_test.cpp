@@ -1,5 +1,5 @@
 // Outside text escaped before it is printed: no byte of it may act on the terminal.
-#include "terminal/printable_text.h"
+#include "platform/printable_text.h"
 
 #include <gtest/gtest.h>
 

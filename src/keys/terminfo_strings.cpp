@@ -1,5 +1,6 @@
-// The terminal description's string capabilities, read one way for the whole terminal layer.
-#include "terminal/terminfo_strings.h"
+// The terminal description's string capabilities, read one way for the key strings and the terminal
+// modes.
+#include "keys/terminfo_strings.h"
 
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1

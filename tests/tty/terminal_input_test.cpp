@@ -1,5 +1,5 @@
 // Keyboard waits on a pipe: keys, deadlines, the Escape timeout, the wake descriptor, hang-up.
-#include "terminal/terminal_input.h"
+#include "tty/terminal_input.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/terminal_clock.h"
+#include "tty/terminal_clock.h"
 
 namespace velmor {
 namespace {

@@ -1,5 +1,5 @@
 // Clipboard text encoding: CP437 screen codes through UTF-8 into base64.
-#include "terminal/terminal_clipboard.h"
+#include "tty/terminal_clipboard.h"
 
 #include "platform/cp437.h"
 #include "platform/utf8.h"

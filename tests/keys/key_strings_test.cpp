@@ -1,6 +1,6 @@
 // The keys of real terminals, from their terminfo descriptions, and the forms terminals send
 // whatever TERM says: each reads as its key however its bytes are split or slowed.
-#include "terminal/key_strings.h"
+#include "keys/key_strings.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "keys/key_decoder.h"
+#include "keys/terminfo_strings.h"
 #include "platform/input_event.h"
-#include "terminal/key_decoder.h"
-#include "terminal/terminfo_strings.h"
 
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1

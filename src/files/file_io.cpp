@@ -1,6 +1,6 @@
 // File input and output with POSIX calls: regular files only, replaced by rename, never a file
 // the user could not have written or whose contents were not read.
-#include "terminal/terminal_files.h"
+#include "files/file_io.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
+#include "keys/key_sequence.h"
+#include "keys/key_strings.h"
 #include "platform/input_event.h"
-#include "terminal/key_sequence.h"
-#include "terminal/key_strings.h"
 
 namespace velmor {
 

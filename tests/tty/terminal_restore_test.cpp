@@ -1,5 +1,5 @@
 // Giving the terminal back when the program dies: signals, uncaught exceptions, exit().
-#include "terminal/terminal_restore.h"
+#include "tty/terminal_restore.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,7 +13,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "terminal/pty_support.h"
+#include "support/pty_support.h"
 
 namespace velmor {
 namespace {

@@ -1,5 +1,5 @@
 // The local time, and the monotonic and wall clocks the waits use.
-#include "terminal/terminal_clock.h"
+#include "tty/terminal_clock.h"
 
 namespace velmor {
 

@@ -1,5 +1,5 @@
 // SIGWINCH through a self-pipe: the handler only writes one byte.
-#include "terminal/terminal_resize.h"
+#include "tty/terminal_resize.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // The command runner: fork, exec the shell in its own process group, wait as a shell does.
-#include "terminal/terminal_shell.h"
+#include "tty/terminal_shell.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "terminal/terminal_restore.h"
+#include "tty/terminal_restore.h"
 
 namespace velmor {
 

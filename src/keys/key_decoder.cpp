@@ -1,14 +1,14 @@
 // The key decoder's framing: where each key, report, paste and terminal string begins and ends.
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 #include <utility>
 
+#include "keys/pc_keyboard.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
-#include "terminal/pc_keyboard.h"
 
 namespace velmor {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "keys/key_sequence.h"
+#include "keys/pc_keyboard.h"
 #include "platform/key_names.h"
-#include "terminal/key_sequence.h"
-#include "terminal/pc_keyboard.h"
 
 namespace velmor {
 namespace {

@@ -1,5 +1,5 @@
 // Key naming: the bytes the key decoder has framed, as characters, named and function keys.
-#include "terminal/key_sequence.h"
+#include "keys/key_sequence.h"
 
 #include <array>
 

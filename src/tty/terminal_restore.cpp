@@ -1,5 +1,5 @@
 // The emergency restore: precomputed bytes and modes, put back by signal-safe calls only.
-#include "terminal/terminal_restore.h"
+#include "tty/terminal_restore.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <exception>
 
-#include "terminal/terminal_resize.h"
+#include "tty/terminal_resize.h"
 
 namespace velmor {
 

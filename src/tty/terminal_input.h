@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/key_decoder.h"
+#include "keys/key_decoder.h"
 
 namespace velmor {
 
