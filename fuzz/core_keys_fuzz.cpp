@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       platform.type(code);
   }
   while (platform.keys_left() > 0) {
-    const velmor::KeyCode key = velmor::handle_input(*calc, velmor::read_input(*calc));
+    const velmor::KeyCode key = velmor::handle_input(*calc, *velmor::read_input(*calc));
     check_invariants(*calc, fixed);
     if (key == velmor::keys::Escape) break;
   }

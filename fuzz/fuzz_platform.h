@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "support/scripted_platform.h"
 
 namespace velmor::fuzzing {
@@ -37,7 +37,7 @@ void decode_events(const std::uint8_t* data, std::size_t size, Emit emit) {
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t b = data[i];
     if (b < 128) {
-      emit(false, OperationTable[b % OperationTableSize].key);
+      emit(false, KeyTable[b % OperationKeyCount].key);
     } else if (b < 192) {
       emit(false, static_cast<KeyCode>(EntryKeys[(b - 128) % (sizeof EntryKeys - 1)]));
     } else if (b < 200) {

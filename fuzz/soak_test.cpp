@@ -31,7 +31,7 @@ int main() {
       });
     }
     while (platform.keys_left() > 0) {
-      const velmor::InputEvent input = velmor::read_input(*calc);
+      const velmor::InputEvent input = *velmor::read_input(*calc);
       if (!input.is_key(velmor::keys::Escape)) velmor::handle_input(*calc, input);
     }
     const std::size_t live = __sanitizer_get_current_allocated_bytes();

@@ -9,12 +9,13 @@ namespace velmor {
 BatchPlatform::BatchPlatform(std::vector<KeyCode> keys, FileReader read_file)
     : keys_(std::move(keys)), read_file_(std::move(read_file)) {}
 
-std::optional<KeyCode> BatchPlatform::take_key() {
+std::optional<InputEvent> BatchPlatform::wait_input_or_tick() {
   if (!keys_left()) return std::nullopt;
-  return keys_[next_++];
+  running_ = RunningKey{next_, keys_[next_]};
+  return InputEvent::of_key(keys_[next_++]);
 }
 
-std::vector<std::string> BatchPlatform::take_messages() { return std::exchange(messages_, {}); }
+void BatchPlatform::need_full_screen(KeyCode key) { throw FullScreenRefused{running_, key}; }
 
 std::vector<std::string> BatchPlatform::open_menu() const {
   for (auto w = windows_.rbegin(); w != windows_.rend(); ++w)
@@ -35,13 +36,13 @@ void BatchPlatform::sleep_until_hundredths(std::int64_t target) {
 }
 
 void BatchPlatform::sound(int timer_divisor) {
-  if (timer_divisor == RefusalTone) messages_.emplace_back("refused");
+  if (timer_divisor == RefusalTone) messages_.push_back({running_, "refused"});
 }
 
 void BatchPlatform::window_opened(WindowKind kind, const std::vector<std::string>& lines) {
   windows_.push_back({kind, lines});
   // A message box's line is the message; its title says only whether it is an error.
-  if (kind != WindowKind::Menu && lines.size() >= 2) messages_.push_back(lines[1]);
+  if (kind != WindowKind::Menu && lines.size() >= 2) messages_.push_back({running_, lines[1]});
 }
 
 void BatchPlatform::window_closed() {

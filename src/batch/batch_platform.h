@@ -15,39 +15,64 @@ namespace velmor {
 // with the dialog still open, as the screen would stand after the same keys.
 struct KeysRunOut {};
 
+// The key the main loop read last: the one every message is said of (a key a window or a
+// program's play gives belongs to it). index counts from 0 across the whole list.
+struct RunningKey {
+  std::size_t index = 0;
+  KeyCode key = 0;
+};
+
+// Thrown by BatchPlatform when a key that needs the full screen is about to run, typed or
+// played: there is none, so the run ends with nothing of that key done.
+struct FullScreenRefused {
+  RunningKey at;
+  KeyCode key;  // the key refused
+};
+
+// A message the screen would show (a message box's line, "refused" for the tone), with the key
+// it belongs to.
+struct KeyMessage {
+  RunningKey at;
+  std::string text;  // screen codes
+};
+
 // Reads a file of the current directory, at most max_bytes of it; nullopt when it cannot.
 using FileReader = std::function<std::optional<std::string>(const std::string&, std::size_t)>;
 
-// Keys come from a list in order; the main loop's driver takes the keys it runs with
-// take_key() and the dialogs take theirs through wait_input(). Draws nothing, sleeps never (its
-// clock jumps), runs no shell, writes no file. What the screen would show as a message (a
-// message box, a refusal tone) is kept for the driver, as is the text of the windows open.
+// Keys come from a list in order, to whatever reads next: the main loop through
+// wait_input_or_tick(), a window through wait_input(); once the list is done, input is over.
+// Draws nothing, sleeps never (its clock jumps), runs no shell and refuses the keys that need
+// one, writes no file. What the screen would show as a message (a message box, a refusal tone)
+// is kept with the key it belongs to, as is the text of the windows open.
 class BatchPlatform final : public Platform {
  public:
   BatchPlatform(std::vector<KeyCode> keys, FileReader read_file);
 
-  // The next key for the driver; nullopt when none is left. next_key_index() is its index.
-  std::optional<KeyCode> take_key();
-  std::size_t next_key_index() const { return next_; }
   bool keys_left() const { return next_ < keys_.size(); }
-  // The messages shown since the last call, in screen codes, oldest first.
-  std::vector<std::string> take_messages();
+  // The key the main loop read last.
+  const RunningKey& running_key() const { return running_; }
+  // The messages shown so far, oldest first.
+  const std::vector<KeyMessage>& messages() const { return messages_; }
   // The lines of the menu open now (title first), the last opened if several; empty if none.
   std::vector<std::string> open_menu() const;
 
   TextScreen& screen() override { return screen_; }
   void present() override {}
   void repaint() override {}
-  // Both give the next key of the list, and throw KeysRunOut when there is none.
-  std::optional<InputEvent> wait_input_or_tick() override { return wait_input(); }
+  // The next key of the list, now the running key; nullopt when none is left.
+  std::optional<InputEvent> wait_input_or_tick() override;
+  // The next key of the list; throws KeysRunOut when none is left.
   InputEvent wait_input() override;
   bool key_waiting() override { return keys_left(); }
+  bool input_over() override { return !keys_left(); }
+  // Throws FullScreenRefused.
+  void need_full_screen(KeyCode key) override;
   std::time_t now_seconds() override;
   std::optional<std::tm> local_time() override { return std::nullopt; }
   std::int64_t hundredths() override { return hundredths_; }
   void sleep_until_hundredths(std::int64_t target) override;
   void sound(int timer_divisor) override;
-  // There is no screen to hand over: the driver refuses the command key before it runs.
+  // Never called: the command key is refused before it runs.
   void begin_shell() override {}
   int run_shell(const std::string&) override { return -1; }
   void write_line(const std::string&) override {}
@@ -71,7 +96,8 @@ class BatchPlatform final : public Platform {
   std::size_t next_ = 0;
   FileReader read_file_;
   std::int64_t hundredths_ = 0;
-  std::vector<std::string> messages_;
+  RunningKey running_;
+  std::vector<KeyMessage> messages_;
   std::vector<Window> windows_;
 };
 

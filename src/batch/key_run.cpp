@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/entry_line.h"
+#include "engine/key_table.h"
 #include "engine/main_loop.h"
 #include "engine/pasted_text.h"
 #include "engine/trail_recording.h"
@@ -33,6 +34,12 @@ std::string output_text(std::string_view screen_codes) {
 std::string where(const KeySource& source, const KeyTextError& e) {
   std::string at = source.label.empty() ? "" : source.label + ", ";
   return at + "line " + std::to_string(e.line) + ", column " + std::to_string(e.column);
+}
+
+// A line of standard error about the key the main loop read.
+std::string said_of(const RunningKey& at, const std::string& message) {
+  return "velmor: key " + std::to_string(at.index + 1) + " (" + key_name(at.key).value_or("?") +
+         "): " + message + '\n';
 }
 
 // A value as the stack window shows it in the current format, but never cut, with a non-zero
@@ -107,38 +114,36 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
   // A damaged line of the programs file loads nothing; the file stays as it is.
   for (const DamagedFile& damaged : calc->damaged_files)
     result.err += "velmor: " + printable_text(damaged.said) + '\n';
-  const auto say = [&](std::size_t index, KeyCode key, const std::string& message) {
-    result.err += "velmor: key " + std::to_string(index + 1) + " (" + key_name(key).value_or("?") +
-                  "): " + message + '\n';
+  const auto say = [&](const RunningKey& at, const std::string& message) {
+    result.err += said_of(at, message);
     result.status = 1;
   };
 
+  // The same main loop as the screen's, until Escape or the last key; a window waiting past
+  // the last key ends it too, the window left open.
   bool in_window = false;
-  while (platform.keys_left()) {
-    const std::size_t index = platform.next_key_index();
-    const KeyCode key = *platform.take_key();
-    if (key == 'D') {
-      // The command key hands the screen to a shell; there is none, so nothing is run at all.
-      KeyRunResult refused;
-      refused.status = 2;
-      refused.err = "velmor: key " + std::to_string(index + 1) +
-                    " (D): the command key needs the full screen; it cannot run with -k\n";
-      return refused;
-    }
-    try {
-      handle_key(*calc, key);
-    } catch (const KeysRunOut&) {
-      in_window = true;
-    }
-    for (const std::string& message : platform.take_messages())
-      say(index, key, output_text(message));
-    if (in_window) break;
-    // Esc ends the run, typed or played by a program.
-    if ((key == keys::Escape || calc->programs.quit) && platform.keys_left()) {
-      say(index, key, "Esc ends the run; the keys after it did not run");
-      break;
-    }
+  bool escaped = false;
+  try {
+    escaped = run_main_loop(*calc);
+  } catch (const KeysRunOut&) {
+    in_window = true;
+  } catch (const FullScreenRefused& refused) {
+    // Nothing is printed: what ran before it would be only part of what the keys ask. What
+    // start-up found damaged is still said.
+    KeyRunResult none;
+    none.status = 2;
+    const KeyRow* row = find_key(refused.key);
+    const std::string what = row != nullptr && !row->full_screen.empty()
+                                 ? std::string(row->full_screen)
+                                 : key_name(refused.key).value_or("a key");
+    none.err =
+        result.err + said_of(refused.at, what + " needs the full screen; it cannot run with -k");
+    return none;
   }
+  for (const KeyMessage& message : platform.messages()) say(message.at, output_text(message.text));
+  // Esc ends the run, typed or played by a program.
+  if (escaped && platform.keys_left())
+    say(platform.running_key(), "Esc ends the run; the keys after it did not run");
   // A number still being typed is X, as the screen shows it.
   if (!in_window) commit_typed_number(*calc);
 

@@ -1,14 +1,13 @@
-// The control keys as data, and what each of them does.
+// What each control key does.
 #include "engine/control_keys.h"
 
 #include <cstddef>
 #include <optional>
-#include <vector>
 
 #include "engine/dispatch.h"
 #include "engine/entry_line.h"
+#include "engine/key_table.h"
 #include "engine/keystroke_programs.h"
-#include "engine/operation_table.h"
 #include "engine/pasted_text.h"
 #include "engine/trail_recording.h"
 #include "ops/constants.h"
@@ -37,6 +36,8 @@ void show_restored_state(Calculator& calc, std::string_view description) {
   draw_angle_mode(view);
   draw_description(view, description);
 }
+
+}  // namespace
 
 void undo_key(Calculator& calc) {
   // While a number is typed, undo abandons it: X and the stack as they were before it began.
@@ -84,63 +85,9 @@ void constants(Calculator& calc) {
   dispatch_key(calc, keys::CtrlK, &push);
 }
 
-void help(Calculator& calc);
-
-constexpr bool Counts = true;  // for undo: run through dispatch first
-constexpr bool Apart = false;  // runs on its own
-
-}  // namespace
-
-// One row per key, in the order the help window lists them.
-// clang-format off
-// Key, name, what it does, run, undo.
-constexpr std::array<ControlKey, ControlKeyCount> Table{{
-    {keys::CtrlZ, "Ctrl-z", "undo",           undo_key,           Apart},
-    {keys::CtrlY, "Ctrl-y", "redo",           redo_key,           Apart},
-    {keys::CtrlC, "Ctrl-c", "copy X",         copy_x,             Counts},
-    {keys::CtrlR, "Ctrl-r", "record program", record_program_key, Apart},
-    {keys::CtrlP, "Ctrl-p", "play program",   play_program_key,   Apart},
-    {keys::CtrlL, "Ctrl-l", "redraw",         redraw,             Apart},
-    {keys::F1,    "F1",     "help",           help,               Apart},
-    {'?',         "?",      "help",           help,               Apart},
-    {keys::CtrlK, "Ctrl-k", "constants",      constants,          Apart},
-    {keys::CtrlT, "Ctrl-t", "trail",          open_trail,         Counts},
-}};
-// clang-format on
-
-constexpr bool every_key_once(const std::array<ControlKey, ControlKeyCount>& table) {
-  for (std::size_t i = 0; i < table.size(); ++i)
-    for (std::size_t j = i + 1; j < table.size(); ++j)
-      if (table[i].key == table[j].key) return false;
-  return true;
-}
-static_assert(every_key_once(Table), "each control key has one row");
-
-const std::array<ControlKey, ControlKeyCount> ControlKeys = Table;
-
-namespace {
-
-// The key that ends the run is the main loop's own; the help lists it after the rest.
-constexpr HelpKey QuitKey{"Esc", "quits and saves"};
-
 // Help changes nothing: no undo level, no last x, the description stays.
 void help(Calculator& calc) {
   show_help(dialog_view(calc), help_keys(), program_help_lines(calc.programs, HelpTextWidth));
-}
-
-}  // namespace
-
-std::vector<HelpKey> help_keys() {
-  std::vector<HelpKey> listed;
-  for (const ControlKey& k : ControlKeys) listed.push_back({k.name, k.does});
-  listed.push_back(QuitKey);
-  return listed;
-}
-
-const ControlKey* find_control_key(KeyCode key) {
-  for (const ControlKey& k : ControlKeys)
-    if (k.key == key) return &k;
-  return nullptr;
 }
 
 }  // namespace velmor

@@ -5,7 +5,7 @@
 
 #include "engine/entry_line.h"
 #include "engine/key_reader.h"
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "engine/stack_moves.h"
 #include "engine/trail_recording.h"
 #include "numtext/number_format.h"
@@ -23,11 +23,9 @@ namespace velmor {
 namespace {
 
 bool lifts_before_running(KeyCode key) {
-  const OperationEntry* entry = find_entry(key);
-  return entry != nullptr && entry->lifts;
+  const KeyRow* row = find_key(key);
+  return row != nullptr && row->lifts;
 }
-// The Last x keys read last X; the Escape that ends the run leaves it for the files to keep.
-bool saves_last_x(KeyCode key) { return key != 'b' && key != keys::CtrlB && key != keys::Escape; }
 
 }  // namespace
 
@@ -55,16 +53,17 @@ void repaint_changes(Calculator& calc, const Operation& op) {
 }
 
 void run_operation(Calculator& calc, Operation& op) {
-  if (saves_last_x(op.key)) calc.last_x = op.x;
-  const OperationEntry* entry = find_entry(op.key);
-  if (entry == nullptr || entry->run == nullptr) return;
-  run_entry(calc, op, *entry);
+  const KeyRow* row = find_key(op.key);
+  // A key the table does not know saves last x too.
+  if (row == nullptr || row->last_x == LastX::Saves) calc.last_x = op.x;
+  if (row == nullptr || row->operation == nullptr) return;
+  run_entry(calc, op, *row);
 }
 
-void run_entry(Calculator& calc, Operation& op, const OperationEntry& entry) {
-  op.description += entry.description;
-  op.move = entry.move;
-  entry.run(op);
+void run_entry(Calculator& calc, Operation& op, const KeyRow& row) {
+  op.description += row.description;
+  op.move = row.move;
+  row.operation(op);
   repaint_changes(calc, op);
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "ops/operation.h"
 
 namespace velmor {
@@ -25,9 +25,10 @@ void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen =
 // Shows what the operation changed, as it returns: the whole stack window, the angle mode, and
 // the two-second glimpses it asked for.
 void repaint_changes(Calculator& calc, const Operation& op);
-// Saves last X, then runs the key's table row on op when the key has an operation.
+// Saves last X unless the key's row keeps it, then runs the row's operation on op when it has one.
 void run_operation(Calculator& calc, Operation& op);
-// One row on op: its description and stack move, its operation, then the repaints it asked for.
-void run_entry(Calculator& calc, Operation& op, const OperationEntry& entry);
+// One row's operation on op: its description and stack move, the operation, then the repaints
+// it asked for.
+void run_entry(Calculator& calc, Operation& op, const KeyRow& row);
 
 }  // namespace velmor

@@ -15,10 +15,11 @@ void draw_clock(Calculator& calc) {
   draw_clock(calc.screen, calc.main_attrib(), now ? clock_text(*now) : std::string());
 }
 
-InputEvent read_input(Calculator& calc) {
+std::optional<InputEvent> read_input(Calculator& calc) {
   for (;;) {
     if (calc.run.dialog_depth == 0 && calc.settings.want_clock != 0) draw_clock(calc);
-    if (auto input = calc.platform.wait_input_or_tick()) return std::move(*input);
+    if (auto input = calc.platform.wait_input_or_tick()) return input;
+    if (calc.platform.input_over()) return std::nullopt;
   }
 }
 

@@ -2,13 +2,14 @@
 #include "engine/main_loop.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/calculator_files.h"
-#include "engine/control_keys.h"
 #include "engine/dispatch.h"
 #include "engine/entry_characters.h"
 #include "engine/entry_line.h"
 #include "engine/key_reader.h"
+#include "engine/key_table.h"
 #include "engine/keystroke_programs.h"
 #include "engine/pasted_text.h"
 #include "engine/program_key_source.h"
@@ -120,18 +121,21 @@ void finish_typed_number(Calculator& calc) { store_typed_number(calc); }
 
 void handle_key(Calculator& calc, KeyCode key) {
   EntryLine& e = calc.entry;
-  if (const ControlKey* control = find_control_key(key)) {
-    if (control->counts_for_undo) dispatch_key(calc, key);
-    control->run(calc);
+  const KeyRow* row = find_key(key);
+  if (row != nullptr && row->typing == Typing::Apart) {
+    row->control(calc);
   } else if (is_entry_character(calc.settings.number_format, key)) {
     type_entry_character(calc, key);
   } else if (key == keys::Backspace) {
     // With nothing typed there is nothing to rub out, and Backspace is no operation key.
     if (e.typing) backspace_entry(e);
-  } else if ((key == 'y' || key == 'l') && e.typing) {
+  } else if (row != nullptr && row->typing == Typing::Sign && e.typing) {
     toggle_entry_sign(e);
   } else {
+    // Before anything of it runs, the typed number not stored either.
+    if (row != nullptr && !row->full_screen.empty()) calc.platform.need_full_screen(key);
     dispatch_key(calc, key);
+    if (row != nullptr && row->control != nullptr) row->control(calc);
   }
   show_x(calc);
   show_program_mark(calc);
@@ -167,6 +171,14 @@ const FileNotice& RunNotices::of(std::string_view name) const {
 
 RunNotices shut_down(Calculator& calc) { return RunNotices{write_calculator_files(calc)}; }
 
+bool run_main_loop(Calculator& calc) {
+  for (;;) {
+    const std::optional<InputEvent> input = read_input(calc);
+    if (!input) return false;
+    if (handle_input(calc, *input) == keys::Escape) return true;
+  }
+}
+
 int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& options) {
   TextScreen& screen = platform.screen();
   // The screen as it was before the calculator drew, put back at the end.
@@ -178,8 +190,7 @@ int run_calculator(Platform& platform, RunNotices* notices, const StartOptions& 
   auto calc = start_calculator(platform, options);
   note_run_started(*calc);
   tell_damaged_files(*calc);
-  while (handle_input(*calc, read_input(*calc)) != keys::Escape) {
-  }
+  run_main_loop(*calc);
 
   // The one way out, for Escape and for an asked-for end alike: the terminal is given back
   // first, so that nothing that goes wrong while the files are written can keep it.

@@ -1,10 +1,20 @@
 // The key source under every reader of keys: plays first, then the device, with the recording.
 #include "engine/program_key_source.h"
 
+#include "engine/key_table.h"
 #include "platform/key_names.h"
 #include "screen/click_map.h"
 
 namespace velmor {
+
+namespace {
+
+bool ends_recording(KeyCode key) {
+  const KeyRow* row = find_key(key);
+  return row != nullptr && row->recorded == Recorded::Ends;
+}
+
+}  // namespace
 
 std::optional<InputEvent> ProgramKeySource::played_key() {
   if (programs_ == nullptr || programs_->stopped) return std::nullopt;
@@ -42,6 +52,13 @@ bool ProgramKeySource::key_waiting() {
   return device_.key_waiting();
 }
 
+bool ProgramKeySource::input_over() {
+  if (programs_ != nullptr && !programs_->stopped)
+    for (const Play& play : programs_->plays)
+      if (play.has_keys_left()) return false;
+  return device_.input_over();
+}
+
 void ProgramKeySource::sound(int timer_divisor) {
   stop_plays();
   device_.sound(timer_divisor);
@@ -65,7 +82,7 @@ bool ProgramKeySource::keep(const InputEvent& input, Reader reader) {
   if (!programs_->recording()) return true;
   switch (input.kind) {
     case InputEvent::Kind::Key:
-      if (reader == Reader::MainLoop && input.key == keys::CtrlR) return true;
+      if (reader == Reader::MainLoop && ends_recording(input.key)) return true;
       if (!key_name(input.key)) break;
       keep_key(input.key);
       return true;

@@ -16,10 +16,10 @@ namespace velmor {
 //
 // - A key is read from the innermost play that has keys left, then from the device.
 // - A message box or a tone while a play gave the last key stops every play (PlayStop).
-// - While recording, each key read from the device is kept, but the Ctrl-R that the main
-//   loop reads (it ends the recording). What a program cannot hold as keys (a paste, a click
-//   or wheel turn in a window, a key with no written name) is refused with the tone and not
-//   passed on. A click on the key map is kept as the key it runs. The key after the last
+// - While recording, each key read from the device is kept, but one the main loop reads that
+//   ends the recording (Ctrl-R, as its row says). What a program cannot hold as keys (a paste,
+//   a click or wheel turn in a window, a key with no written name) is refused with the tone and
+//   not passed on. A click on the key map is kept as the key it runs. The key after the last
 //   ProgramMaxKeys ends the recording with the tone; it runs, and the recording is kept.
 class ProgramKeySource final : public Platform {
  public:
@@ -35,6 +35,9 @@ class ProgramKeySource final : public Platform {
   std::optional<InputEvent> wait_input_or_tick() override;
   InputEvent wait_input() override;
   bool key_waiting() override;
+  // Not while a play has keys left.
+  bool input_over() override;
+  void need_full_screen(KeyCode key) override { device_.need_full_screen(key); }
   std::time_t now_seconds() override { return device_.now_seconds(); }
   std::optional<std::tm> local_time() override { return device_.local_time(); }
   std::int64_t hundredths() override { return device_.hundredths(); }

@@ -1,9 +1,7 @@
 // The trail's lines from the keys, and the window that recalls from them.
 #include "engine/trail_recording.h"
 
-#include <algorithm>
-#include <array>
-
+#include "engine/key_table.h"
 #include "engine/pasted_text.h"
 #include "engine/stack_moves.h"
 #include "numtext/number_format.h"
@@ -21,16 +19,10 @@ namespace velmor {
 
 namespace {
 
-using namespace keys;
-
-// The operations that set a mode, switch the stack or only show something: X is as it was, so
-// their line is their description alone.
-constexpr std::array<KeyCode, 21> ValueFreeKeys{AltR,  'u',  'i', 'o',  'h', AltH, 'a',
-                                                CtrlA, 'F',  'B', 'I',  'S', '\'', ':',
-                                                Alt1,  Alt5, 'D', AltA, 'Y', ';',  AltShiftA};
-
+// A mode, a stack switch or a view leaves X as it was: its line is its description alone.
 bool changes_no_value(KeyCode key) {
-  return std::find(ValueFreeKeys.begin(), ValueFreeKeys.end(), key) != ValueFreeKeys.end();
+  const KeyRow* row = find_key(key);
+  return row != nullptr && row->trail == TrailValue::None;
 }
 
 constexpr std::string_view RecallDescription = "From the trail ";

@@ -45,6 +45,16 @@ class Platform {
   // True when a decoded input is queued; does not consume it and does not block.
   virtual bool key_waiting() = 0;
 
+  // True once no input will ever come (key mode's keys have all been read), asked after
+  // wait_input_or_tick() gave nullopt: the main loop then ends without running Escape. Does
+  // not block.
+  virtual bool input_over() { return false; }
+
+  // A key that needs the whole screen for itself (the command key hands it to a shell) is
+  // about to run. A platform that has one returns at once; one that has none refuses the key
+  // by throwing, which ends the run before any of the key has run. Does not block.
+  virtual void need_full_screen(KeyCode) {}
+
   // Wall-clock time in whole seconds. Does not block.
   virtual std::time_t now_seconds() = 0;
 

@@ -1,25 +1,9 @@
 // The fixed screen: frames, title, the key map with its three label layers, the small keys.
 #pragma once
-#include <array>
-#include <string_view>
-
-#include "platform/key_code.h"
+#include "screen/key_map.h"
 #include "screen/screen_view.h"
 
 namespace velmor {
-
-// A key box's labels and the key each layer's label stands for (0: the layer is blank).
-struct KeyBox {
-  std::string_view cap, shift, plain, alt;  // CP437 text
-  KeyCode shift_code = 0, plain_code = 0, alt_code = 0;
-};
-struct SmallKey {
-  std::string_view name, label;
-  KeyCode code = 0;
-};
-
-extern const std::array<KeyBox, 30> KeyMap;
-extern const std::array<SmallKey, 5> SmallKeys;
 
 // Key boxes are 5 rows by 6 columns, ten to a row from (1, 1); the small keys are 3 rows by
 // 6 columns on row 16 below them. The top-left cell of key i and of small key i:

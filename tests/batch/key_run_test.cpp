@@ -70,6 +70,8 @@ const Case Cases[] = {
      "velmor: key 6 (D): the command key needs the full screen; it cannot run with -k\n", 2},
     {"D that closes a box is no command", "2 Enter 0 / D 5", "", KeyOutput::X, "5.0000\n",
      "velmor: key 4 (/): Division by 0\n", 1},
+    {"a program recorded and played within the run", "2 Ctrl-r 1 5 * Ctrl-r Ctrl-p 1", "",
+     KeyOutput::X, "50.0000\n", "", 0},
     {"Esc ends the run", "5 Esc 6", "", KeyOutput::X, "5.0000\n",
      "velmor: key 2 (Esc): Esc ends the run; the keys after it did not run\n", 1},
     {"a prompt left open changes nothing", "7 n 4", "", KeyOutput::X, "7.0000\n", "", 0},
@@ -142,7 +144,7 @@ TEST(KeyRun, SeveralStringsRunInTurnOnTheSameStacks) {
 
 TEST(KeyRun, RunsTheProgramsOfTheProgramsFile) {
   const std::string programs =
-      "VELMOR.PRG 1\n3: 32 - 5 * 9 /\n4: 1 Esc\n5: 0 / 9\n6: 7 Ctrl-Alt-q\n";
+      "VELMOR.PRG 1\n3: 32 - 5 * 9 /\n4: 1 Esc\n5: 0 / 9\n6: 7 Ctrl-Alt-q\n7: 1 D 2 Enter\n";
   const struct {
     const char* keys;
     const char* out;
@@ -155,6 +157,9 @@ TEST(KeyRun, RunsTheProgramsOfTheProgramsFile) {
       {"4 Ctrl-p 5 Enter 2 +", "2.0000\n", "velmor: key 2 (Ctrl-p): Division by 0\n", 1},
       {"Ctrl-p 4 5", "1.0000\n",
        "velmor: key 1 (Ctrl-p): Esc ends the run; the keys after it did not run\n", 1},
+      // The command key is refused wherever it comes from, and nothing is printed.
+      {"4 Enter Ctrl-p 7 5", "",
+       "velmor: key 3 (Ctrl-p): the command key needs the full screen; it cannot run with -k\n", 2},
   };
   const std::string damaged =
       "velmor: VELMOR.PRG was damaged (line 5: unknown key name \"Ctrl-Alt-q\" at column 6); it "

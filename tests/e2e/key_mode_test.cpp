@@ -99,6 +99,7 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
       {"VELMOR -k '1 Enter 0 /' 2>/dev/null", "0\n", 1},
       {"VELMOR -k '1 F13' 2>/dev/null", "", 2},
       {"VELMOR -k '1 D' 2>/dev/null", "", 2},
+      {"VELMOR -k '2 Ctrl-r 1 5 * Ctrl-r Ctrl-p 1'", "50.0000\n", 0},
       {"VELMOR -k 2>/dev/null", "", 2},
       {"VELMOR --stack 2>/dev/null", "", 2},
       {"VELMOR --trail -k '2 Enter 3 +'",
@@ -126,8 +127,10 @@ TEST_F(KeyModeTest, WritesNoFileAndLeavesTheSavedOnesAsTheyAre) {
   folder.write("VELMOR.INI", settings);
   folder.write("VELMOR.STK", stacks);
   folder.write("VELMOR.TRL", trail);
-  // The settings apply; the stacks are not read (a damaged file is not even set aside).
-  const Shell shell = run_in(folder.path(), Binary + " -k '2 Enter 3 / F Down Enter 5 Enter'");
+  // The settings apply; the stacks are not read (a damaged file is not even set aside). A
+  // program recorded and played is the run's alone: no programs file either.
+  const std::string keys = "Ctrl-r 4 2 Enter 3 / Ctrl-r Ctrl-p 4 F Down Enter 5 Enter";
+  const Shell shell = run_in(folder.path(), Binary + " -k '" + keys + "'");
   EXPECT_EQ(shell.out, "0.66667\n");
   EXPECT_EQ(shell.status, 0);
   EXPECT_EQ(folder.read("VELMOR.INI"), settings);

@@ -1,8 +1,10 @@
-// The control keys: their rows name each key as the key language does, and the keys that count
-// for undo store a typed number as an operation key does.
+// The key table's rows beyond the operations: the help window names each key as the key
+// language does, and a control key that stores a typed number does so as an operation key does.
 #include <gtest/gtest.h>
 
-#include "engine/control_keys.h"
+#include <vector>
+
+#include "engine/key_table.h"
 #include "platform/key_names.h"
 #include "state/undo.h"
 #include "support/calc_fixture.h"
@@ -10,35 +12,88 @@
 namespace velmor::testing {
 namespace {
 
-TEST(ControlKeys, EachRowNamesItsKeyAsTheKeyLanguageDoes) {
-  for (const ControlKey& row : ControlKeys) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(key_name(row.key), std::string(row.name));
-    EXPECT_EQ(key_code_of(row.name), row.key);
-    EXPECT_EQ(find_control_key(row.key), &row);
+TEST(KeyTable, EachListedRowNamesItsKeyAsTheKeyLanguageDoes) {
+  for (const KeyRow& row : KeyTable) {
+    EXPECT_EQ(find_key(row.key), &row);
+    if (row.help.place == 0) continue;
+    SCOPED_TRACE(row.help.name);
+    EXPECT_EQ(key_name(row.key), std::string(row.help.name));
+    EXPECT_EQ(key_code_of(row.help.name), row.key);
   }
-  EXPECT_EQ(find_control_key('q'), nullptr);
+  EXPECT_EQ(find_key(keys::Tab), nullptr);
+}
+
+// A row runs an operation or a control function, not both; one running apart has a function to
+// run, no description and no lift; the sign keys are operations of their own when nothing is
+// typed; the operation keys come first.
+TEST(KeyTable, ColumnsAgree) {
+  for (std::size_t i = 0; i < KeyTable.size(); ++i) {
+    const KeyRow& row = KeyTable[i];
+    SCOPED_TRACE(key_name(row.key).value_or("?"));
+    EXPECT_FALSE(row.operation != nullptr && row.control != nullptr);
+    if (row.typing == Typing::Apart) {
+      EXPECT_NE(row.control, nullptr);
+      EXPECT_FALSE(row.lifts);
+      EXPECT_TRUE(row.description.empty());
+    }
+    if (row.typing == Typing::Sign) {
+      EXPECT_NE(row.operation, nullptr);
+    }
+    if (i >= OperationKeyCount) {
+      EXPECT_EQ(row.operation, nullptr);
+      EXPECT_TRUE(row.description.empty());
+    }
+  }
 }
 
 using ControlKeysTest = CalcTest;
 
-TEST_F(ControlKeysTest, AKeyThatCountsForUndoStoresTheTypedNumberOneThatDoesNotKeepsIt) {
-  for (const ControlKey& row : ControlKeys) {
+TEST_F(ControlKeysTest, AKeyThatStoresStoresTheTypedNumberOneThatRunsApartKeepsIt) {
+  for (const KeyRow& row : KeyTable) {
     // These have tests of their own.
-    if (row.key == keys::CtrlZ || row.key == keys::F1 || row.key == '?' || row.key == keys::CtrlR ||
-        row.key == keys::CtrlP)
+    if (row.control == nullptr || row.key == keys::CtrlZ || row.key == keys::F1 || row.key == '?' ||
+        row.key == keys::CtrlR || row.key == keys::CtrlP)
       continue;
-    SCOPED_TRACE(row.name);
+    SCOPED_TRACE(row.help.name);
+    const bool stores = row.typing == Typing::Stores;
     start();
     queue(keys::Escape);  // closes a window the key opens
     type("12");
     if (row.key == keys::CtrlK) queue(keys::Escape);  // its window closed with nothing chosen
     press(row.key);
-    EXPECT_EQ(calc->entry.new_number, row.counts_for_undo);
-    EXPECT_EQ(calc->history->undo_levels(), row.counts_for_undo ? 1u : 0u);
-    if (row.counts_for_undo) {
+    EXPECT_EQ(calc->entry.new_number, stores);
+    EXPECT_EQ(calc->history->undo_levels(), stores ? 1u : 0u);
+    if (stores) {
       EXPECT_EQ(X().re, 12);
     }
+  }
+}
+
+// The windows of Ctrl-T and Ctrl-K are no operation: last x stays as the last operation left
+// it, unless a constant is pushed, which saves X as pi does.
+TEST_F(ControlKeysTest, TheTrailAndConstantsWindowsChangeLastXOnlyWhenAConstantIsPushed) {
+  const struct {
+    const char* what;
+    KeyCode key;
+    std::vector<KeyCode> window_keys;
+    double last_x;
+  } cases[] = {
+      {"trail window closed", keys::CtrlT, {keys::Escape}, 3},
+      {"trail window, a line recalled", keys::CtrlT, {keys::Up, keys::Enter}, 3},
+      {"constants window closed", keys::CtrlK, {keys::Escape}, 3},
+      {"a constant chosen", keys::CtrlK, {'h', keys::Enter}, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    type("5");
+    press(keys::Enter);
+    type("3");
+    press('+');
+    for (KeyCode k : c.window_keys) queue(k);
+    press(c.key);
+    press('b');
+    EXPECT_EQ(X().re, c.last_x);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "ops/arithmetic.h"
 
 namespace velmor::testing {
@@ -182,9 +182,9 @@ TEST_F(DispatchTest, AValueHexadecimalCannotShowKeepsItsValueThroughTheSwitchAnd
   EXPECT_EQ(Y().re, 4294967290.0);
 }
 
-TEST(OperationTable, BindsSixtyNineCodesAndKnowsTwentySevenMore) {
+TEST(KeyTable, BindsSixtyNineCodesAndKnowsTwentySevenMore) {
   int bound = 0;
-  for (const OperationEntry& e : OperationTable) bound += e.run != nullptr;
+  for (std::size_t i = 0; i < OperationKeyCount; ++i) bound += KeyTable[i].operation != nullptr;
   EXPECT_EQ(bound, 69);
   EXPECT_EQ(find_operation('+'), add_xy);
   EXPECT_EQ(find_operation('q'), nullptr);

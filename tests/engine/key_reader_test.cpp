@@ -36,7 +36,7 @@ TEST_F(KeyReaderTest, ClockShowsDateAndTimeInMainAttribAndLeavesTheAttribute) {
   calc.screen.move_cursor(3, 4);
   platform.tick();
   platform.type('q');
-  EXPECT_EQ(read_input(calc).key, 'q');
+  EXPECT_EQ(read_input(calc)->key, 'q');
   EXPECT_EQ(clock_area(), "Thu Jan  1 09:05:08 2026");
   for (int c = ClockColumn; c < ClockColumn + ClockWidth; ++c)
     EXPECT_EQ(calc.screen.at(ClockRow, c).attrib, 0x0E) << c;
@@ -51,7 +51,7 @@ TEST_F(KeyReaderTest, ClockAreaIsNeverWrittenWhenTheClockIsNotWanted) {
   platform.tick();
   platform.tick();
   platform.type('q');
-  EXPECT_EQ(read_input(calc).key, 'q');
+  EXPECT_EQ(read_input(calc)->key, 'q');
   for (int c = ClockColumn; c < ClockColumn + ClockWidth; ++c)
     EXPECT_EQ(calc.screen.at(ClockRow, c), Cell{}) << c;
 }

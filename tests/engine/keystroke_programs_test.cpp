@@ -39,7 +39,7 @@ struct Session {
   KeyCode run(std::string_view text) {
     queue(text);
     KeyCode last = 0;
-    while (platform.keys_left() > 0) last = handle_input(*calc, read_input(*calc));
+    while (platform.keys_left() > 0) last = handle_input(*calc, *read_input(*calc));
     return last;
   }
   std::string screen_text(int row, int column, int count) const {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "ops/conversions.h"
 #include "ops/time_conversions.h"
 #include "ops/trigonometry.h"

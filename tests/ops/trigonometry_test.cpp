@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "ops/complex_math.h"
 #include "ops/hyperbolic.h"
 #include "ops/trigonometry.h"

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/control_keys.h"
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "screen/help_text.h"
 #include "screen/help_window.h"
 
@@ -25,17 +24,15 @@ std::vector<KeyCode> codes_of(const ParsedKeys& parsed) {
   return codes;
 }
 
-// Every code of the operation table and the keys the calculator takes beyond it has a name,
+// Every code of the key table and the keys the calculator takes beyond it has a name,
 // and the name reads back as the code, on its own and as a key string.
 TEST(KeyNames, EveryKeyTheCalculatorKnowsHasANameThatReadsBack) {
   std::vector<KeyCode> known;
-  for (const OperationEntry& e : OperationTable) known.push_back(e.key);
-  for (const ControlKey& k : ControlKeys) known.push_back(k.key);
+  for (const KeyRow& row : KeyTable) known.push_back(row.key);
   // The keys number entry, the main loop and the dialogs take.
-  const KeyCode beyond[] = {keys::Escape, keys::Backspace, keys::Up,     keys::Down,
-                            keys::Home,   keys::End,       keys::PageUp, keys::PageDown,
-                            keys::Left,   keys::Right,     keys::Insert, keys::Tab,
-                            ' '};
+  const KeyCode beyond[] = {keys::Backspace, keys::Up,     keys::Down,     keys::Home,
+                            keys::End,       keys::PageUp, keys::PageDown, keys::Left,
+                            keys::Right,     keys::Insert, keys::Tab,      ' '};
   known.insert(known.end(), std::begin(beyond), std::end(beyond));
   for (char c : std::string("0123456789.eabcdef")) known.push_back(static_cast<KeyCode>(c));
   for (KeyCode code : known) {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/operation_table.h"
+#include "engine/key_table.h"
 #include "screen/click_map.h"
 #include "screen/layout.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/control_keys.h"
+#include "engine/key_table.h"
 #include "engine/keystroke_programs.h"
 #include "engine/main_loop.h"
 #include "screen/help_window.h"
@@ -177,7 +177,7 @@ TEST_F(HelpWindowTest, EveryPageShowsWholeInsideTheFrameAndSaysWhichItIs) {
         "VELMOR.PRG", "  0: (empty)", "The trail (Ctrl-t)", "VELMOR.TRL.old"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
-  // Every key of the control-key table, and Esc, on a line of the list with what it does.
+  // Every key the key table lists for help, Esc last, on a line of the list with what it does.
   for (const HelpKey& key : help_keys()) {
     std::string name = "  " + std::string(key.name);
     if (key.name == "?") name = " or ?";

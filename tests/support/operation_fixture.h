@@ -45,9 +45,9 @@ struct Outcome {
 // Runs fn on op as the dispatcher runs fn's first table row: its description and stack move
 // first, the repaints after.
 inline void run_case(Calculator& calc, Operation& op, OperationFn fn) {
-  for (const OperationEntry& e : OperationTable) {
-    if (e.run == fn) {
-      run_entry(calc, op, e);
+  for (const KeyRow& row : KeyTable) {
+    if (row.operation == fn) {
+      run_entry(calc, op, row);
       return;
     }
   }
