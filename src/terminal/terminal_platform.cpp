@@ -28,6 +28,7 @@
 
 #include "files/file_io.h"
 #include "keys/key_strings.h"
+#include "keys/terminal_description.h"
 #include "keys/terminfo_strings.h"
 #include "platform/printable_text.h"
 #include "terminal/terminal_display.h"
@@ -510,6 +511,13 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   if (term == nullptr || *term == '\0') {
     disarm_terminal_restore();
     *error = "the terminal type is not set (TERM)";
+    return nullptr;
+  }
+  // Curses reads a damaged description past its end and crashes: it is checked first.
+  if (std::string damage = damaged_terminal_description(term, DescriptionPlaces::of_environment());
+      !damage.empty()) {
+    disarm_terminal_restore();
+    *error = std::move(damage);
     return nullptr;
   }
   use_tioctl(TRUE);

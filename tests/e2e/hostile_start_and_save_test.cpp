@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,49 @@ TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminal
       EXPECT_EQ(err, first + "\n");
     }
     EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos) << "it drew on the terminal";
+    EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
+  }
+}
+
+// Curses would read past the end of a damaged description and crash: the start refuses it
+// before curses is given it, with one line, and the terminal is never written to.
+TEST_F(HostileStartAndSaveTest, ADamagedTerminalDescriptionIsRefusedBeforeCursesReadsIt) {
+  std::ifstream in("/lib/terminfo/x/xterm-256color", std::ios::binary);
+  const std::string sound((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(sound.size(), 1000u) << "xterm-256color (ncurses-base) is not installed";
+  const struct {
+    const char* shape;
+    std::string bytes;
+    const char* said;
+  } cases[] = {
+      {"header cut", sound.substr(0, 8), "its header is cut short"},
+      {"tables cut", sound.substr(0, 600), "its sizes reach past the end of the file"},
+      {"extended part cut", sound.substr(0, sound.size() - 30),
+       "its extended part reaches past the end of the file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    TempFolder own;
+    std::filesystem::create_directories(own.file(".terminfo/x"));
+    own.write(".terminfo/x/xterm-256color", c.bytes);
+    TerminalOptions o = options();
+    o.working_dir = own.path();
+    o.extra_env.push_back("TERMINFO=" + own.file(".terminfo"));
+    o.separate_stderr = true;
+    TerminalSession session(o);
+    ASSERT_TRUE(session.started()) << session.start_error();
+    const auto status = session.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << session.dump_screen();
+    EXPECT_TRUE(status->exited && status->code == 2)
+        << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+    const std::string& err = session.stderr_text();
+    const std::string first = err.substr(0, err.find('\n'));
+    EXPECT_EQ(first, "velmor: the description of the terminal type 'xterm-256color' in " +
+                         own.file(".terminfo") + "/x/xterm-256color is damaged: " + c.said);
+    if (!Sanitized) {
+      EXPECT_EQ(err, first + "\n");
+    }
+    EXPECT_EQ(session.output(), "") << "it wrote to the terminal";
     EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
   }
 }
