@@ -123,7 +123,8 @@ void open_trail(Calculator& calc) {
     lines.push_back({trail_line_text(trail[i]), trail[i].has_value});
   const auto copy = [&calc](std::size_t i) {
     return calc.platform.copy_to_clipboard(
-        clipboard_text(calc.active(calc.trail[i].value), calc.settings.number_format));
+               clipboard_text(calc.active(calc.trail[i].value), calc.settings.number_format)) !=
+           CopyOutcome::NoClipboard;
   };
   const std::optional<std::size_t> chosen = show_trail(dialog_view(calc), lines, copy);
   // A copy: the recall's own line may take the slot of the line it came from.

@@ -68,6 +68,7 @@ std::optional<int> choose_or_cancel(const DialogView& view,
         break;
       }
       case InputEvent::Kind::Paste:
+      case InputEvent::Kind::MiddleClick:
         break;
       case InputEvent::Kind::Key:
         switch (input.key) {

@@ -121,6 +121,7 @@ std::optional<std::size_t> show_trail(const DialogView& view,
       }
       case InputEvent::Kind::Wheel:  // a move, taken above
       case InputEvent::Kind::Paste:
+      case InputEvent::Kind::MiddleClick:
         break;
       case InputEvent::Kind::Key:
         switch (input.key) {
