@@ -114,9 +114,12 @@ TEST_F(ClipboardTools, AFailingToolGivesWayToTheNext) {
 
 // The tool gets the text and three descriptors, the default signal mask and dispositions.
 TEST_F(ClipboardTools, AToolGetsNothingOfTheCalculatorButTheText) {
+  // Built-ins only: the shell blocks every signal for a moment while it starts a command.
   tool("xclip", "for fd in 3 4 5 6 7 8 9; do [ -e /proc/$$/fd/$fd ] && echo fd $fd; done > " +
-                    file("seen") + "; grep -E '^Sig(Blk|Ign)' /proc/$$/status >> " + file("seen") +
-                    "; cat > /dev/null");
+                    file("seen") +
+                    "; while read -r name value; do case $name in Sig*) echo $name $value;; "
+                    "esac; done < /proc/$$/status >> " +
+                    file("seen") + "; cat > /dev/null");
   const int open_fd = open("/dev/null", O_RDONLY);  // inherited by anything started carelessly
   ASSERT_GE(open_fd, 3);
   sigset_t usr1, before;
@@ -134,8 +137,8 @@ TEST_F(ClipboardTools, AToolGetsNothingOfTheCalculatorButTheText) {
   close(open_fd);
   const std::string seen = contents("seen");
   EXPECT_EQ(seen.find("fd "), std::string::npos) << seen;
-  EXPECT_NE(seen.find("SigBlk:\t0000000000000000\n"), std::string::npos) << seen;
-  const std::size_t ignored = seen.find("SigIgn:\t");
+  EXPECT_NE(seen.find("SigBlk: 0000000000000000\n"), std::string::npos) << seen;
+  const std::size_t ignored = seen.find("SigIgn: ");
   ASSERT_NE(ignored, std::string::npos) << seen;
   const unsigned long long mask = std::stoull(seen.substr(ignored + 8, 16), nullptr, 16);
   EXPECT_EQ(mask & (1ULL << (SIGHUP - 1)), 0u) << seen;
@@ -143,10 +146,14 @@ TEST_F(ClipboardTools, AToolGetsNothingOfTheCalculatorButTheText) {
 
 TEST_F(ClipboardTools, TheStandInThatStaysBehindDoesNotHoldTheCopyUp) {
   // An owner that keeps running: the copy is taken once the text is written.
-  tool("xclip", "cat > " + file("text") + "; exec sleep 2");
+  tool("xclip", "echo $$ > " + file("pid") + "; cat > " + file("text") + "; exec sleep 30");
   DesktopClipboard clipboard(x_desktop());
   EXPECT_TRUE(clipboard.copy("9"));
   EXPECT_EQ(contents("text"), "9");
+  const pid_t owner = static_cast<pid_t>(std::stol(contents("pid")));
+  EXPECT_EQ(kill(owner, 0), 0) << "the copy waited for the owner to end";
+  kill(owner, SIGKILL);
+  clipboard.reap();
 }
 
 TEST_F(ClipboardTools, ThePrimarySelectionIsReadWithinTheLimit) {
