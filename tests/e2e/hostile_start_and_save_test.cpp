@@ -227,6 +227,38 @@ TEST_F(HostileStartAndSaveTest, ACommandThatCannotStartForWantOfDescriptorsIsThe
   ASSERT_TRUE(quit());
 }
 
+// What a start that is refused leaves: the first line on standard error and all the terminal
+// got. The run must end with status 2 and that one line of the program's own (a sanitizer's
+// report of what it suppressed may follow), the terminal's modes as they were.
+struct StartRefusal {
+  std::string line;
+  std::string output;
+};
+
+StartRefusal refused_at_start(TerminalOptions o) {
+  o.separate_stderr = true;
+  TerminalSession session(o);
+  if (!session.started()) {
+    ADD_FAILURE() << session.start_error();
+    return {};
+  }
+  const auto status = session.wait_for_exit();
+  if (!status) {
+    ADD_FAILURE() << session.dump_screen();
+    return {};
+  }
+  EXPECT_TRUE(status->exited && status->code == 2)
+      << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+  const std::string& err = session.stderr_text();
+  std::string first = err.substr(0, err.find('\n'));
+  EXPECT_EQ(err.find("\nvelmor:"), std::string::npos) << err;
+  if (!Sanitized) {
+    EXPECT_EQ(err, first + "\n");
+  }
+  EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
+  return {std::move(first), session.output()};
+}
+
 TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminalAlone) {
   const struct {
     const char* limit;
@@ -240,24 +272,10 @@ TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminal
     TempFolder own;
     TerminalOptions o = through_shell(options(), c.limit);
     o.working_dir = own.path();
-    o.separate_stderr = true;
-    TerminalSession session(o);
-    ASSERT_TRUE(session.started()) << session.start_error();
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << session.dump_screen();
-    EXPECT_TRUE(status->exited && status->code == 2)
-        << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
-    // One line of the program's own (a sanitizer's report of what it suppressed may follow).
-    const std::string& err = session.stderr_text();
-    const std::string first = err.substr(0, err.find('\n'));
-    EXPECT_EQ(first.rfind("velmor: ", 0), 0u) << err;
-    EXPECT_NE(first.find(c.said), std::string::npos) << err;
-    EXPECT_EQ(err.find("\nvelmor:"), std::string::npos) << err;
-    if (!Sanitized) {
-      EXPECT_EQ(err, first + "\n");
-    }
-    EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos) << "it drew on the terminal";
-    EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
+    const StartRefusal refusal = refused_at_start(o);
+    EXPECT_EQ(refusal.line.rfind("velmor: ", 0), 0u) << refusal.line;
+    EXPECT_NE(refusal.line.find(c.said), std::string::npos) << refusal.line;
+    EXPECT_EQ(refusal.output.find("\x1b[?1049h"), std::string::npos) << "it drew on the terminal";
   }
 }
 
@@ -285,22 +303,10 @@ TEST_F(HostileStartAndSaveTest, ADamagedTerminalDescriptionIsRefusedBeforeCurses
     TerminalOptions o = options();
     o.working_dir = own.path();
     o.extra_env.push_back("TERMINFO=" + own.file(".terminfo"));
-    o.separate_stderr = true;
-    TerminalSession session(o);
-    ASSERT_TRUE(session.started()) << session.start_error();
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << session.dump_screen();
-    EXPECT_TRUE(status->exited && status->code == 2)
-        << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
-    const std::string& err = session.stderr_text();
-    const std::string first = err.substr(0, err.find('\n'));
-    EXPECT_EQ(first, "velmor: the description of the terminal type 'xterm-256color' in " +
-                         own.file(".terminfo") + "/x/xterm-256color is damaged: " + c.said);
-    if (!Sanitized) {
-      EXPECT_EQ(err, first + "\n");
-    }
-    EXPECT_EQ(session.output(), "") << "it wrote to the terminal";
-    EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
+    const StartRefusal refusal = refused_at_start(o);
+    EXPECT_EQ(refusal.line, "velmor: the description of the terminal type 'xterm-256color' in " +
+                                own.file(".terminfo") + "/x/xterm-256color is damaged: " + c.said);
+    EXPECT_EQ(refusal.output, "") << "it wrote to the terminal";
   }
 }
 
