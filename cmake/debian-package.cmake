@@ -142,5 +142,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${summary}\n${description}")
 # The dependencies are read off the binary by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Copy and paste go through the desktop's own clipboard tool when one is on PATH; none is needed.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wl-clipboard, xclip | xsel")
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

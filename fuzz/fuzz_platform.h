@@ -22,7 +22,7 @@ class FuzzPlatform : public ScriptedPlatform {
   int run_shell(const std::string&) override { return shell_status; }
   void write_line(const std::string&) override {}
   // Kept by the scripted platform for the tests to read; a soak of a million keys would grow them.
-  bool copy_to_clipboard(const std::string&) override { return true; }
+  CopyOutcome copy_to_clipboard(const std::string&) override { return CopyOutcome::Taken; }
   void window_opened(WindowKind, const std::vector<std::string>&) override {}
   void present() override {}
 };

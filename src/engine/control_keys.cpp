@@ -60,16 +60,23 @@ void redo_key(Calculator& calc) {
   note_restored(calc, "Redo");
 }
 
-// X as the text that reads back the same, both parts of a complex one. A terminal with no way
-// to take a copy gets a tone, so that nothing is said to be copied that was not.
+// X as the text that reads back the same, both parts of a complex one. Only a copy a clipboard tool
+// took is said to be copied; one only sent to the terminal says so, and one that could not be sent
+// at all gets a tone.
 void copy_x(Calculator& calc) {
   const std::string text =
       copied_text(calc.stacks.entry(0), calc.settings.number_format, calc.run.imaginary_mode);
-  if (calc.platform.copy_to_clipboard(text)) {
-    draw_description(screen_view(calc), "Copied x       ");
-  } else {
-    calc.platform.sound(RefusalTone);
-    draw_description(screen_view(calc), "No clipboard   ");
+  switch (calc.platform.copy_to_clipboard(text)) {
+    case CopyOutcome::Taken:
+      draw_description(screen_view(calc), "Copied x       ");
+      break;
+    case CopyOutcome::SentToTerminal:
+      draw_description(screen_view(calc), "Sent x to term ");
+      break;
+    case CopyOutcome::NoClipboard:
+      calc.platform.sound(RefusalTone);
+      draw_description(screen_view(calc), "No clipboard   ");
+      break;
   }
 }
 

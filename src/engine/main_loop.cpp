@@ -149,6 +149,10 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
       return 0;
     case InputEvent::Kind::Wheel:
       return 0;
+    case InputEvent::Kind::MiddleClick:
+      // No way to read the selection from here: the terminal's own paste still works.
+      show_message(dialog_view(calc), "Shift+middle click pastes", MessageKind);
+      return 0;
     case InputEvent::Kind::Click:
       code = key_at(input.cell.row, input.cell.column);
       break;

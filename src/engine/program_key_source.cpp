@@ -99,6 +99,7 @@ bool ProgramKeySource::keep(const InputEvent& input, Reader reader) {
       if (reader == Reader::MainLoop) return true;
       break;
     case InputEvent::Kind::Paste:
+    case InputEvent::Kind::MiddleClick:
       break;
   }
   device_.sound(RefusalTone);

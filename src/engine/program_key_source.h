@@ -54,7 +54,7 @@ class ProgramKeySource final : public Platform {
   void release_terminal() override { device_.release_terminal(); }
   void window_opened(WindowKind kind, const std::vector<std::string>& lines) override;
   void window_closed() override { device_.window_closed(); }
-  bool copy_to_clipboard(const std::string& text) override {
+  CopyOutcome copy_to_clipboard(const std::string& text) override {
     return device_.copy_to_clipboard(text);
   }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override {

@@ -33,8 +33,8 @@ std::uint8_t screen_code(char32_t cp) {
   return 0;
 }
 
-// Pasted UTF-8 as screen codes: ASCII as it is, other characters as their CP437 code when
-// there is one; the rest, and bytes that are no character, are dropped.
+}  // namespace
+
 std::string cp437_text(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
@@ -54,6 +54,8 @@ std::string cp437_text(std::string_view utf8) {
   }
   return out;
 }
+
+namespace {
 
 // "<b;x;y" from an SGR mouse report: three decimal numbers.
 bool sgr_mouse_numbers(std::string_view text, int numbers[3]) {
@@ -426,6 +428,12 @@ std::optional<InputEvent> KeyDecoder::mouse(int button, int column, int row, boo
   if (which == 64 || which == 65) {
     if (release) return std::nullopt;
     return InputEvent::wheel_turn(which == 64 ? -1 : 1);
+  }
+  if (which == 1) {
+    // The middle button pastes the primary selection: a press and its release, anywhere.
+    if (!release) middle_pressed_ = true;
+    if (!release || !std::exchange(middle_pressed_, false)) return std::nullopt;
+    return InputEvent::middle_click();
   }
   if (which != 0) return std::nullopt;  // only the left button clicks
   const ScreenPosition at{row - 1, column - 1};

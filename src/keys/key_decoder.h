@@ -14,6 +14,10 @@
 
 namespace velmor {
 
+// Pasted UTF-8 as screen codes: ASCII as it is, other characters as their CP437 code when
+// there is one; the rest, and bytes that are no character, are dropped.
+std::string cp437_text(std::string_view utf8);
+
 // Decodes what a terminal sends for each keystroke, mouse report and bracketed paste. Bytes
 // may arrive in any split; input comes out in order. The terminal's own key strings are
 // matched first, then the alternate forms, then the xterm forms; a sequence that names nothing
@@ -142,6 +146,7 @@ class KeyDecoder {
   unsigned char string_utf8_lead_ = 0;
   // A press of the left button, waiting for its release on the same cell.
   std::optional<ScreenPosition> pressed_;
+  bool middle_pressed_ = false;  // a press of the middle button, waiting for its release
 };
 
 }  // namespace velmor

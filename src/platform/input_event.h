@@ -1,4 +1,4 @@
-// InputEvent: one input as the seam hands it over: a key, a click on a cell, a paste, a wheel turn.
+// InputEvent: one input as the seam hands it over: a key, a click, a paste, a wheel turn.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,7 +15,9 @@ struct ScreenPosition {
 };
 
 struct InputEvent {
-  enum class Kind : std::uint8_t { Key, Click, Paste, Wheel };
+  // MiddleClick: a middle click that brought no paste, as the platform could not read the
+  // primary selection (one it could read comes as a Paste).
+  enum class Kind : std::uint8_t { Key, Click, Paste, Wheel, MiddleClick };
 
   Kind kind = Kind::Key;
   KeyCode key = 0;        // Key: the key's code
@@ -35,6 +37,7 @@ struct InputEvent {
     return InputEvent{Kind::Paste, 0, {}, std::move(pasted)};
   }
   static InputEvent wheel_turn(int turn) { return InputEvent{Kind::Wheel, 0, {}, {}, turn}; }
+  static InputEvent middle_click() { return InputEvent{Kind::MiddleClick}; }
 
   bool is_key() const { return kind == Kind::Key; }
   bool is_key(KeyCode code) const { return kind == Kind::Key && key == code; }

@@ -16,6 +16,10 @@ namespace velmor {
 inline constexpr int RefusalTone = 1000;  // a key or a paste that cannot be taken
 inline constexpr int BurpTone = 6000;
 
+// What became of a copy: a clipboard tool of the desktop took it, it could only be sent to the
+// terminal (which may keep it or refuse it), or there was no way to send it at all.
+enum class CopyOutcome : std::uint8_t { Taken, SentToTerminal, NoClipboard };
+
 // What a window opened over the screen is: its text is told to the platform as it opens.
 enum class WindowKind : std::uint8_t { Message, Error, Menu };
 
@@ -97,10 +101,10 @@ class Platform {
   // The window told last by window_opened() has closed. Does not block.
   virtual void window_closed() {}
 
-  // Puts text on the terminal's clipboard. Does not block; may write to the terminal. Returns
-  // false when the terminal has no way to take it; true says it was sent, not that the
-  // terminal kept it.
-  virtual bool copy_to_clipboard(const std::string&) { return false; }
+  // Puts text (screen codes; the caller keeps it) on the desktop's clipboard through its own
+  // tool where one is reachable, else sends it to the terminal. Blocks for at most a second
+  // for each tool tried; may write to the terminal. Says which of the three came about.
+  virtual CopyOutcome copy_to_clipboard(const std::string&) { return CopyOutcome::NoClipboard; }
 
   // Reads a whole file of the current directory; nullopt when it cannot be read.
   // At most max_bytes are taken: a larger file is read only up to that size.

@@ -80,6 +80,7 @@ std::optional<int> run_list_window(const DialogView& view, const ListWindowShape
         break;
       }
       case InputEvent::Kind::Paste:
+      case InputEvent::Kind::MiddleClick:
         break;
     }
     bar_shown = true;

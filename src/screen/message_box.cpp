@@ -48,7 +48,8 @@ void show_message(const DialogView& view, std::string_view text, int kind) {
   InputEvent input;
   do {
     input = wait.next_input();
-  } while (input.kind == InputEvent::Kind::Paste || input.kind == InputEvent::Kind::Wheel);
+  } while (input.kind == InputEvent::Kind::Paste || input.kind == InputEvent::Kind::Wheel ||
+           input.kind == InputEvent::Kind::MiddleClick);
 
   screen.set_attrib(view.main_attrib);
   screen.restore(Box, covered);

@@ -28,10 +28,12 @@
 
 #include "files/file_io.h"
 #include "keys/key_strings.h"
+#include "keys/terminal_description.h"
 #include "keys/terminfo_strings.h"
 #include "platform/printable_text.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
+#include "tty/desktop_clipboard.h"
 #include "tty/terminal_clipboard.h"
 #include "tty/terminal_clock.h"
 #include "tty/terminal_input.h"
@@ -180,6 +182,7 @@ class TerminalPlatform final : public Platform {
     if (released_) return;
     take_signals();
     take_resize();  // also outside the full screen, so the wake-up is taken and kept for later
+    desktop_.reap();
     // Ending: nothing more is drawn, so a terminal that reads nothing cannot hold the exit up.
     if (in_shell_ || ending()) return;
     take_keyboard_protocol();
@@ -227,15 +230,19 @@ class TerminalPlatform final : public Platform {
       beep();
   }
 
-  bool copy_to_clipboard(const std::string& text) override {
-    if (!modes_.clipboard) return false;
+  // The desktop's own tool first: a terminal may refuse the copy it is sent (xterm does by
+  // default) or have no such form at all.
+  CopyOutcome copy_to_clipboard(const std::string& text) override {
+    const std::string utf8 = utf8_of_screen_text(text);
+    if (desktop_.copy(utf8)) return CopyOutcome::Taken;
+    if (!modes_.clipboard) return CopyOutcome::NoClipboard;
     const char* form = tigetstr("Ms");
-    const std::string encoded = base64(utf8_of_screen_text(text));
+    const std::string encoded = base64(utf8);
     char selection[] = "c";
     const char* filled = tiparm(form, selection, encoded.c_str());
-    if (filled == nullptr) return false;
+    if (filled == nullptr) return CopyOutcome::NoClipboard;
     write_bytes(filled);
-    return true;
+    return CopyOutcome::SentToTerminal;
   }
 
   void begin_shell() override {
@@ -432,6 +439,11 @@ class TerminalPlatform final : public Platform {
     if (input_.take_refusal()) sound(RefusalTone);
     if (ready_) return std::exchange(ready_, std::nullopt);
     while (auto input = input_.next()) {
+      if (input->kind == InputEvent::Kind::MiddleClick) {
+        if (in_shell_ || refused_behind_notice(*input)) continue;
+        if (auto pasted = middle_click_paste(*input)) return pasted;
+        continue;
+      }
       if (input->kind != InputEvent::Kind::Click) {
         if (refused_behind_notice(*input)) continue;
         return input;
@@ -442,6 +454,23 @@ class TerminalPlatform final : public Platform {
       return input;
     }
     return std::nullopt;
+  }
+
+  // A middle click pastes the primary selection, read through the desktop's tool, as a
+  // bracketed paste would, and a selection past the paste limit is refused as such a paste is.
+  // Without a tool the click goes on to say how the terminal's own paste is had.
+  std::optional<InputEvent> middle_click_paste(const InputEvent& click) {
+    PrimarySelection selection = desktop_.read_primary(KeyDecoder::MaxPasteBytes);
+    switch (selection.kind) {
+      case PrimarySelection::Kind::Text:
+        return InputEvent::paste(cp437_text(selection.text));
+      case PrimarySelection::Kind::TooLong:
+        sound(RefusalTone);
+        return std::nullopt;
+      case PrimarySelection::Kind::Unavailable:
+        break;
+    }
+    return click;
   }
 
   // While the too-small notice hides the calculator, what is typed would act unseen: only
@@ -469,6 +498,7 @@ class TerminalPlatform final : public Platform {
   termios saved_;
   termios raw_;
   TerminalModes modes_;
+  DesktopClipboard desktop_;  // its tools are looked for at the first copy or paste
   std::unique_ptr<ResizeSignal> resize_;
   TerminalInput input_;
   TextScreen screen_;
@@ -510,6 +540,13 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   if (term == nullptr || *term == '\0') {
     disarm_terminal_restore();
     *error = "the terminal type is not set (TERM)";
+    return nullptr;
+  }
+  // Curses reads a damaged description past its end and crashes: it is checked first.
+  if (std::string damage = damaged_terminal_description(term, DescriptionPlaces::of_environment());
+      !damage.empty()) {
+    disarm_terminal_restore();
+    *error = std::move(damage);
     return nullptr;
   }
   use_tioctl(TRUE);

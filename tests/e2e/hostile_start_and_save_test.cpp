@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -227,6 +229,38 @@ TEST_F(HostileStartAndSaveTest, ACommandThatCannotStartForWantOfDescriptorsIsThe
   ASSERT_TRUE(quit());
 }
 
+// What a start that is refused leaves: the first line on standard error and all the terminal
+// got. The run must end with status 2 and that one line of the program's own (a sanitizer's
+// report of what it suppressed may follow), the terminal's modes as they were.
+struct StartRefusal {
+  std::string line;
+  std::string output;
+};
+
+StartRefusal refused_at_start(TerminalOptions o) {
+  o.separate_stderr = true;
+  TerminalSession session(o);
+  if (!session.started()) {
+    ADD_FAILURE() << session.start_error();
+    return {};
+  }
+  const auto status = session.wait_for_exit();
+  if (!status) {
+    ADD_FAILURE() << session.dump_screen();
+    return {};
+  }
+  EXPECT_TRUE(status->exited && status->code == 2)
+      << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+  const std::string& err = session.stderr_text();
+  std::string first = err.substr(0, err.find('\n'));
+  EXPECT_EQ(err.find("\nvelmor:"), std::string::npos) << err;
+  if (!Sanitized) {
+    EXPECT_EQ(err, first + "\n");
+  }
+  EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
+  return {std::move(first), session.output()};
+}
+
 TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminalAlone) {
   const struct {
     const char* limit;
@@ -240,24 +274,41 @@ TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminal
     TempFolder own;
     TerminalOptions o = through_shell(options(), c.limit);
     o.working_dir = own.path();
-    o.separate_stderr = true;
-    TerminalSession session(o);
-    ASSERT_TRUE(session.started()) << session.start_error();
-    const auto status = session.wait_for_exit();
-    ASSERT_TRUE(status.has_value()) << session.dump_screen();
-    EXPECT_TRUE(status->exited && status->code == 2)
-        << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
-    // One line of the program's own (a sanitizer's report of what it suppressed may follow).
-    const std::string& err = session.stderr_text();
-    const std::string first = err.substr(0, err.find('\n'));
-    EXPECT_EQ(first.rfind("velmor: ", 0), 0u) << err;
-    EXPECT_NE(first.find(c.said), std::string::npos) << err;
-    EXPECT_EQ(err.find("\nvelmor:"), std::string::npos) << err;
-    if (!Sanitized) {
-      EXPECT_EQ(err, first + "\n");
-    }
-    EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos) << "it drew on the terminal";
-    EXPECT_EQ(termios_difference(session.initial_termios(), session.current_termios()), "");
+    const StartRefusal refusal = refused_at_start(o);
+    EXPECT_EQ(refusal.line.rfind("velmor: ", 0), 0u) << refusal.line;
+    EXPECT_NE(refusal.line.find(c.said), std::string::npos) << refusal.line;
+    EXPECT_EQ(refusal.output.find("\x1b[?1049h"), std::string::npos) << "it drew on the terminal";
+  }
+}
+
+// Curses would read past the end of a damaged description and crash: the start refuses it
+// before curses is given it, with one line, and the terminal is never written to.
+TEST_F(HostileStartAndSaveTest, ADamagedTerminalDescriptionIsRefusedBeforeCursesReadsIt) {
+  std::ifstream in("/lib/terminfo/x/xterm-256color", std::ios::binary);
+  const std::string sound((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(sound.size(), 1000u) << "xterm-256color (ncurses-base) is not installed";
+  const struct {
+    const char* shape;
+    std::string bytes;
+    const char* said;
+  } cases[] = {
+      {"header cut", sound.substr(0, 8), "its header is cut short"},
+      {"tables cut", sound.substr(0, 600), "its sizes reach past the end of the file"},
+      {"extended part cut", sound.substr(0, sound.size() - 30),
+       "its extended part reaches past the end of the file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    TempFolder own;
+    std::filesystem::create_directories(own.file(".terminfo/x"));
+    own.write(".terminfo/x/xterm-256color", c.bytes);
+    TerminalOptions o = options();
+    o.working_dir = own.path();
+    o.extra_env.push_back("TERMINFO=" + own.file(".terminfo"));
+    const StartRefusal refusal = refused_at_start(o);
+    EXPECT_EQ(refusal.line, "velmor: the description of the terminal type 'xterm-256color' in " +
+                                own.file(".terminfo") + "/x/xterm-256color is damaged: " + c.said);
+    EXPECT_EQ(refusal.output, "") << "it wrote to the terminal";
   }
 }
 

@@ -104,7 +104,8 @@ TEST_F(InputFeaturesTest, CtrlCPutsXOnTheClipboard) {
   EXPECT_TRUE(term->wait_until([&] { return !clipboard_writes(term->output()).empty(); }))
       << "no clipboard write in the output";
   EXPECT_EQ(clipboard_writes(term->output()), std::vector<std::string>{"2.5"});
-  EXPECT_TRUE(term->wait_for_text(17, 46, "Copied x       "));
+  // No clipboard tool is named here (no DISPLAY): the copy could only be sent to the terminal.
+  EXPECT_TRUE(term->wait_for_text(17, 46, "Sent x to term "));
   // Ctrl-C is a key here, not an interrupt: the calculator goes on.
   term->type("1+");
   EXPECT_TRUE(stack_line_shows(0, "3.5000"));

@@ -89,13 +89,40 @@ TEST_F(InputEventsTest, CtrlCCopiesTheShortestTextOfX) {
   EXPECT_EQ(X().re, 255);  // the key still went through the whole frame
 }
 
-TEST_F(InputEventsTest, CtrlCWithoutAClipboardSaysSo) {
-  platform.clipboard_works = false;
+// Only a copy a tool took is said to be copied; with no way at all, a tone too.
+TEST_F(InputEventsTest, CtrlCSaysWhereTheCopyWent) {
+  const struct {
+    CopyOutcome outcome;
+    const char* said;
+    std::vector<int> tones;
+  } cases[] = {
+      {CopyOutcome::Taken, "Copied x       ", {}},
+      {CopyOutcome::SentToTerminal, "Sent x to term ", {}},
+      {CopyOutcome::NoClipboard, "No clipboard   ", {RefusalTone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    start();
+    platform.tones.clear();
+    platform.copy_outcome = c.outcome;
+    type("2");
+    press(keys::CtrlC);
+    EXPECT_EQ(platform.tones, c.tones);
+    EXPECT_EQ(screen_text(17, 46, 15), c.said);
+    EXPECT_EQ(X().re, 2);  // the typed number is stored all the same
+  }
+}
+
+// A middle click the platform could not turn into a paste says how the terminal pastes.
+TEST_F(InputEventsTest, AMiddleClickWithNoWayToTheSelectionSaysHowToPaste) {
   type("2");
-  press(keys::CtrlC);
-  EXPECT_EQ(platform.tones, std::vector<int>{RefusalTone});
-  EXPECT_EQ(screen_text(17, 46, 15), "No clipboard   ");
-  EXPECT_EQ(X().re, 2);  // the typed number is stored all the same
+  platform.middle_click();
+  queue(keys::Enter);  // closes the message
+  EXPECT_EQ(handle_input(*calc, platform.wait_input()), 0);
+  EXPECT_EQ(platform.messages, std::vector<std::string>{"Shift+middle click pastes"});
+  EXPECT_EQ(platform.keys_left(), 0u);
+  press(keys::Enter);  // the number typed before goes on
+  EXPECT_EQ(X().re, 2);
 }
 
 TEST_F(InputEventsTest, MenuTakesClicksAndTheWheel) {

@@ -15,6 +15,7 @@ constexpr int Click = -2;
 constexpr int Paste = -3;
 constexpr int WheelUp = -4;
 constexpr int WheelDown = -5;
+constexpr int MiddleClick = -6;
 
 int code_of(const InputEvent& input) {
   switch (input.kind) {
@@ -26,6 +27,8 @@ int code_of(const InputEvent& input) {
       return Paste;
     case InputEvent::Kind::Wheel:
       return input.wheel < 0 ? WheelUp : WheelDown;
+    case InputEvent::Kind::MiddleClick:
+      return MiddleClick;
   }
   return 0;
 }
@@ -278,7 +281,9 @@ TEST(KeyDecoder, MouseReportsBecomeClicksAndWheelSteps) {
       {"click with ctrl held", "\x1b[<16;2;3M\x1b[<16;2;3m", {Click}, 2, 1},
       {"release elsewhere is no click", "\x1b[<0;11;6M\x1b[<0;12;6m", {}, 0, 0},
       {"release alone is no click", "\x1b[<0;11;6m", {}, 0, 0},
-      {"right and middle buttons", "\x1b[<2;4;4M\x1b[<2;4;4m\x1b[<1;4;4M\x1b[<1;4;4m", {}, 0, 0},
+      {"the right button clicks nothing", "\x1b[<2;4;4M\x1b[<2;4;4m", {}, 0, 0},
+      // The middle button pastes: its release may come anywhere, but only after its press.
+      {"middle click", "\x1b[<1;4;4M\x1b[<1;9;7m\x1b[<1;4;4m", {MiddleClick}, 0, 0},
       {"dragging reports nothing", "\x1b[<0;4;4M\x1b[<32;5;4M\x1b[<0;5;4m", {}, 0, 0},
       {"wheel", "\x1b[<64;9;9M\x1b[<65;9;9M\x1b[<65;9;9M", {WheelUp, WheelDown, WheelDown}, 0, 0},
       {"old-style click", x10_click, {Click}, 5, 10},

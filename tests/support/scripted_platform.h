@@ -31,6 +31,8 @@ class ScriptedPlatform : public Platform {
   void click(int row, int column);
   void paste(const std::string& text);
   void wheel(int turn) { script_.push_back(Event{false, InputEvent::wheel_turn(turn)}); }
+  // A middle click the device could not turn into a paste of the primary selection.
+  void middle_click() { script_.push_back(Event{false, InputEvent::middle_click()}); }
   std::size_t keys_left() const { return script_.size(); }
 
   // The fake clock: wall time in seconds and the hundredths counter.
@@ -46,7 +48,7 @@ class ScriptedPlatform : public Platform {
   std::vector<int> tones;
   std::vector<std::string> messages;  // the line of each message box opened, in turn
   std::vector<std::string> clipboard;
-  bool clipboard_works = true;  // false: a terminal with no way to take a copy
+  CopyOutcome copy_outcome = CopyOutcome::Taken;  // NoClipboard: no way to take a copy
   int presents = 0;
   int repaints = 0;
   std::map<std::string, std::string> files;
@@ -68,10 +70,9 @@ class ScriptedPlatform : public Platform {
   int run_shell(const std::string& command_line) override;
   void write_line(const std::string& text) override { lines_written.push_back(text); }
   void end_shell() override {}
-  bool copy_to_clipboard(const std::string& text) override {
-    if (!clipboard_works) return false;
-    clipboard.push_back(text);
-    return true;
+  CopyOutcome copy_to_clipboard(const std::string& text) override {
+    if (copy_outcome != CopyOutcome::NoClipboard) clipboard.push_back(text);
+    return copy_outcome;
   }
   void window_opened(WindowKind kind, const std::vector<std::string>& lines) override {
     if (kind != WindowKind::Menu && lines.size() >= 2) messages.push_back(lines[1]);
