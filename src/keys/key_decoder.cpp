@@ -33,6 +33,7 @@ enum class Reply : std::uint8_t { None, Begun, Whole };
 Reply query_reply(std::string_view in) {
   std::size_t i = 1;
   if (static_cast<unsigned char>(in[0]) != 0x9B) {
+    if (in[0] != '\x1b') return Reply::None;
     if (in.size() < 2) return Reply::Begun;
     if (in[1] != '[') return Reply::None;
     i = 2;
@@ -51,8 +52,8 @@ Reply query_reply(std::string_view in) {
   return Reply::Begun;
 }
 
-// A byte that no terminal string holds: a control character other than the BEL and ESC that
-// may end it (DEL and the C1 controls count: no reply sends them).
+// A byte that no terminal string holds: a C0 control other than the BEL and ESC that may end
+// it, or DEL (no reply sends one; typed, it is Backspace).
 bool foreign_to_string(unsigned char b) {
   return (b < 0x20 && b != 0x07 && b != 0x1B) || b == 0x7F;
 }
@@ -578,6 +579,7 @@ std::size_t KeyDecoder::take_string(std::string_view bytes, std::string* again) 
       end_string();
       return taken + 1;
     }
+    // So is a C1 control that is no part of a UTF-8 character.
     if (foreign_to_string(b) || (b >= 0x80 && b <= 0x9F && !continues_utf8)) {
       cut_string(again);
       return taken;
