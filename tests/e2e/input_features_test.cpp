@@ -96,15 +96,26 @@ TEST_F(InputFeaturesTest, PastedNumberIsTypedAndOtherTextChangesNothing) {
 // Asked of every terminal that may know it, though rxvt-unicode's description does not name
 // it; not of the Linux console and DEC's terminals, which do not.
 TEST_F(InputFeaturesTest, BracketedPasteIsAskedWhereTheDescriptionDoesNotNameIt) {
-  for (const std::string term_name : {"rxvt-unicode-256color", "vt100", "linux"}) {
-    SCOPED_TRACE(term_name);
+  const struct {
+    const char* term;
+    bool asked;
+  } terminals[] = {
+      {"rxvt-unicode-256color", true},
+      {"vt520", true},
+      {"vt100", false},
+      {"vt100-am", false},
+      {"vt220", false},
+      {"linux", false},
+      {"linux2.6", false},
+  };
+  for (const auto& t : terminals) {
+    SCOPED_TRACE(t.term);
     folder.write("VELMOR.INI", NoClock);
     TerminalOptions o = options();
-    o.extra_env.push_back("TERM=" + term_name);
+    o.extra_env.push_back(std::string("TERM=") + t.term);
     launch_with(o);
     ASSERT_TRUE(wait_for_main_screen());
-    const bool asked = term_name == "rxvt-unicode-256color";
-    if (asked) {
+    if (t.asked) {
       EXPECT_TRUE(term->wait_until([&] { return contains(term->output(), "\x1b[?2004h"); }))
           << "bracketed paste was not switched on";
       // As keys, "90s" would take a sine.
@@ -113,8 +124,8 @@ TEST_F(InputFeaturesTest, BracketedPasteIsAskedWhereTheDescriptionDoesNotNameIt)
       EXPECT_TRUE(stack_line_shows(0, "0"));
     }
     ASSERT_TRUE(quit());
-    EXPECT_EQ(contains(term->output(), "\x1b[?2004h"), asked);
-    if (asked) {
+    EXPECT_EQ(contains(term->output(), "\x1b[?2004h"), t.asked);
+    if (t.asked) {
       EXPECT_TRUE(switched_on_then_off(term->output(), "2004")) << "left on at exit";
     }
   }
