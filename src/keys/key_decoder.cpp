@@ -25,6 +25,39 @@ bool string_introducer(unsigned char b) {
 
 bool final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
+// How far held bytes are a reply to one of the program's own queries: the keyboard protocol's
+// flags ("CSI ? flags u"), a mode's state ("CSI ? mode ; state $ y") or the device attributes
+// ("CSI ? 62 ; 22 c"). Begun: they may still become one.
+enum class Reply : std::uint8_t { None, Begun, Whole };
+
+Reply query_reply(std::string_view in) {
+  std::size_t i = 1;
+  if (static_cast<unsigned char>(in[0]) != 0x9B) {
+    if (in[0] != '\x1b') return Reply::None;
+    if (in.size() < 2) return Reply::Begun;
+    if (in[1] != '[') return Reply::None;
+    i = 2;
+  }
+  if (in.size() == i) return Reply::Begun;
+  if (in[i] != '?') return Reply::None;
+  for (++i; i < in.size(); ++i) {
+    const char c = in[i];
+    if (i >= KeyDecoder::MaxSequenceBytes) return Reply::None;
+    if ((c >= '0' && c <= '9') || c == ';') continue;
+    if (c == 'u' || c == 'c') return Reply::Whole;
+    if (c != '$') return Reply::None;
+    if (i + 1 == in.size()) return Reply::Begun;
+    return in[i + 1] == 'y' ? Reply::Whole : Reply::None;
+  }
+  return Reply::Begun;
+}
+
+// A byte that no terminal string holds: a C0 control other than the BEL and ESC that may end
+// it, or DEL (no reply sends one; typed, it is Backspace).
+bool foreign_to_string(unsigned char b) {
+  return (b < 0x20 && b != 0x07 && b != 0x1B) || b == 0x7F;
+}
+
 // The screen code of a character, or 0 when the screen has none for it.
 std::uint8_t screen_code(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<std::uint8_t>(cp);
@@ -112,6 +145,21 @@ KeyDecoder::Parsed KeyDecoder::need_more() {
   return p;
 }
 
+// A begun sequence that a byte which cannot continue it cuts short: its introducer, "ESC [" or
+// "ESC O", was typed as Alt with that key, and the bytes after it are read again. An 8-bit
+// introducer is no key.
+KeyDecoder::Parsed KeyDecoder::interrupted(std::string_view in, std::size_t start) {
+  Parsed p;
+  p.step = Parsed::Step::Done;
+  p.length = start;
+  p.interrupted = true;
+  if (start == 2) {
+    p.key = key_of_byte(static_cast<unsigned char>(in[1]));
+    p.key->alt = true;
+  }
+  return p;
+}
+
 int KeyDecoder::silence_ms() const { return std::max(QuietSpellMs, setup_.escape_delay_ms); }
 
 int KeyDecoder::hold_ms() const {
@@ -169,10 +217,10 @@ void KeyDecoder::frame(bool complete) {
       continue;
     }
     if (mode_ == Mode::String) {
-      bool escape_again = false;
-      at += take_string(rest, &escape_again);
-      // An Escape that starts something else ended the string: it is read again as input.
-      if (escape_again) held_.insert(at, 1, '\x1b');
+      // A string cut short gives back the bytes that are to be read again as input.
+      std::string again;
+      at += take_string(rest, &again);
+      held_.insert(at, again);
       continue;
     }
     if (mode_ == Mode::Overlong) {
@@ -182,15 +230,18 @@ void KeyDecoder::frame(bool complete) {
     Parsed p = parse(rest, complete);
     if (p.step != Parsed::Step::Done) break;
     at += p.length;
-    if (p.key) {
-      KeyCode code = pc_key_code(*p.key);
-      if (code == 0) code = p.typed;  // a character outside ASCII that is no Alt key
-      if (code != 0) enqueue(InputEvent::of_key(code, p.typed));
-    }
+    if (p.key) enqueue_key(*p.key, p.typed);
+    if (p.refused) refused_ = true;
     if (p.event) enqueue(std::move(*p.event));
-    if (p.opens != Mode::Keys) begin(p.opens);
+    if (p.opens != Mode::Keys) begin(p);
   }
   held_.erase(0, at);
+}
+
+void KeyDecoder::enqueue_key(const TerminalKey& key, std::uint8_t typed) {
+  KeyCode code = pc_key_code(key);
+  if (code == 0) code = typed;  // a character outside ASCII that is no Alt key
+  if (code != 0) enqueue(InputEvent::of_key(code, typed));
 }
 
 KeyDecoder::Parsed KeyDecoder::parse(std::string_view in, bool complete) {
@@ -202,14 +253,19 @@ KeyDecoder::Parsed KeyDecoder::parse(std::string_view in, bool complete) {
     return p;
   };
   if (lead == Esc || (lead >= 0x80 && lead <= 0x9F)) {
-    // The terminal's own strings and the alternate forms come first.
-    const KeyStrings::Found found = setup_.strings.match(in);
-    if (found.match == KeyStrings::Match::Whole) {
-      Parsed p = done(found.length);
-      p.key = found.key;
-      return p;
+    // A reply to the program's own queries comes first, whatever key string shares its start;
+    // then the terminal's own strings and the alternate forms.
+    const Reply reply = query_reply(in);
+    if (reply == Reply::Begun && !complete) return need_more();
+    if (reply != Reply::Whole) {
+      const KeyStrings::Found found = setup_.strings.match(in);
+      if (found.match == KeyStrings::Match::Whole) {
+        Parsed p = done(found.length);
+        p.key = found.key;
+        return p;
+      }
+      if (found.match == KeyStrings::Match::Prefix && !complete) return need_more();
     }
-    if (found.match == KeyStrings::Match::Prefix && !complete) return need_more();
   }
   if (lead == Esc) return parse_escape(in, complete);
   if (lead >= 0x80 && lead <= 0x9F) {
@@ -219,7 +275,7 @@ KeyDecoder::Parsed KeyDecoder::parse(std::string_view in, bool complete) {
     if (lead == 0x8F) return parse_ss3(in, 1, complete);
     Parsed p = done(1);
     if (string_introducer(static_cast<unsigned char>(lead - 0x40))) p.opens = Mode::String;
-    return p;
+    return p;  // a string cut short gives back only its bytes: this introducer is no key
   }
   if (lead >= 0x80) return parse_character(in, complete);
   Parsed p = done(1);
@@ -243,7 +299,8 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view in, bool complete) 
     if (in.size() > 2 && (in[2] == '[' || in[2] == 'O')) {
       Parsed inner = parse(in.substr(1), complete);
       if (inner.step == Parsed::Step::NeedMore) return inner;
-      if (inner.step == Parsed::Step::Done && !inner.event && inner.opens == Mode::Keys) {
+      if (inner.step == Parsed::Step::Done && !inner.event && inner.opens == Mode::Keys &&
+          !inner.interrupted) {
         inner.length += 1;
         if (inner.key) inner.key->alt = true;
         return inner;
@@ -266,6 +323,8 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view in, bool complete) 
   if (string_introducer(second)) {
     p.length = 2;
     p.opens = Mode::String;
+    p.introducer = key_of_byte(second);
+    p.introducer->alt = true;
     return p;
   }
   if (second >= 0x80) {
@@ -282,7 +341,9 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view in, bool complete) 
       p.length = in.size();
       return p;
     }
-    p.length = 1 + length;
+    char32_t cp = 0;
+    // A byte that cannot continue the character is read again for itself.
+    p.length = read_utf8(in, 1, &cp) == length ? 1 + length : 2;
     return p;
   }
   p.length = 2;
@@ -318,8 +379,9 @@ KeyDecoder::Parsed KeyDecoder::parse_control_sequence(std::string_view in, std::
     return p;
   }
   if (in[start] == '[') {
-    // The Linux console's "ESC [ [" and one more byte: its own strings named it if it is a key.
+    // The Linux console's "ESC [ [" and a letter: its own strings named it if it is a key.
     if (in.size() < start + 2) return need(start + 2);
+    if (!final_byte(static_cast<unsigned char>(in[start + 1]))) return interrupted(in, start);
     p.length = start + 2;
     return p;
   }
@@ -338,10 +400,8 @@ KeyDecoder::Parsed KeyDecoder::parse_control_sequence(std::string_view in, std::
       }
       continue;
     }
-    // A control byte or one from 0x80 up cuts the sequence short: it is dropped, and the byte
-    // counts for itself.
-    p.length = i;
-    return p;
+    // A control byte or one from 0x80 up cuts the sequence short.
+    return interrupted(in, start);
   }
   return need(in.size());
 }
@@ -357,6 +417,10 @@ KeyDecoder::Parsed KeyDecoder::finish_control_sequence(std::string_view body, ch
   } else if (final == 'u' && body.size() >= 2 && body[0] == '?' &&
              body.find_first_not_of("0123456789", 1) == std::string_view::npos) {
     keyboard_protocol_reply_ = true;
+  } else if (final == 'y' && body.substr(0, 6) == "?1036;" && body.back() == '$') {
+    // The state of the mode that sends Escape before an Alt key: 1 set, 3 set for good.
+    const std::string_view state = body.substr(6, body.size() - 7);
+    alt_sends_escape_ = state == "1" || state == "3";
   } else if ((final == 'M' || final == 'm') && sgr_mouse_numbers(body, numbers)) {
     p.event = mouse(numbers[0], numbers[1], numbers[2], final == 'm');
   } else if (!oversized_parameters(body)) {
@@ -377,9 +441,12 @@ KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view in, std::size_t start,
       p.key = key_of_ss3(in.substr(start, i - start), static_cast<char>(b));
       return p;
     }
-    if (((b >= '0' && b <= '9') || b == ';') && i - start < MaxModifierBytes) continue;
-    p.length = i;  // no SS3 form: dropped, and the byte counts for itself
-    return p;
+    if ((b >= '0' && b <= '9') || b == ';') {
+      if (i - start < MaxModifierBytes) continue;
+      p.length = i;  // no SS3 form: dropped, and the byte counts for itself
+      return p;
+    }
+    return interrupted(in, start);
   }
   if (!complete) return need_more();
   p.length = in.size();
@@ -387,7 +454,8 @@ KeyDecoder::Parsed KeyDecoder::parse_ss3(std::string_view in, std::size_t start,
 }
 
 // A character from 0x80 up. A terminal that sets the eighth bit for Meta sends U+00A0 to
-// U+00FF (in a one-byte locale the bytes themselves) for Alt with the key of the low 7 bits.
+// U+00FF (in a one-byte locale the bytes themselves) for Alt with the key of the low 7 bits;
+// one that has said it sends Escape for Alt sends them only for the characters.
 KeyDecoder::Parsed KeyDecoder::parse_character(std::string_view in, bool complete) {
   Parsed p;
   p.step = Parsed::Step::Done;
@@ -412,11 +480,13 @@ KeyDecoder::Parsed KeyDecoder::parse_character(std::string_view in, bool complet
     p.length = 1;
   }
   p.typed = screen_code(cp);
-  if (cp >= 0xA0 && cp <= 0xFF) {
+  if (cp >= 0xA0 && cp <= 0xFF && eighth_bit_is_alt()) {
     p.key = key_of_byte(static_cast<unsigned char>(cp - 0x80));
     p.key->alt = true;
   } else if (p.typed != 0) {
     p.key = character_key(static_cast<long>(cp));  // no key code: the character alone
+  } else {
+    p.refused = true;  // no key and no glyph: nothing here can take it
   }
   return p;
 }
@@ -447,9 +517,12 @@ std::optional<InputEvent> KeyDecoder::mouse(int button, int column, int row, boo
   return InputEvent::click(at);
 }
 
-void KeyDecoder::begin(Mode mode) {
-  mode_ = mode;
+void KeyDecoder::begin(const Parsed& opening) {
+  mode_ = opening.opens;
   stalled_ = false;
+  string_introducer_ = opening.introducer;
+  string_text_.clear();
+  string_replayable_ = mode_ == Mode::String;
   pasted_.clear();
   paste_tail_.clear();
   paste_overflow_ = false;
@@ -491,50 +564,82 @@ void KeyDecoder::end_paste(bool refused) {
   mode_ = Mode::Keys;
 }
 
-// Bytes of a terminal string: nothing of it is kept, it only has to be seen to end. Returns
-// the bytes taken; *escape_again is set when an Escape taken before them starts something else
-// instead of ST, so that it is read again.
-std::size_t KeyDecoder::take_string(std::string_view bytes, bool* escape_again) {
+// Bytes of a terminal string, up to its end. Returns the bytes taken; where a byte that no
+// string holds cuts it short, that byte is not taken and *again is what is to be read before
+// it: Alt with the introducer is queued, and the string's bytes come back as input.
+std::size_t KeyDecoder::take_string(std::string_view bytes, std::string* again) {
   std::size_t taken = 0;
   while (taken < bytes.size() && mode_ == Mode::String) {
     const auto b = static_cast<unsigned char>(bytes[taken]);
     if (string_escape_) {
-      end_string();
-      if (b == '\\') return taken + 1;  // ST
-      if (taken == 0)
-        *escape_again = true;
-      else
-        --taken;  // the Escape is the byte before
+      if (b == '\\') {  // ST
+        end_string();
+        return taken + 1;
+      }
+      // The Escape starts something else: it is read again, after the string's bytes.
+      cut_string(again);
+      *again += '\x1b';
       return taken;
     }
-    ++taken;
+    const bool continues_utf8 = b >= 0x80 && b <= 0xBF && string_utf8_left_ > 0;
     const bool utf8_st = b == 0x9C && string_utf8_left_ == 1 && string_utf8_lead_ == 0xC2;
     if (b == 0x07 || utf8_st || (b == 0x9C && string_utf8_left_ == 0)) {  // BEL, or ST as C1
       end_string();
+      return taken + 1;
+    }
+    // So is a C1 control that is no part of a UTF-8 character.
+    if (foreign_to_string(b) || (b >= 0x80 && b <= 0x9F && !continues_utf8)) {
+      cut_string(again);
       return taken;
     }
+    ++taken;
     if (b == Esc) {
       string_escape_ = true;
       continue;
     }
-    const std::size_t length = utf8_length_of_lead(b);
-    if (b >= 0xC0 && length > 1) {
-      string_utf8_lead_ = b;
-      string_utf8_left_ = length - 1;
-    } else if (b >= 0x80 && string_utf8_left_ > 0) {
-      --string_utf8_left_;
-    } else {
-      string_utf8_left_ = 0;
-    }
-    ++string_bytes_;
+    keep_string_byte(b);
   }
   return taken;
+}
+
+void KeyDecoder::keep_string_byte(unsigned char b) {
+  const std::size_t length = utf8_length_of_lead(b);
+  if (b >= 0xC0 && length > 1) {
+    string_utf8_lead_ = b;
+    string_utf8_left_ = length - 1;
+  } else if (b >= 0x80 && string_utf8_left_ > 0) {
+    --string_utf8_left_;
+  } else {
+    string_utf8_left_ = 0;
+  }
+  ++string_bytes_;
+  if (!string_replayable_) return;
+  if (string_bytes_ > MaxStringBytes) {
+    // Longer than any reply, but no keys either: what is kept is let go.
+    string_replayable_ = false;
+    std::string().swap(string_text_);
+    return;
+  }
+  string_text_ += static_cast<char>(b);
+}
+
+// A control character has cut the string short. While it may have been typed, it was: Alt
+// with its introducer is the key, and its bytes are read again. One that a silence stalled,
+// or that grew past any reply, is dropped.
+void KeyDecoder::cut_string(std::string* again) {
+  if (string_replayable_) {
+    if (string_introducer_) enqueue_key(*string_introducer_, 0);
+    *again = std::move(string_text_);
+  }
+  end_string();
 }
 
 void KeyDecoder::end_string() {
   mode_ = Mode::Keys;
   stalled_ = false;
   string_escape_ = false;
+  string_replayable_ = false;
+  std::string().swap(string_text_);
 }
 
 // The rest of an overlong control sequence, up to its final byte; a control byte, or one from
@@ -566,10 +671,14 @@ void KeyDecoder::force() {
     return;
   }
   if (!stalled_) {
-    if (mode_ == Mode::String && string_bytes_ > MaxStringBytes)
+    if (mode_ == Mode::String && string_bytes_ > MaxStringBytes) {
       end_string();  // no reply is this long: the pause ends it
-    else
+    } else {
       stalled_ = true;
+      // What a silence ended was no typing: a string is dropped, never read again as keys.
+      string_replayable_ = false;
+      std::string().swap(string_text_);
+    }
     return;
   }
   if (pending_.empty()) return;  // stalled, and no key has come since

@@ -19,9 +19,11 @@ namespace velmor {
 std::string cp437_text(std::string_view utf8);
 
 // Decodes what a terminal sends for each keystroke, mouse report and bracketed paste. Bytes
-// may arrive in any split; input comes out in order. The terminal's own key strings are
-// matched first, then the alternate forms, then the xterm forms; a sequence that names nothing
-// is dropped whole, never split into keys.
+// may arrive in any split; input comes out in order. A reply to the program's own queries is
+// recognised first, then the terminal's own key strings, then the alternate forms, then the
+// xterm forms; a whole sequence that names nothing is dropped whole, never split into keys. A
+// begun sequence that a control character, or a byte that cannot continue it, cuts short was
+// typed: it is read again as Alt with its introducer ("ESC [" is Alt-[), then those bytes.
 //
 // Time decides only a lone Escape: it cannot be told from the start of a longer sequence until
 // escape_delay_ms has passed with nothing more. A sequence that has begun waits for its end as
@@ -30,10 +32,18 @@ std::string cp437_text(std::string_view utf8);
 //
 // Terminal strings (OSC, DCS, SOS, PM, APC: colour and capability replies) and pastes are
 // open until their end: a string ends at ST or BEL, a paste at its end marker. None of their
-// bytes are keys, however slowly they come. One that has been quiet for QuietSpellMs is
-// stalled: a read that brings more than one key is still its text, but a read of one key on
-// its own, with nothing after it for the escape delay, ends it (a paste so ended is refused
-// whole) and is a key. So a lost end marker costs the user nothing but a tone.
+// bytes are keys, however slowly they come. A string is one only when it is whole, as every
+// reply is: another control character in it (a line end, an Escape that is no ST) shows that
+// Alt with its introducer was typed, and it is read again as that key and the bytes after it.
+// One that has been quiet for QuietSpellMs is stalled: a read that brings more than one key is
+// still its text, but a read of one key on its own, with nothing after it for the escape
+// delay, ends it (a paste so ended is refused whole, a string dropped) and is a key. So a lost
+// end marker costs the user nothing but a tone.
+//
+// U+00A0 to U+00FF in UTF-8 are Alt with the key of their low 7 bits, which is what a terminal
+// that sets the eighth bit for Alt sends, until the terminal confirms that it sends Escape
+// before an Alt key (its reply to the query for private mode 1036 says set): from then on they
+// are characters. In a one-byte locale the eighth bit is always Alt.
 class KeyDecoder {
  public:
   static constexpr int EscapeDelayMs = 25;
@@ -82,13 +92,16 @@ class KeyDecoder {
   // introducer alone, "ESC [", is Alt with its key), an open paste or string becomes stalled,
   // and a key read alone after a stall ends it.
   void force();
-  // True once after any input was refused (a paste refused, input beyond the queue's bound):
-  // the owner sounds a tone.
+  // True once after any input was refused (a paste refused, input beyond the queue's bound, a
+  // character the calculator has no code for): the owner sounds a tone.
   bool take_refusal() { return std::exchange(refused_, false); }
 
   // True once the terminal has answered the keyboard protocol query ("\x1b[?flags u"): it can
   // report Escape, Alt and Ctrl keys unambiguously.
   bool keyboard_protocol_reply() const { return keyboard_protocol_reply_; }
+  // True once the terminal has said that it sends Escape before an Alt key: its reply to the
+  // query for private mode 1036 ("\x1b[?1036;1$y", or 3 for set for good).
+  bool alt_sends_escape() const { return alt_sends_escape_; }
 
  private:
   // The frames that stay open over many bytes.
@@ -104,9 +117,13 @@ class KeyDecoder {
     std::uint8_t typed = 0;           // with the key: a character outside ASCII as a screen code
     std::optional<InputEvent> event;  // or another input: a click, a wheel turn
     Mode opens = Mode::Keys;          // or the start of a paste, a string, an overlong sequence
+    std::optional<TerminalKey> introducer;  // with a string: Alt with its introducer, if cut
+    bool interrupted = false;               // a begun sequence cut short: its introducer alone
+    bool refused = false;                   // a character the calculator has no code for
   };
 
   static Parsed need_more();
+  static Parsed interrupted(std::string_view in, std::size_t start);
   bool open() const { return mode_ == Mode::Paste || mode_ == Mode::String; }
   int silence_ms() const;
   void frame(bool complete);
@@ -116,11 +133,15 @@ class KeyDecoder {
   Parsed parse_ss3(std::string_view in, std::size_t start, bool complete);
   Parsed parse_character(std::string_view in, bool complete);
   Parsed finish_control_sequence(std::string_view body, char final_byte, std::size_t length);
+  bool eighth_bit_is_alt() const { return !setup_.utf8 || !alt_sends_escape_; }
   std::optional<InputEvent> mouse(int button, int column, int row, bool release);
-  void begin(Mode mode);
+  void begin(const Parsed& opening);
+  void enqueue_key(const TerminalKey& key, std::uint8_t typed);
   std::size_t take_pasted(std::string_view bytes);
   void end_paste(bool refused);
-  std::size_t take_string(std::string_view bytes, bool* escape_again);
+  std::size_t take_string(std::string_view bytes, std::string* again);
+  void keep_string_byte(unsigned char b);
+  void cut_string(std::string* again);
   void end_string();
   std::size_t skip_overlong(std::string_view bytes);
   bool ends_open(std::string_view bytes) const;
@@ -132,6 +153,7 @@ class KeyDecoder {
   std::size_t queued_paste_bytes_ = 0;
   bool refused_ = false;
   bool keyboard_protocol_reply_ = false;
+  bool alt_sends_escape_ = false;
   Mode mode_ = Mode::Keys;
   std::string held_;  // bytes of a frame begun and not yet whole
   // The open paste or string.
@@ -141,6 +163,11 @@ class KeyDecoder {
   bool paste_overflow_ = false;
   std::string paste_tail_;  // its last bytes, to spot the end marker
   std::size_t string_bytes_ = 0;
+  // While the string may still prove typed (neither stalled nor longer than a reply): Alt with
+  // its introducer, if it has one, and its bytes so far, read again should it be cut.
+  std::optional<TerminalKey> string_introducer_;
+  std::string string_text_;
+  bool string_replayable_ = false;
   bool string_escape_ = false;        // the string's last byte was an Escape: ST may follow
   std::size_t string_utf8_left_ = 0;  // continuation bytes still due in the string's UTF-8
   unsigned char string_utf8_lead_ = 0;

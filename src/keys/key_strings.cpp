@@ -20,6 +20,26 @@ TerminalKey with(TerminalKey k, long modifier) {
 
 std::optional<TerminalKey> no_key() { return std::nullopt; }
 
+// The VT100 and VT220 keypad in application mode: the keypad's keys, whatever other key a
+// description names with these strings (vt100 gives its keypad's 4 to 8 and "," as kf5-kf10).
+std::vector<KeyStrings::Entry> application_keypad_forms() {
+  std::vector<KeyStrings::Entry> table = {
+      {"\x1bOM", named_key(NamedKey::Enter)}, {"\x1bOj", character_key('*')},
+      {"\x1bOk", character_key('+')},         {"\x1bOl", character_key(',')},
+      {"\x1bOm", character_key('-')},         {"\x1bOn", character_key('.')},
+      {"\x1bOo", character_key('/')},         {"\x1bOX", character_key('=')},
+  };
+  for (char digit = '0'; digit <= '9'; ++digit)
+    table.push_back(
+        {std::string("\x1bO") + static_cast<char>('p' + (digit - '0')), character_key(digit)});
+  return table;
+}
+
+const std::vector<KeyStrings::Entry>& application_keypad() {
+  static const std::vector<KeyStrings::Entry> table = application_keypad_forms();
+  return table;
+}
+
 std::vector<KeyStrings::Entry> alternate_forms() {
   std::vector<KeyStrings::Entry> table = {
       // The Linux console's F1 to F5.
@@ -37,23 +57,13 @@ std::vector<KeyStrings::Entry> alternate_forms() {
       {"\x1b[b", named_key(NamedKey::Down, true)},
       {"\x1b[c", named_key(NamedKey::Right, true)},
       {"\x1b[d", named_key(NamedKey::Left, true)},
-      // The VT100 and VT220 keypad in application mode.
-      {"\x1bOM", named_key(NamedKey::Enter)},
-      {"\x1bOj", character_key('*')},
-      {"\x1bOk", character_key('+')},
-      {"\x1bOl", character_key(',')},
-      {"\x1bOm", character_key('-')},
-      {"\x1bOn", character_key('.')},
-      {"\x1bOo", character_key('/')},
-      {"\x1bOX", character_key('=')},
       // The keypad's middle key without Num Lock: no key here.
       {"\x1b[E", no_key()},
       {"\x1b[G", no_key()},
       {"\x1bOE", no_key()},
   };
-  for (char digit = '0'; digit <= '9'; ++digit)
-    table.push_back(
-        {std::string("\x1bO") + static_cast<char>('p' + (digit - '0')), character_key(digit)});
+  const std::vector<KeyStrings::Entry>& keypad = application_keypad();
+  table.insert(table.end(), keypad.begin(), keypad.end());
   return table;
 }
 
@@ -66,11 +76,20 @@ const std::vector<KeyStrings::Entry>& alternates() {
 struct Capability {
   std::string name;
   std::optional<TerminalKey> key;
-  bool keypad = false;  // one of the keypad's corners or its middle
+  KeyStrings::Naming naming = KeyStrings::Naming::Key;
 };
 
 std::vector<Capability> key_capabilities() {
-  std::vector<Capability> caps;
+  using Naming = KeyStrings::Naming;
+  // The keypad's operator keys and Num Lock by their labels, first: the description knows
+  // where its terminal puts them (putty's + sends the VT100's "," form, its Num Lock the
+  // "ESC O P" of F1). Its digits are the application forms; its middle key is no key.
+  std::vector<Capability> caps = {
+      {"kpADD", character_key('+'), Naming::Label}, {"kpSUB", character_key('-'), Naming::Label},
+      {"kpMUL", character_key('*'), Naming::Label}, {"kpDIV", character_key('/'), Naming::Label},
+      {"kpDOT", character_key('.'), Naming::Label}, {"kpCMA", character_key(','), Naming::Label},
+      {"kpNUM", no_key(), Naming::Label},
+  };
   for (int n = 1; n <= 63; ++n) caps.push_back({"kf" + std::to_string(n), function_key(n)});
   const struct {
     const char* name;
@@ -82,11 +101,11 @@ std::vector<Capability> key_capabilities() {
   for (const auto& p : plain) caps.push_back({p.name, named_key(p.key)});
   caps.push_back({"kcbt", named_key(NamedKey::Tab, true)});
   // The keypad's corners and middle as their labels with Num Lock; the middle is no key.
-  caps.push_back({"ka1", character_key('7'), true});
-  caps.push_back({"ka3", character_key('9'), true});
-  caps.push_back({"kb2", no_key(), true});
-  caps.push_back({"kc1", character_key('1'), true});
-  caps.push_back({"kc3", character_key('3'), true});
+  caps.push_back({"ka1", character_key('7'), Naming::Corner});
+  caps.push_back({"ka3", character_key('9'), Naming::Corner});
+  caps.push_back({"kb2", no_key(), Naming::Corner});
+  caps.push_back({"kc1", character_key('1'), Naming::Corner});
+  caps.push_back({"kc3", character_key('3'), Naming::Corner});
   // The modified editing and cursor keys: the name alone is Shift, a digit after it the
   // modifier parameter (3 Alt, 5 Ctrl, and so on).
   const struct {
@@ -135,24 +154,32 @@ KeyStrings::Found find(const std::vector<KeyStrings::Entry>& entries, std::strin
 }  // namespace
 
 KeyStrings KeyStrings::of_terminal() {
+  return of_description([](const std::string& name) { return terminfo_string(name.c_str()); });
+}
+
+KeyStrings KeyStrings::of_description(
+    const std::function<std::string(const std::string&)>& string_of) {
   KeyStrings strings;
-  for (const Capability& c : key_capabilities())
-    strings.add(terminfo_string(c.name.c_str()), c.key, c.keypad);
+  for (const Capability& c : key_capabilities()) strings.add(string_of(c.name), c.key, c.naming);
   return strings;
 }
 
-void KeyStrings::add(std::string bytes, const std::optional<TerminalKey>& key, bool keypad) {
+void KeyStrings::add(std::string bytes, const std::optional<TerminalKey>& key, Naming naming) {
   if (!usable_key_string(bytes)) return;
   for (const Entry& e : own_)
     if (e.bytes == bytes) return;  // the first capability to name these bytes holds
   // The keypad's corners are named by where a PC has them; a VT100's are laid out otherwise,
-  // so where such a string is an application keypad form, that form names the key.
-  const Found alternate = find(alternates(), bytes);
-  if (keypad && alternate.match == Match::Whole && alternate.length == bytes.size()) {
-    own_.push_back({std::move(bytes), alternate.key});
-    return;
-  }
-  own_.push_back({std::move(bytes), key});
+  // so where such a string is one of the forms, that form names the key. An application
+  // keypad form is the keypad's key whatever other key names it.
+  const auto form_of = [&](const std::vector<Entry>& forms) -> const Entry* {
+    for (const Entry& e : forms)
+      if (e.bytes == bytes) return &e;
+    return nullptr;
+  };
+  const Entry* form = nullptr;
+  if (naming == Naming::Corner) form = form_of(alternates());
+  if (naming == Naming::Key) form = form_of(application_keypad());
+  own_.push_back({std::move(bytes), form != nullptr ? form->key : key});
 }
 
 KeyStrings::Found KeyStrings::match(std::string_view held) const {

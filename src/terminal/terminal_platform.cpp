@@ -19,6 +19,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #ifndef _XOPEN_SOURCE_EXTENDED
@@ -56,14 +57,27 @@ struct TerminalModes {
   std::string restore_tail;  // attributes, cursor and screen, for the emergency restore
 };
 
-// Asks whether the terminal can report keys unambiguously; the device attributes query
-// after it is one every terminal answers, so a reply to the first comes before that answer.
-constexpr const char* KeyboardProtocolQuery = "\033[?u\033[c";
+// Asks whether the terminal sends Escape before an Alt key (private mode 1036: then U+00A0 to
+// U+00FF are characters, not Alt keys) and whether it can report keys unambiguously; the
+// device attributes query after them is one every terminal answers, so replies to the others
+// come before that answer.
+constexpr const char* TerminalQueries = "\033[?1036$p\033[?u\033[c";
 // Escape, and keys with Alt or Ctrl, as unambiguous sequences; and back to what was before.
 constexpr const char* KeyboardProtocolOn = "\033[>1u";
 constexpr const char* KeyboardProtocolOff = "\033[<u";
 
-TerminalModes terminal_modes() {
+// The Linux console and DEC's own terminals, and their variants (linux2.6, vt100-am, vt220-8bit,
+// but not vt520), know nothing of bracketed paste.
+bool lacks_bracketed_paste(std::string_view term) {
+  for (const std::string_view base : {"linux", "vt52", "vt100", "vt102", "vt220"}) {
+    if (term.substr(0, base.size()) != base) continue;
+    const std::string_view rest = term.substr(base.size());
+    if (rest.empty() || base == "linux" || rest[0] < '0' || rest[0] > '9') return true;
+  }
+  return false;
+}
+
+TerminalModes terminal_modes(std::string_view term) {
   TerminalModes modes;
   modes.restore_tail =
       terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup");
@@ -72,8 +86,16 @@ TerminalModes terminal_modes() {
     modes.on += "\033[?1000h\033[?1006h";
     modes.off += "\033[?1006l\033[?1000l";
   }
-  modes.on += terminfo_string("BE");
-  modes.off += terminfo_string("BD");
+  // Bracketed paste: asked of every terminal that may know it, not only where the description
+  // names it (rxvt-unicode's does not); one that does not simply ignores the request.
+  std::string paste_on = terminfo_string("BE");
+  std::string paste_off = terminfo_string("BD");
+  if (paste_on.empty() && !lacks_bracketed_paste(term)) {
+    paste_on = "\033[?2004h";
+    paste_off = "\033[?2004l";
+  }
+  modes.on += paste_on;
+  modes.off += paste_off;
   // Alt and Meta keys sent as Escape and the key, not with the eighth bit set, which is
   // xterm's own default; the terminal's own settings are saved first and put back after.
   if (tigetflag("km") > 0 || tigetflag("XT") > 0) {
@@ -164,7 +186,7 @@ class TerminalPlatform final : public Platform {
         display_(terminal_size().rows, terminal_size().columns, OutputFd),
         smcup_bytes_(terminfo_string("smcup")) {
     write_bytes(modes_.on);
-    write_bytes(KeyboardProtocolQuery);
+    write_bytes(TerminalQueries);
   }
 
   ~TerminalPlatform() override {
@@ -572,7 +594,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
     *error = "the terminal type '" + printable_text(term) + "' cannot place the cursor";
     return nullptr;
   }
-  TerminalModes modes = terminal_modes();
+  TerminalModes modes = terminal_modes(term);
   set_terminal_restore_bytes(modes.off + modes.restore_tail);
 
   const termios raw = raw_mode_of(saved);

@@ -39,7 +39,7 @@ TEST_F(HostileInputTest, TerminalStringsAndOverlongSequencesAreDroppedWhole) {
       {"capability reply (DCS)", "\x1bP1+r436f=323536\x1b\\"},
       {"application program command", "\x1b_Gi=31;1+2D\x1b\\"},
       {"privacy message", "\x1b^1+2Dq\x1b\\"},
-      {"start of string", "\x1bX1+2\r\x1b\\"},
+      {"start of string", "\x1bX1+2=D\x1b\\"},
       {"overflowing control sequence parameter", "\x1b[66666666666666666665u"},
   };
   for (const auto& c : cases) {

@@ -93,6 +93,44 @@ TEST_F(InputFeaturesTest, PastedNumberIsTypedAndOtherTextChangesNothing) {
   EXPECT_TRUE(switched_on_then_off(term->output(), "2004")) << "bracketed paste left on at exit";
 }
 
+// Asked of every terminal that may know it, though rxvt-unicode's description does not name
+// it; not of the Linux console and DEC's terminals, which do not.
+TEST_F(InputFeaturesTest, BracketedPasteIsAskedWhereTheDescriptionDoesNotNameIt) {
+  const struct {
+    const char* term;
+    bool asked;
+  } terminals[] = {
+      {"rxvt-unicode-256color", true},
+      {"vt520", true},
+      {"vt100", false},
+      {"vt100-am", false},
+      {"vt220", false},
+      {"linux", false},
+      {"linux2.6", false},
+  };
+  for (const auto& t : terminals) {
+    SCOPED_TRACE(t.term);
+    folder.write("VELMOR.INI", NoClock);
+    TerminalOptions o = options();
+    o.extra_env.push_back(std::string("TERM=") + t.term);
+    launch_with(o);
+    ASSERT_TRUE(wait_for_main_screen());
+    if (t.asked) {
+      EXPECT_TRUE(term->wait_until([&] { return contains(term->output(), "\x1b[?2004h"); }))
+          << "bracketed paste was not switched on";
+      // As keys, "90s" would take a sine.
+      term->type(bracketed_paste("90s"));
+      EXPECT_TRUE(term->wait_for_text(17, 46, "Paste refused  "));
+      EXPECT_TRUE(stack_line_shows(0, "0"));
+    }
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(contains(term->output(), "\x1b[?2004h"), t.asked);
+    if (t.asked) {
+      EXPECT_TRUE(switched_on_then_off(term->output(), "2004")) << "left on at exit";
+    }
+  }
+}
+
 TEST_F(InputFeaturesTest, CtrlCPutsXOnTheClipboard) {
   launch(25, 80, &NoClock);
   ASSERT_TRUE(wait_for_main_screen());

@@ -108,6 +108,17 @@ TEST_F(TerminalKeysTest, AltRAsADefaultXtermSendsItSwitchesToImaginary) {
   EXPECT_NE(out.find("\x1b[?1036;1039r", set), std::string::npos) << "not put back at exit";
 }
 
+TEST_F(TerminalKeysTest, AltShiftXThenKeysIsNoTerminalString) {
+  ASSERT_TRUE(start_with_five_seven("xterm-256color"));
+  // Alt-Shift-x has no operation: the typed 9 is stored. The line end shows that "ESC X"
+  // opened no string: 7 and Enter are keys.
+  term->type("9\x1bX7\r");
+  EXPECT_TRUE(stack_line_shows(2, "9.0000")) << term->dump_screen();
+  EXPECT_TRUE(stack_line_shows(1, "7.0000"));
+  EXPECT_TRUE(stack_line_shows(0, "7.0000"));
+  EXPECT_TRUE(quit());
+}
+
 TEST_F(TerminalKeysTest, DigitsAfterAnOverlongSequenceAreTyped) {
   ASSERT_TRUE(start_with_five_seven("xterm-256color"));
   term->type("\x1b[2" + std::string(62, '0') + "00~12");

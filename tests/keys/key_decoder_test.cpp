@@ -150,14 +150,16 @@ const Case Cases[] = {
     {"capability reply", "\x1bP1+r544e=787465726d2d323536636f6c6f72\x1b\\z", {'z'}},
     {"failed capability reply", "\x1bP0+r\x1b\\z", {'z'}},
     {"application program command", "\x1b_Gi=31;OK\x1b\\z", {'z'}},
-    {"privacy message", "\x1b^1+2\r\x1b\\z", {'z'}},
-    {"start of string", "\x1bXD\x03q\x1b\\z", {'z'}},
+    {"privacy message", "\x1b^1+2 Dq\x1b\\z", {'z'}},
+    {"start of string", "\x1bXD=q\x1b\\z", {'z'}},
     {"string ended by eight-bit st", "\x1b]0;1+\x9cz", {'z'}},
     {"string ended by st as a utf-8 character", "\x1b]0;1+\xc2\x9cz", {'z'}},
     // The check mark is E2 9C 93: its middle byte is no terminator.
     {"utf-8 in a string does not end it", "\x1b]0;\xe2\x9c\x93 1+2\x1b\\z", {'z'}},
     {"empty strings", "\x1b]\x07\x1bP\x1b\\z", {'z'}},
-    {"escape sequence cuts a string short", "\x1b]11;rgb:ff\x1b[Az", {1072, 'z'}},
+    {"a sequence cuts a string short: alt-] was typed",
+     "\x1b]11;f\x1b[Az",
+     {1027, '1', '1', ';', 'f', 1072, 'z'}},
     {"strings between keys", "1\x1b]11;rgb:1/2/3\x07+\x1bP1+r\x1b\\2", {'1', '+', '2'}},
     {"the other ctrl letters",
      "\x05\x07\x0b\x0c\x0e\x0f\x10\x12\x13\x14\x15\x16\x17\x18\x19",
@@ -165,7 +167,7 @@ const Case Cases[] = {
     {"keypad digits and operators in application mode",
      "\x1bOp\x1bOy\x1bOj\x1bOm\x1bOo\x1bOn\x1bOl\x1bOX",
      {'0', '9', '*', '-', '/', '.', ',', '='}},
-    {"unknown ss3 is dropped whole", "\x1bO[\x1bOz\x1bO\rq", {13, 'q'}},
+    {"unknown ss3 is dropped whole", "\x1bO[\x1bOzq", {'q'}},
     {"ss3 shift tab", "\x1bOZ", {1015}},
     {"the keypad's middle key is no key", "\x1bOE\x1b[E\x1b[1;5Ez", {'z'}},
     {"function keys six to nine csi", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~", {1064, 1065, 1066, 1067}},
@@ -210,8 +212,44 @@ const Case Cases[] = {
     {"csi 27 without its character is dropped", "a\x1b[27~\x1b[27;5~\x1b[27;5;~z", {'a', 'z'}},
     {"csi tilde without its number is dropped", "\x1b[3~\x1b[~\x1b[;5~z", {1083, 'z'}},
     {"control sequence left unfinished is dropped whole", "\x1b[1;5", {}},
-    {"control sequence cut by a control byte", "\x1b[2\r", {13}},
     {"ss3 cut short is alt-o", "\x1bO", {7024}},
+    // Alt with a key that opens a terminal string, followed by keys: a line end, an Escape that
+    // is no ST, any control character shows it was typed, as no reply holds one.
+    {"alt-shift-x then 7 and enter", "\x1bX7\r", {7045, '7', 13}},
+    {"alt-] then 7 and enter", "\x1b]7\r", {1027, '7', 13}},
+    {"alt-shift-p then 7 and enter", "\x1bP7\r", {7025, '7', 13}},
+    {"alt-^ then 7 and enter", "\x1b^7\r", {7125, '7', 13}},
+    {"alt-_ then 7 and enter", "\x1b_7\r", {7130, '7', 13}},
+    {"alt-] then up", "\x1b]\x1b[A", {1027, 1072}},
+    {"alt-shift-p then alt-a",
+     "\x1bP\x1b"
+     "a",
+     {7025, 1030}},
+    {"alt-^ then backspace", "\x1b^12\x7f", {7125, '1', '2', 8}},
+    {"alt-_ then ctrl-c", "\x1b_x\x03", {7130, 'x', 3046}},
+    {"alt-shift-x then tab", "\x1bX\tq", {7045, 9, 'q'}},
+    {"alt-] then a character outside ascii and alt-a",
+     "\x1b]\xcf\x80\x1b"
+     "a",
+     {1027, 0xE3, 1030}},
+    {"eight-bit string cut short gives its bytes back", "\x9d+2\r", {'+', '2', 13}},
+    // A begun sequence cut short by a byte that cannot continue it: its introducer was typed.
+    {"alt-shift-o then escape", "\x1bO\x1b", {7024, 27}},
+    {"alt-[ then enter", "\x1b[\r", {1026, 13}},
+    {"control sequence cut by a control byte", "\x1b[2\r", {1026, '2', 13}},
+    {"control sequence cut by another", "\x1b[1;5\x1b[A", {1026, '1', ';', '5', 1072}},
+    {"ss3 cut by backspace and by enter", "\x1bO\x7f\x1bO\rq", {7024, 8, 7024, 13, 'q'}},
+    {"alt-[ then a character outside ascii", "\x1b[\xcf\x80", {1026, 0xE3}},
+    {"the linux console's form cut short", "\x1b[[\r", {1026, '[', 13}},
+    {"eight-bit csi cut short",
+     "\x9b"
+     "2\r",
+     {'2', 13}},
+    {"escape, then a sequence cut short", "\x1b\x1b[\r", {27, 1026, 13}},
+    {"alt with a broken character keeps the byte after it",
+     "\x1b\xc3"
+     "a",
+     {'a'}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, ::testing::ValuesIn(Cases));
@@ -495,6 +533,21 @@ TEST(KeyDecoder, PastesAndStringsAcrossStallsOnAFakeClock) {
        {'3'},
        {},
        false},
+      // Typed at a person's pace: the line end shows the string was Alt-Shift-x.
+      {"5, alt-shift-x, 7 and enter",
+       {{0, "5"}, {300, "\x1bX"}, {600, "7"}, {900, "\r"}},
+       {'5', 7045, '7', 13},
+       {},
+       false},
+      {"alt-shift-o, then escape", {{0, "\x1bO"}, {300, "\x1b"}}, {7024, 27}, {}, false},
+      // What a silence ended is dropped, never read again as keys: only what follows counts.
+      {"string stalled, then enter alone", {{0, "\x1b]7"}, {2000, "\r"}}, {13}, {}, false},
+      {"string stalled, then a burst with a line end",
+       {{0, "\x1b]11;rgb:ff"}, {2000, "ff\r5"}},
+       {13, '5'},
+       {},
+       false},
+      {"sequence stalled, then another", {{0, "\x1b[1;5"}, {2000, "\x1b[A"}}, {1072}, {}, false},
   };
   for (const TimedCase& c : cases) {
     const TimedOutcome out = run_timed(c.reads);
@@ -568,6 +621,106 @@ TEST(KeyDecoder, NoticesTheKeyboardProtocolReplyOnly) {
     EXPECT_EQ(d.keyboard_protocol_reply(), reply) << ::testing::PrintToString(bytes);
     for (const int code : drain(d)) EXPECT_TRUE(code == 'x' || code == 'y') << code;
   }
+}
+
+TEST(KeyDecoder, LatinOneIsAltUntilTheTerminalSaysItSendsEscapeForAlt) {
+  const std::string set = "\x1b[?1036;1$y";
+  struct LatinCase {
+    const char* name;
+    bool utf8;
+    std::string bytes;
+    std::vector<int> codes;
+    std::vector<int> typed;
+    bool refused;
+  };
+  // ó ò å ö ã: Alt-s, Alt-r, Alt-e, Alt-v, Alt-c as an eighth-bit Meta sends them; the screen
+  // has glyphs for the first four.
+  const std::string accents = "\xc3\xb3\xc3\xb2\xc3\xa5\xc3\xb6\xc3\xa3";
+  const LatinCase cases[] = {
+      {"no reply: alt keys",
+       true,
+       accents,
+       {1031, 1019, 1018, 1047, 1046},
+       {0xA2, 0x95, 0x86, 0x94, 0},
+       false},
+      {"confirmed: characters, one with no glyph refused",
+       true,
+       set + accents + "z",
+       {0xA2, 0x95, 0x86, 0x94, 'z'},
+       {0xA2, 0x95, 0x86, 0x94, 0},
+       true},
+      {"set for good", true, "\x1b[?1036;3$y\xc3\xb3", {0xA2}, {0xA2}, false},
+      {"reset, unknown or reset for good: alt keys",
+       true,
+       "\x1b[?1036;2$y\x1b[?1036;0$y\x1b[?1036;4$y\xc3\xb3",
+       {1031},
+       {0xA2},
+       false},
+      {"another mode's state says nothing", true, "\x1b[?1039;1$y\xc3\xb3", {1031}, {0xA2}, false},
+      {"a later reset brings alt back",
+       true,
+       set + "\x1b[?1036;2$y\xc3\xb3",
+       {1031},
+       {0xA2},
+       false},
+      {"confirmed: alt as escape still alt", true, set + "\x1bs\x1b\xc3\xb3", {1031}, {0}, false},
+      {"one-byte locale: the eighth bit is alt whatever the reply",
+       false,
+       set + "\xf3\xe3",
+       {1031, 1046},
+       {0xA2, 0},
+       false},
+      {"a character outside latin-1 with no glyph is refused",
+       true,
+       "\xe2\x82\xacz",
+       {'z'},
+       {0},
+       true},
+  };
+  for (const LatinCase& c : cases) {
+    KeyDecoder::Setup setup;
+    setup.utf8 = c.utf8;
+    KeyDecoder d(std::move(setup));
+    d.feed(c.bytes);
+    d.force();
+    std::vector<int> codes, typed;
+    while (auto input = d.next()) {
+      codes.push_back(code_of(*input));
+      typed.push_back(input->typed);
+    }
+    EXPECT_EQ(codes, c.codes) << c.name;
+    EXPECT_EQ(typed, c.typed) << c.name;
+    EXPECT_EQ(d.take_refusal(), c.refused) << c.name;
+  }
+}
+
+// kf1 as "ESC [ ?", the start of the replies the program asks for.
+const KeyStrings CollidingStrings = KeyStrings::of_description(
+    [](const std::string& name) -> std::string { return name == "kf1" ? "\x1b[?" : ""; });
+
+TEST(KeyDecoder, RepliesComeBeforeAKeyStringThatSharesTheirStart) {
+  const std::vector<std::vector<std::string>> reads = {
+      {"\x1b[?0u\x1b[?1036;1$y\x1b[?62;22cz"},
+      {"\x1b[?", "0u\x1b[?", "1036;1$", "y\x1b[?62;22c", "z"},
+  };
+  for (const std::vector<std::string>& split : reads) {
+    KeyDecoder::Setup setup;
+    setup.strings = CollidingStrings;
+    KeyDecoder d(std::move(setup));
+    for (const std::string& bytes : split) d.feed(bytes);
+    EXPECT_EQ(drain(d), std::vector<int>{'z'}) << split.size();
+    EXPECT_TRUE(d.keyboard_protocol_reply());
+    EXPECT_TRUE(d.alt_sends_escape());
+  }
+  // The key itself, once nothing more comes, and with a key after it.
+  KeyDecoder::Setup setup;
+  setup.strings = CollidingStrings;
+  KeyDecoder d(std::move(setup));
+  d.feed("\x1b[?");
+  EXPECT_TRUE(d.incomplete());
+  d.force();
+  d.feed("\x1b[?z");
+  EXPECT_EQ(drain(d), (std::vector<int>{keys::F1, keys::F1, 'z'}));
 }
 
 TEST(KeyDecoder, LongTypeAheadIsNotTruncated) {

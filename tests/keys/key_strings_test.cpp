@@ -153,7 +153,7 @@ std::optional<std::string> xterm_form(const std::string& cap) {
 }
 
 std::vector<std::string> capability_names() {
-  std::vector<std::string> names;
+  std::vector<std::string> names = {"kpADD", "kpSUB", "kpMUL", "kpDIV", "kpDOT", "kpCMA", "kpNUM"};
   for (int n = 1; n <= 63; ++n) names.push_back("kf" + std::to_string(n));
   for (const char* name : {"kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend", "kich1", "kdch1",
                            "kpp", "knp", "kent", "kcbt", "ka1", "ka3", "kb2", "kc1", "kc3"})
@@ -167,12 +167,28 @@ std::vector<std::string> capability_names() {
   return names;
 }
 
-// What a keypad corner's bytes read as: the application keypad's digit when they are one of
-// its forms, the middle key's forms as nothing, else the key's label with Num Lock.
+// The application keypad's SS3 forms: "j" to "y" are * + , - . / and the digits.
+bool application_keypad_form(const std::string& bytes) {
+  return bytes.size() == 3 && bytes.substr(0, 2) == "\x1bO" && bytes[2] >= 'j' && bytes[2] <= 'y';
+}
+
+// A keypad key named by its label: an operator key, or Num Lock (no key here).
+std::optional<Decoded> keypad_label(const std::string& cap) {
+  const std::vector<std::pair<std::string, int>> labels = {{"kpADD", '+'}, {"kpSUB", '-'},
+                                                           {"kpMUL", '*'}, {"kpDIV", '/'},
+                                                           {"kpDOT", '.'}, {"kpCMA", ','}};
+  for (const auto& [name, label] : labels)
+    if (cap == name) return keys_of({label});
+  if (cap == "kpNUM") return keys_of({});
+  return std::nullopt;
+}
+
+// What a keypad key's bytes read as: its label where the description names one; the
+// application keypad's key when they are one of its forms; a corner's middle key forms as
+// nothing, else the corner's label with Num Lock.
 Decoded keypad_key(const std::string& cap, const std::string& bytes) {
-  // The application keypad's SS3 forms: "j" to "y" are * + , - . / and the digits.
-  if (bytes.size() == 3 && bytes.substr(0, 2) == "\x1bO" && bytes[2] >= 'j' && bytes[2] <= 'y')
-    return keys_of({"*+,-./0123456789"[bytes[2] - 'j']});
+  if (const std::optional<Decoded> label = keypad_label(cap)) return *label;
+  if (application_keypad_form(bytes)) return keys_of({"*+,-./0123456789"[bytes[2] - 'j']});
   if (bytes == "\x1b[E" || bytes == "\x1b[G" || bytes == "\x1bOE") return keys_of({});
   if (cap == "ka1") return keys_of({'7'});
   if (cap == "ka3") return keys_of({'9'});
@@ -230,13 +246,40 @@ TEST(TerminalKeyStrings, EveryKeyOfEveryDescriptionReadsAsItsKey) {
       // Where two capabilities share a string, the first one names the key.
       if (std::find(seen.begin(), seen.end(), bytes) != seen.end()) continue;
       seen.push_back(bytes);
+      // The keypad's forms are its keys, whatever function key a description (vt100's kf5 to
+      // kf10) names with them.
       const std::optional<std::string> form = xterm_form(cap);
-      const Decoded expected = form ? decode(none, *form) : keypad_key(cap, bytes);
+      const Decoded expected = form && !application_keypad_form(bytes) && !keypad_label(cap)
+                                   ? decode(none, *form)
+                                   : keypad_key(cap, bytes);
       expect_every_split(strings, bytes, expected, cap + " " + ::testing::PrintToString(bytes));
       ++checked;
     }
     EXPECT_GE(checked, 4) << "too few key strings read";
     EXPECT_FALSE(Description::string_of("kf1").empty());
+  }
+}
+
+TEST(TerminalKeyStrings, TheKeypadInApplicationModeIsTheKeypadWhateverTheDescriptionCallsIt) {
+  const struct {
+    const char* term;
+    std::string bytes;
+    Decoded keys;
+  } cases[] = {
+      // vt100's kf5 to kf10 are its keypad's 4 5 6 7 8 and ","; its PF1 is F1.
+      {"vt100", "\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOl\x1bOP",
+       keys_of({'4', '5', '6', '7', '8', ',', keys::F1})},
+      // putty's Num Lock sends F1's form and is no key here; / * - are the forms of F2 to F4,
+      // and its + is the VT100's ",".
+      {"putty", "\x1bOP\x1bOQ\x1bOR\x1bOS\x1bOl\x1bOn\x1bOp\x1bOy\x1b[11~",
+       keys_of({'/', '*', '-', '+', '.', '0', '9', keys::F1})},
+      {"xterm", "\x1bOP\x1bOk\x1bOl\x1bOj\x1bOo", keys_of({keys::F1, '+', ',', '*', '/'})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    Description description(c.term);
+    ASSERT_TRUE(description.loaded());
+    expect_every_split(KeyStrings::of_terminal(), c.bytes, c.keys, c.term);
   }
 }
 

@@ -237,6 +237,7 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_TRUE(contains(first, "\x1b[?1000h\x1b[?1006h"));  // mouse reports on
   EXPECT_TRUE(contains(first, "\x1b[?2004h"));             // bracketed paste on
   EXPECT_TRUE(contains(first, "\x1b[?u\x1b[c"));           // can keys come unambiguously?
+  EXPECT_TRUE(contains(first, "\x1b[?1036$p"));            // does Alt come as Escape?
   EXPECT_FALSE(contains(first, "\x1b[>1u"));
   session.type("\x1b[?0u");  // they can
   EXPECT_TRUE(contains(session.screen_output(), "\x1b[>1u"));
