@@ -526,8 +526,10 @@ TEST(KeyDecoder, SequencesSlowedByALinkAreNeverKeys) {
     EXPECT_EQ(run_timed({{0, c.first}, {600, c.rest}, {2000, "\x1b"}}, 1000).codes, codes)
         << c.name;
   }
-  // The same Alt-e under the usual delay: the link split it into Escape and a Meta-e.
+  // Under the usual delay only the lone Escape is told apart by time: the link splits Alt-e
+  // into Escape and a Meta-e, but a sequence begun is still whole.
   EXPECT_EQ(run_timed({{0, "\x1b"}, {600, "\xc3\xa9"}}).codes, (std::vector<int>{27, 1023}));
+  EXPECT_EQ(run_timed({{0, "\x1b["}, {600, "3~"}}).codes, std::vector<int>{keys::Delete});
 }
 
 TEST(KeyDecoder, AnOpenPasteHoldsForTheQuietSpellThenWaitsWithoutATimer) {
