@@ -571,7 +571,10 @@ void TerminalSession::send_signal(int signal_number) {
 
 std::optional<ExitStatus> TerminalSession::wait_for_exit(Millis deadline) {
   if (pid_ <= 0) return std::nullopt;
-  if (!wait_until([&] { return exit_status_.has_value(); }, deadline)) return std::nullopt;
+  // The end shows in the child's status, not in output that would wake the wait: looked at often.
+  const auto until = Clock::now() + deadline;
+  while (!exit_status_ && Clock::now() < until) pump(Millis{2});
+  if (!exit_status_) return std::nullopt;
   // The last bytes written before the exit may still be on their way through the pty: a
   // marker written on the terminal's side now comes out behind all of them. Then standard
   // error is read to its end.
