@@ -277,7 +277,8 @@ int TerminalSession::on_settermprop(int prop, void* value, void* user) {
 
 void TerminalSession::feed(const char* bytes, std::size_t length) {
   if (!drain_marker_.empty()) {
-    // Held back until it is sure that they are not the marker: it never reaches the screen.
+    // Bytes are held back until they are known to be no part of the marker, which never
+    // reaches the screen.
     drain_held_.append(bytes, length);
     const std::size_t at = drain_held_.find(drain_marker_);
     const std::size_t keep =
