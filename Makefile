@@ -12,7 +12,10 @@ ASAN_BUILD := build-asan
 ASAN_OPTIONS := -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DVELMOR_WERROR=ON -DVELMOR_SANITIZE=ON
 FUZZ_BUILD := build-fuzz
 FUZZ_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVELMOR_WERROR=ON -DVELMOR_FUZZ=ON
-CTEST_OPTIONS := --output-on-failure -j 8
+# Most tests wait on a terminal or a clock rather than compute, so eight run side by side even on
+# two cores; a larger machine runs one a core.
+TEST_JOBS := $(shell n=$$(nproc 2>/dev/null || echo 8); [ "$$n" -gt 8 ] 2>/dev/null && echo $$n || echo 8)
+CTEST_OPTIONS := --output-on-failure -j $(TEST_JOBS)
 
 # configure DIR, OPTIONS: its output is kept in DIR/configure.log and shown only when it fails,
 # so that CMake's own words say what is missing. A folder configured before keeps its generator.

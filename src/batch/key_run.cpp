@@ -112,7 +112,7 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
   BatchPlatform platform(std::move(codes), settings_and_programs);
   const std::unique_ptr<Calculator> calc = start_calculator(platform);
   // A damaged line of the programs file loads nothing; the file stays as it is.
-  for (const DamagedFile& damaged : calc->damaged_files)
+  for (const FileAtStart& damaged : calc->damaged_files)
     result.err += "velmor: " + printable_text(damaged.said) + '\n';
   const auto say = [&](const RunningKey& at, const std::string& message) {
     result.err += said_of(at, message);

@@ -95,16 +95,16 @@ std::string trail_text(const Calculator& calc) {
   return trail_file_text(lines, exact_text);
 }
 
-const DamagedFile* damaged_file(const Calculator& calc, std::string_view name) {
-  const auto found = std::find_if(calc.damaged_files.begin(), calc.damaged_files.end(),
-                                  [&](const DamagedFile& d) { return d.name == name; });
-  return found == calc.damaged_files.end() ? nullptr : &*found;
+const FileAtStart* file_named(const std::vector<FileAtStart>& files, std::string_view name) {
+  const auto found = std::find_if(files.begin(), files.end(),
+                                  [&](const FileAtStart& f) { return f.name == name; });
+  return found == files.end() ? nullptr : &*found;
 }
 
 // Sets a damaged file aside as NAME.bad and notes what to say about it at the end.
 void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& damage) {
   const std::string bad = std::string(file.name) + ".bad";
-  DamagedFile note{file.name, false,
+  FileAtStart note{file.name, false,
                    std::string(file.name) + " was damaged (line " + std::to_string(damage.line) +
                        ": " + damage.problem + ")",
                    std::string(file.name) + " damaged: "};
@@ -119,12 +119,6 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
     note.told += "left as it was";
   }
   calc.damaged_files.push_back(std::move(note));
-}
-
-const FreshStartFile* fresh_start_file(const Calculator& calc, std::string_view name) {
-  const auto found = std::find_if(calc.fresh_start_files.begin(), calc.fresh_start_files.end(),
-                                  [&](const FreshStartFile& f) { return f.name == name; });
-  return found == calc.fresh_start_files.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -146,7 +140,7 @@ const std::array<const CalculatorFile*, 4> CalculatorFiles{&SettingsFile, &Stack
                                                            &ProgramsFile, &TrailFile};
 
 void tell_damaged_files(Calculator& calc) {
-  for (const DamagedFile& damaged : calc.damaged_files)
+  for (const FileAtStart& damaged : calc.damaged_files)
     show_message(dialog_view(calc), damaged.told, MessageKind);
 }
 
@@ -154,9 +148,9 @@ void keep_files_fresh_replaces(Calculator& calc) {
   for (const CalculatorFile* file : CalculatorFiles) {
     if (file->read_when_fresh || !calc.platform.has_file(file->name)) continue;
     const std::string old = std::string(file->name) + ".old";
-    FreshStartFile note{
+    FileAtStart note{
         file->name, false,
-        "--fresh: the " + std::string(file->keeps) + " saved before were kept as " + old};
+        "--fresh: the " + std::string(file->keeps) + " saved before were kept as " + old, ""};
     const std::string refused = calc.platform.rename_file(file->name, old);
     if (!refused.empty()) {
       // What was saved must not be lost to the fresh run's: the file stays as it is.
@@ -184,10 +178,10 @@ std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadA
 }
 
 std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file) {
-  const DamagedFile* damaged = damaged_file(calc, file.name);
+  const FileAtStart* damaged = file_named(calc.damaged_files, file.name);
   if (damaged != nullptr && damaged->keep_file) return "the damaged file there was left as it was";
   // Said at start-up: the one there could not be kept as NAME.old.
-  const FreshStartFile* fresh = fresh_start_file(calc, file.name);
+  const FileAtStart* fresh = file_named(calc.fresh_start_files, file.name);
   if (fresh != nullptr && fresh->keep_file) return {};
   return calc.platform.write_file(file.name, file.text(calc));
 }
@@ -197,8 +191,9 @@ std::vector<FileNotice> write_calculator_files(const Calculator& calc) {
   for (const CalculatorFile* file : CalculatorFiles) {
     if (file->wanted != nullptr && !file->wanted(calc)) continue;
     FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file), ""};
-    if (const DamagedFile* damaged = damaged_file(calc, file->name)) notice.damaged = damaged->said;
-    if (const FreshStartFile* fresh = fresh_start_file(calc, file->name))
+    if (const FileAtStart* damaged = file_named(calc.damaged_files, file->name))
+      notice.damaged = damaged->said;
+    if (const FileAtStart* fresh = file_named(calc.fresh_start_files, file->name))
       notice.kept_old = fresh->said;
     notices.push_back(std::move(notice));
   }

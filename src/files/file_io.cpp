@@ -225,10 +225,22 @@ std::string rename_regular_file(const std::string& from, const std::string& to) 
   return {};
 }
 
-int remove_stale_temporaries(const std::string& folder, const std::vector<std::string>& names) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return 0;
+namespace {
+
+// The temporaries of the names in one folder, looked at and removed through the folder's own
+// descriptor, so that a folder renamed or replaced meanwhile is never reached by its old path.
+int remove_stale_in(const std::string& folder, const std::vector<std::string>& names) {
+  const int dir_fd =
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return 0;
   std::vector<std::string> found;
+  const int list_fd = fcntl(dir_fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = list_fd >= 0 ? fdopendir(list_fd) : nullptr;
+  if (dir == nullptr) {
+    if (list_fd >= 0) close(list_fd);
+    close(dir_fd);
+    return 0;
+  }
   while (const dirent* entry = readdir(dir))
     if (is_temporary_of(entry->d_name, names)) found.push_back(entry->d_name);
   closedir(dir);
@@ -240,22 +252,45 @@ int remove_stale_temporaries(const std::string& folder, const std::vector<std::s
   };
   int removed = 0;
   for (const std::string& name : found) {
-    const std::string path = folder + "/" + name;
     struct stat before {};
     // Looked at before it is opened: a link, a FIFO or a device is never opened at all.
-    if (lstat(path.c_str(), &before) != 0 || !left_behind(before)) continue;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fstatat(dir_fd, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !left_behind(before))
+      continue;
+    const int fd =
+        openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat opened {
     }, now_there{};
     // A run writing it holds its lock; the name must still be the file that was looked at.
     if (fstat(fd, &opened) == 0 && opened.st_ino == before.st_ino &&
         opened.st_dev == before.st_dev && left_behind(opened) &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &now_there) == 0 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(dir_fd, name.c_str(), &now_there, AT_SYMLINK_NOFOLLOW) == 0 &&
         now_there.st_ino == opened.st_ino && now_there.st_dev == opened.st_dev &&
-        unlink(path.c_str()) == 0)
+        unlinkat(dir_fd, name.c_str(), 0) == 0)
       ++removed;
     close(fd);
+  }
+  close(dir_fd);
+  return removed;
+}
+
+}  // namespace
+
+int remove_stale_temporaries(const std::string& folder, const std::vector<std::string>& names) {
+  int removed = remove_stale_in(folder, names);
+  // A name that is a link is written through to its target, whose temporary is made beside the
+  // target: that folder is cleaned for it too, the chain followed as a write would follow it.
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    std::string target;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) ||
+        !follow_links(path, &target).empty() || target == path)
+      continue;
+    const std::size_t slash = target.rfind('/');
+    removed += remove_stale_in(folder_of(target),
+                               {slash == std::string::npos ? target : target.substr(slash + 1)});
   }
   return removed;
 }

@@ -31,7 +31,10 @@ std::string rename_regular_file(const std::string& from, const std::string& to);
 // Removes from the folder the temporary files that replace_file gives the names listed and that
 // a run killed while it wrote them left behind: regular files of this user with one name, last
 // written more than StaleTemporarySeconds ago, and not locked by a run that is writing them.
-// Never follows or removes a link and never blocks. Returns how many were removed.
+// For a name that is a symbolic link, the same in its target's folder for the target's name,
+// the link followed as replace_file follows it. Never follows or removes a link among the
+// temporaries, never opens one that is no regular file, and never blocks. Returns how many were
+// removed.
 inline constexpr long StaleTemporarySeconds = 60;
 int remove_stale_temporaries(const std::string& folder, const std::vector<std::string>& names);
 

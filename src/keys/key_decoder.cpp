@@ -299,8 +299,7 @@ KeyDecoder::Parsed KeyDecoder::parse_escape(std::string_view in, bool complete) 
     if (in.size() > 2 && (in[2] == '[' || in[2] == 'O')) {
       Parsed inner = parse(in.substr(1), complete);
       if (inner.step == Parsed::Step::NeedMore) return inner;
-      if (inner.step == Parsed::Step::Done && !inner.event && inner.opens == Mode::Keys &&
-          !inner.interrupted) {
+      if (!inner.event && inner.opens == Mode::Keys && !inner.interrupted) {
         inner.length += 1;
         if (inner.key) inner.key->alt = true;
         return inner;

@@ -107,11 +107,12 @@ class KeyDecoder {
   // The frames that stay open over many bytes.
   enum class Mode : std::uint8_t { Keys, Paste, String, Overlong };
 
-  // One step of framing the held bytes: not this reader's form, a form begun that needs more
-  // bytes, or done with so many bytes and what they mean.
+  // One step of framing the held bytes: a form begun that needs more bytes, or done with so
+  // many bytes and what they mean. The lead byte picks the reader, and every byte begins some
+  // form (one that begins no sequence is a key, or is dropped, on its own).
   struct Parsed {
-    enum class Step : std::uint8_t { NotMine, NeedMore, Done };
-    Step step = Step::NotMine;
+    enum class Step : std::uint8_t { NeedMore, Done };
+    Step step = Step::NeedMore;
     std::size_t length = 0;
     std::optional<TerminalKey> key;   // a key
     std::uint8_t typed = 0;           // with the key: a character outside ASCII as a screen code

@@ -11,12 +11,27 @@ namespace velmor {
 
 namespace {
 
-// The keys' names in the keyboard's table, in NamedKey's order.
-constexpr std::string_view NamedKeyNames[] = {
-    "Esc",  "Backspace", "Tab", "Enter", "Home", "Up",  "PgUp",
-    "Left", "Right",     "End", "Down",  "PgDn", "Ins", "Del",
+// The keys' names in the keyboard's table, indexed by NamedKey: each row says its key, and the
+// rows are checked to stand in NamedKey's order.
+struct NamedKeyName {
+  NamedKey key;
+  std::string_view name;
 };
-static_assert(std::size(NamedKeyNames) == static_cast<std::size_t>(NamedKey::Delete) + 1);
+constexpr NamedKeyName NamedKeyNames[] = {
+    {NamedKey::Escape, "Esc"},  {NamedKey::Backspace, "Backspace"}, {NamedKey::Tab, "Tab"},
+    {NamedKey::Enter, "Enter"}, {NamedKey::Home, "Home"},           {NamedKey::Up, "Up"},
+    {NamedKey::PageUp, "PgUp"}, {NamedKey::Left, "Left"},           {NamedKey::Right, "Right"},
+    {NamedKey::End, "End"},     {NamedKey::Down, "Down"},           {NamedKey::PageDown, "PgDn"},
+    {NamedKey::Insert, "Ins"},  {NamedKey::Delete, "Del"},
+};
+constexpr bool in_named_key_order() {
+  for (std::size_t i = 0; i < std::size(NamedKeyNames); ++i)
+    if (static_cast<std::size_t>(NamedKeyNames[i].key) != i) return false;
+  return true;
+}
+static_assert(std::size(NamedKeyNames) == static_cast<std::size_t>(NamedKey::Delete) + 1,
+              "a NamedKey without its name");
+static_assert(in_named_key_order(), "NamedKeyNames out of NamedKey's order");
 
 constexpr std::string_view FunctionKeyNames[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                                  "F7", "F8", "F9", "F10", "F11", "F12"};
@@ -93,7 +108,7 @@ Pressed identify(const TerminalKey& k) {
     }
     case KeyKind::Named:
       if (k.id < 0 || k.id >= static_cast<long>(std::size(NamedKeyNames))) return Pressed{};
-      p.key = key_named(NamedKeyNames[k.id]);
+      p.key = key_named(NamedKeyNames[k.id].name);
       return p;
     case KeyKind::Function: {
       // Terminals number modified function keys on from F13: twelve each for Shift, Ctrl,

@@ -41,19 +41,13 @@ struct EntryLine {
 
 class UndoHistory;
 
-// What start-up learnt about a damaged file of the calculator that the exit needs.
-struct DamagedFile {
+// What start-up did with a file of the calculator that the exit needs to know: set a damaged
+// one aside as NAME.bad, or kept one as NAME.old for --fresh.
+struct FileAtStart {
   std::string name;
-  bool keep_file = false;  // it could not be set aside: never written over
-  std::string said;        // the line naming the damage, shown once the terminal is back
-  std::string told;        // the same in a message box's line, shown as the run starts
-};
-
-// What a start with --fresh did with a file it does not read and will write at exit.
-struct FreshStartFile {
-  std::string name;
-  bool keep_file = false;  // it could not be kept as NAME.old: never written over
-  std::string said;        // where it was kept or why not, shown once the terminal is back
+  bool keep_file = false;  // it could not be set aside or kept: never written over
+  std::string said;        // what was done or why not, shown once the terminal is back
+  std::string told;        // a damaged file's line in a message box, shown as the run starts
 };
 
 struct Calculator {
@@ -81,8 +75,8 @@ struct Calculator {
   std::unique_ptr<UndoHistory> history;
   KeystrokePrograms programs;
   Trail trail;
-  std::vector<DamagedFile> damaged_files;
-  std::vector<FreshStartFile> fresh_start_files;
+  std::vector<FileAtStart> damaged_files;
+  std::vector<FileAtStart> fresh_start_files;
 
   // The active part of a value: re in real mode, im in imaginary mode.
   double& active(Complex& v) const { return run.imaginary_mode ? v.im : v.re; }

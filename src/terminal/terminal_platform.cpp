@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +27,7 @@
 #include <curses.h>
 
 #include "files/file_io.h"
+#include "keys/escape_delay.h"
 #include "keys/key_strings.h"
 #include "keys/terminal_description.h"
 #include "keys/terminfo_strings.h"
@@ -104,20 +104,6 @@ TerminalModes terminal_modes(std::string_view term) {
   }
   modes.clipboard = has_terminfo_string("Ms");
   return modes;
-}
-
-// The curses convention: ESCDELAY, in milliseconds, is how long a lone Escape waits to be told
-// from the start of a key's sequence. A slow link needs more than the default.
-int escape_delay_ms() {
-  constexpr int Longest = 10000;  // past this an Escape would seem lost
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr) return KeyDecoder::EscapeDelayMs;
-  const char* end = text + std::strlen(text);
-  int value = 0;
-  const auto [stop, ec] = std::from_chars(text, end, value);
-  if (ec != std::errc() || stop != end || stop == text || value < 0)
-    return KeyDecoder::EscapeDelayMs;
-  return std::min(value, Longest);
 }
 
 void write_bytes(const std::string& bytes) {
@@ -608,7 +594,8 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
 
   try {
     KeyDecoder::Setup keys{KeyStrings::of_terminal(),
-                           std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0, escape_delay_ms()};
+                           std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0,
+                           escape_delay_from(std::getenv("ESCDELAY"))};
     return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
                                               std::move(modes), std::move(keys));
   } catch (const std::exception& e) {

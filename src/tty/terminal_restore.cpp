@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -207,9 +208,14 @@ void arm_terminal_restore(int in_fd, int out_fd, const termios& saved) {
 }
 
 void set_terminal_restore_bytes(const std::string& bytes) {
+  // A signal in the middle sends nothing rather than half old and half new bytes: the length is
+  // 0 before the copy begins and given only once the copy is whole. The fences keep the
+  // compiler from moving the copy's stores across either store of the length.
   restore_length = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   const std::size_t n = std::min(bytes.size(), sizeof restore_bytes);
   std::memcpy(restore_bytes, bytes.data(), n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   restore_length = static_cast<sig_atomic_t>(n);
 }
 
@@ -256,8 +262,9 @@ void restore_terminal_now() {
   if (armed == 0 || restored != 0) return;
   restored = 1;
   const int saved_errno = errno;
-  write_with_deadline(output_fd, restore_bytes, static_cast<std::size_t>(restore_length),
-                      RestoreDeadlineMs);
+  const auto length = static_cast<std::size_t>(restore_length);
+  std::atomic_signal_fence(std::memory_order_acquire);  // the bytes as they were when published
+  write_with_deadline(output_fd, restore_bytes, length, RestoreDeadlineMs);
   tcsetattr(input_fd, TCSANOW, &saved_modes);
   errno = saved_errno;
 }

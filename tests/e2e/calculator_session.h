@@ -8,7 +8,23 @@
 
 #include "e2e/terminal_harness.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMOR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMOR_SANITIZED 1
+#endif
+#endif
+
 namespace velmor {
+
+// The tests are built as the program is: under the sanitizers, whose runtime keeps memory and
+// descriptors of its own (a pipe to check memory it reports on).
+#ifdef VELMOR_SANITIZED
+inline constexpr bool Sanitized = true;
+#else
+inline constexpr bool Sanitized = false;
+#endif
 
 // Bytes a terminal sends for the keys the tests press.
 namespace keys {

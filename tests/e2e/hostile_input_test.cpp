@@ -104,6 +104,9 @@ TEST_F(HostileInputTest, AKeyTypedAloneAfterAStalledPasteIsAKey) {
 }
 
 TEST_F(HostileInputTest, AFloodOfTypeAheadIsRefusedAndMemoryStaysSmall) {
+  // The sanitizers' runtime grows its own memory (shadow, quarantine) with every allocation, so
+  // the calculator's share of it cannot be told apart.
+  if (Sanitized) GTEST_SKIP() << "the sanitizers' own memory grows with the flood";
   launch(25, 80, &NoClock);
   ASSERT_TRUE(wait_for_main_screen());
   ASSERT_TRUE(term->wait_for_quiet());
@@ -118,8 +121,7 @@ TEST_F(HostileInputTest, AFloodOfTypeAheadIsRefusedAndMemoryStaysSmall) {
       << "the excess was not refused with a tone";
   term->type("5");
   EXPECT_TRUE(stack_line_shows(0, " 5"));
-  // Measured against the start, so that a sanitizer's own memory does not count. Without the
-  // bound the flood took some fifty megabytes.
+  // Measured against the start. Without the bound the flood took some fifty megabytes.
   const long grown_kb = peak_resident_kb(term->pid()) - start_kb;
   EXPECT_LT(grown_kb, 8 * 1024) << "type-ahead took " << grown_kb << " kB";
   ASSERT_TRUE(quit());

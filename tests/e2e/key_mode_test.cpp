@@ -94,6 +94,8 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
   } cases[] = {
       {"printf '2 Enter # two\\n3 +\\n' | VELMOR -k -", "5.0000\n", 0},
       {"VELMOR -k '2 Enter' -k 3 --keys=+ --stack", "0\n5\n", 0},
+      // The keys begin after the '=': a stray one would make a word of letters of "=Enter".
+      {"VELMOR -k 7 --keys=Enter --stack", "0\n7\n7\n", 0},
       {"echo 4 | VELMOR -k '1 Enter' -k - -k '+' --all",
        "Stack X\n0\n5\nStack Y\n0\nStack Z\n0\nStack W\n0\nLast x: 4\n", 0},
       {"VELMOR -k '1 Enter 0 /' 2>/dev/null", "0\n", 1},

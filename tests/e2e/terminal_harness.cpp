@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/utf8.h"
 
@@ -274,6 +276,26 @@ int TerminalSession::on_settermprop(int prop, void* value, void* user) {
 }
 
 void TerminalSession::feed(const char* bytes, std::size_t length) {
+  if (!drain_marker_.empty()) {
+    // Bytes are held back until they are known to be no part of the marker, which never
+    // reaches the screen.
+    drain_held_.append(bytes, length);
+    const std::size_t at = drain_held_.find(drain_marker_);
+    const std::size_t keep =
+        at != std::string::npos ? 0 : std::min(drain_held_.size(), drain_marker_.size() - 1);
+    const std::size_t pass = at != std::string::npos ? at : drain_held_.size() - keep;
+    output_.append(drain_held_, 0, pass);
+    vterm_input_write(vterm_, drain_held_.data(), pass);
+    if (at == std::string::npos) {
+      drain_held_.erase(0, pass);
+      return;
+    }
+    const std::string after = drain_held_.substr(at + drain_marker_.size());
+    drain_marker_.clear();
+    drain_held_.clear();
+    feed(after.data(), after.size());
+    return;
+  }
   output_.append(bytes, length);
   vterm_input_write(vterm_, bytes, length);
 }
@@ -550,16 +572,36 @@ void TerminalSession::send_signal(int signal_number) {
 
 std::optional<ExitStatus> TerminalSession::wait_for_exit(Millis deadline) {
   if (pid_ <= 0) return std::nullopt;
-  if (!wait_until([&] { return exit_status_.has_value(); }, deadline)) return std::nullopt;
-  // The last bytes written before the exit may still be on their way through the pty.
-  // Drain until the pty has been quiet for a moment and standard error is at its end.
+  // The end shows in the child's status, not in output that would wake the wait: looked at often.
+  const auto until = Clock::now() + deadline;
+  while (!exit_status_ && Clock::now() < until) pump(Millis{2});
+  if (!exit_status_) return std::nullopt;
+  // The last bytes written before the exit may still be on their way through the pty: a
+  // marker written on the terminal's side now comes out behind all of them. Then standard
+  // error is read to its end.
   const auto end = Clock::now() + Millis{1000};
-  std::size_t seen = output_.size();
-  while (Clock::now() < end) {
-    pump(Millis{50});
-    if (output_.size() == seen && stderr_fd_ < 0) break;
-    seen = output_.size();
+  if (master_fd_ >= 0 && slave_fd_ >= 0) {
+    pump(Millis{0});
+    drain_marker_ = "\x1b_velmor-harness-drained\x1b\\";
+    const std::string marker = drain_marker_;
+    const int flags = ::fcntl(slave_fd_, F_GETFL);
+    ::fcntl(slave_fd_, F_SETFL, flags | O_NONBLOCK);  // a full pty is read meanwhile
+    std::size_t sent = 0;
+    while (sent < marker.size() && Clock::now() < end) {
+      const ssize_t n = ::write(slave_fd_, marker.data() + sent, marker.size() - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+      pump(Millis{n > 0 ? 0 : 10});
+    }
+    ::fcntl(slave_fd_, F_SETFL, flags);
+    while (!drain_marker_.empty() && Clock::now() < end) pump(Millis{10});
+    if (!drain_marker_.empty()) {
+      // It did not come through: what was held back is output all the same.
+      const std::string held = std::exchange(drain_held_, {});
+      drain_marker_.clear();
+      feed(held.data(), held.size());
+    }
   }
+  while (stderr_fd_ >= 0 && Clock::now() < end) pump(Millis{10});
   return exit_status_;
 }
 

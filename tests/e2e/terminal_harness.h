@@ -172,6 +172,10 @@ class TerminalSession {
   std::string start_error_;
   std::string stderr_text_;
   std::string output_;
+  // While the output after an exit is drained: the marker that ends it, and the bytes held
+  // back until they are known not to be part of it.
+  std::string drain_marker_;
+  std::string drain_held_;
   termios initial_termios_{};
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;

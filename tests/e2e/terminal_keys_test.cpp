@@ -39,32 +39,13 @@ class TerminalKeysTest : public CalculatorTest {
 };
 
 TEST_F(TerminalKeysTest, SequencesSlowedByALinkAreNeverKeysAndALoneEscapeStillQuits) {
-  // Each read in two writes 600 ms apart: as keys, any of them would change the stack or quit.
-  const std::string overlong = "\x1b[2" + std::string(62, '0') + "00~";
-  const struct {
-    const char* name;
-    std::string first, rest;
-  } cases[] = {
-      {"Alt-e with an acute", "\x1b", "\xc3\xa9"},
-      {"Alt-pound", "\x1b", "\xc2\xa3"},
-      {"Linux console F3", "\x1b[", "[C"},
-      {"rxvt Ctrl-Left", "\x1bO", "d"},
-      {"konsole Shift-F1", "\x1bO", "2P"},
-      {"an unknown SS3", "\x1bO", "z"},
-      {"an unknown control sequence", "\x1b[9", "9;5y"},
-      {"an overlong sequence", overlong.substr(0, 30), overlong.substr(30)},
-      {"half a click", "\x1b[<0;3", ";3M"},
-      {"a paste's end marker", "\x1b[200~1+2\x1b", "[201~"},
-  };
+  // Alt-e in two writes 600 ms apart, under a longer ESCDELAY: as Escape it would quit. The
+  // decoder's tests hold the other forms a link may slow, on its clock.
   ASSERT_TRUE(start_with_five_seven("xterm-256color", {"ESCDELAY=1000"}));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    term->type(c.first);
-    term->pump(Millis{600});
-    term->type(c.rest);
-    EXPECT_TRUE(five_seven_untouched()) << term->dump_screen();
-  }
-  // The pasted text went as a paste, refused as no number, and typed nothing.
+  term->type("\x1b");
+  term->pump(Millis{600});
+  term->type("\xc3\xa9");
+  EXPECT_TRUE(five_seven_untouched()) << term->dump_screen();
   EXPECT_TRUE(quit());
 }
 
@@ -127,29 +108,41 @@ TEST_F(TerminalKeysTest, DigitsAfterAnOverlongSequenceAreTyped) {
   EXPECT_TRUE(quit());
 }
 
-TEST_F(TerminalKeysTest, F1OpensHelpUnderEveryTestedTerminal) {
-  // Each terminal's kf1, as its terminfo description gives it.
-  const struct {
-    const char* term;
-    const char* f1;
-  } terminals[] = {
-      {"xterm", "\x1bOP"},           {"xterm-256color", "\x1bOP"}, {"linux", "\x1b[[A"},
-      {"rxvt-unicode", "\x1b[11~"},  {"rxvt", "\x1b[11~"},         {"screen", "\x1bOP"},
-      {"screen-256color", "\x1bOP"}, {"tmux-256color", "\x1bOP"},  {"vt220", "\x1bOP"},
-      {"vt100", "\x1bOP"},           {"putty", "\x1b[11~"},        {"konsole", "\x1bOP"},
-      {"vte-256color", "\x1bOP"},    {"alacritty", "\x1bOP"},      {"st-256color", "\x1bOP"},
-      {"mintty", "\x1bOP"},          {"Eterm", "\x1b[11~"},        {"iterm2", "\x1bOP"},
-  };
-  for (const auto& t : terminals) {
-    SCOPED_TRACE(t.term);
-    ASSERT_TRUE(start_with_five_seven(t.term));
-    term->type(t.f1);
-    EXPECT_TRUE(term->wait_for_text_anywhere("Velmor help")) << term->dump_screen();
-    term->type("q");  // closes help
-    EXPECT_TRUE(five_seven_untouched()) << term->dump_screen();
-    EXPECT_TRUE(quit());
-  }
+// Each terminal's kf1, as its terminfo description gives it; one test each, so that they run
+// side by side.
+struct TermF1 {
+  const char* term;
+  const char* f1;
+};
+
+class TerminalF1Test : public TerminalKeysTest, public testing::WithParamInterface<TermF1> {};
+
+TEST_P(TerminalF1Test, F1OpensHelpUnderEveryTestedTerminal) {
+  ASSERT_TRUE(start_with_five_seven(GetParam().term));
+  term->type(GetParam().f1);
+  EXPECT_TRUE(term->wait_for_text_anywhere("Velmor help")) << term->dump_screen();
+  term->type("q");  // closes help
+  EXPECT_TRUE(five_seven_untouched()) << term->dump_screen();
+  EXPECT_TRUE(quit());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalF1Test,
+    testing::Values(TermF1{"xterm", "\x1bOP"}, TermF1{"xterm-256color", "\x1bOP"},
+                    TermF1{"linux", "\x1b[[A"}, TermF1{"rxvt-unicode", "\x1b[11~"},
+                    TermF1{"rxvt", "\x1b[11~"}, TermF1{"screen", "\x1bOP"},
+                    TermF1{"screen-256color", "\x1bOP"}, TermF1{"tmux-256color", "\x1bOP"},
+                    TermF1{"vt220", "\x1bOP"}, TermF1{"vt100", "\x1bOP"},
+                    TermF1{"putty", "\x1b[11~"}, TermF1{"konsole", "\x1bOP"},
+                    TermF1{"vte-256color", "\x1bOP"}, TermF1{"alacritty", "\x1bOP"},
+                    TermF1{"st-256color", "\x1bOP"}, TermF1{"mintty", "\x1bOP"},
+                    TermF1{"Eterm", "\x1b[11~"}, TermF1{"iterm2", "\x1bOP"}),
+    [](const testing::TestParamInfo<TermF1>& param) {
+      std::string name = param.param.term;
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace velmor

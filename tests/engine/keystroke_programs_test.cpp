@@ -130,6 +130,23 @@ TEST(KeystrokePrograms, APlayFirstEndsTheNumberBeingTypedAndUndoesAsOneStep) {
   EXPECT_TRUE(CalculatorSnapshot::take(*s.calc).same_as(after));
 }
 
+TEST(KeystrokePrograms, APlayThatPlaysAnotherAndGoesOnUndoesAsOneStep) {
+  Session s;
+  s.slot(1) = keys_of("2 Enter Ctrl-p 2 3 *");
+  s.slot(2) = keys_of("5 +");
+  s.run("4 Enter");
+  const CalculatorSnapshot before = CalculatorSnapshot::take(*s.calc);
+  const std::size_t levels = s.calc->history->undo_levels();
+  s.run("Ctrl-p 1");
+  EXPECT_EQ(s.X().re, 21);  // (2 + 5) * 3
+  EXPECT_EQ(s.calc->history->undo_levels(), levels + 1);
+  const CalculatorSnapshot after = CalculatorSnapshot::take(*s.calc);
+  s.run("Ctrl-z");
+  EXPECT_TRUE(CalculatorSnapshot::take(*s.calc).same_as(before));
+  s.run("Ctrl-y");
+  EXPECT_TRUE(CalculatorSnapshot::take(*s.calc).same_as(after));
+}
+
 TEST(KeystrokePrograms, AMessageOrAToneStopsThePlayAndSaysWhere) {
   const struct {
     const char* name;

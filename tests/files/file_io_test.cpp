@@ -486,5 +486,64 @@ TEST_F(TerminalFiles, RenameMovesOnlyRegularFilesOntoRegularFiles) {
   }
 }
 
+// Sets a name's times the seconds given into the past, without following a link.
+void age(const std::string& p, int seconds) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
+}
+
+const std::vector<std::string> FileNames = {"VELMOR.INI", "VELMOR.STK"};
+
+// What a start cleans up: only the user's own regular files of the temporaries' naming, long
+// untouched and with no other name; a hard link, a FIFO or a device node is left where it is.
+TEST_F(TerminalFiles, OnlyStaleTemporaryFilesWithOneNameAreRemoved) {
+  put(path(".VELMOR.INI.Ab12Cd"), "half a file");
+  put(path("kept"), "the user's");
+  ASSERT_EQ(link(path("kept").c_str(), path(".VELMOR.STK.Ef34Gh").c_str()), 0);
+  ASSERT_EQ(mkfifo(path(".VELMOR.INI.Fifo01").c_str(), 0600), 0);
+  const bool device = mknod(path(".VELMOR.STK.Null00").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  for (const char* name :
+       {".VELMOR.INI.Ab12Cd", ".VELMOR.STK.Ef34Gh", ".VELMOR.INI.Fifo01", ".VELMOR.STK.Null00"})
+    if (fs::exists(fs::symlink_status(path(name)))) age(path(name), 120);
+
+  EXPECT_EQ(remove_stale_temporaries(dir.string(), FileNames), 1);
+  EXPECT_FALSE(fs::exists(path(".VELMOR.INI.Ab12Cd")));
+  EXPECT_EQ(contents_of(path(".VELMOR.STK.Ef34Gh")), "the user's");
+  EXPECT_EQ(contents_of(path("kept")), "the user's");
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path(".VELMOR.INI.Fifo01"))));
+  if (device) {
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(path(".VELMOR.STK.Null00"))));
+  }
+}
+
+// A file kept through a link is written beside the link's target: a run killed then leaves its
+// temporary there, and the next start removes it as it would one beside the link.
+TEST_F(TerminalFiles, TheTemporaryBesideALinkedFilesTargetIsRemovedToo) {
+  fs::create_directory(dir / "conf");
+  put(path("conf/real.ini"), "settings");
+  fs::create_symlink("conf/real.ini", path("VELMOR.INI"));
+  fs::create_symlink("conf/missing.stk", path("VELMOR.STK"));  // written as itself
+  const struct {
+    const char* name;
+    bool aged, removed;
+  } cases[] = {
+      {"conf/.real.ini.Ab12Cd", true, true},
+      {"conf/.real.ini.Fresh1", false, false},     // a run may be writing it this moment
+      {"conf/.VELMOR.INI.Ab12Cd", true, false},    // no file of the program is written there
+      {"conf/.missing.stk.Ab12Cd", true, false},   // nor beside a dangling link's target
+      {"conf/.real.ini.Ab12Cd.old", true, false},  // not the temporaries' naming
+  };
+  for (const auto& c : cases) {
+    put(path(c.name), "half a file");
+    if (c.aged) age(path(c.name), 120);
+  }
+  EXPECT_EQ(remove_stale_temporaries(dir.string(), FileNames), 1);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(path(c.name)), !c.removed) << c.name;
+  EXPECT_EQ(contents_of(path("VELMOR.INI")), "settings");
+}
+
 }  // namespace
 }  // namespace velmor

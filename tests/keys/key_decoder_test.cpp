@@ -557,6 +557,39 @@ TEST(KeyDecoder, PastesAndStringsAcrossStallsOnAFakeClock) {
   }
 }
 
+// A slow link: each form's bytes in two reads 600 ms apart, under ESCDELAY=1000. Split into keys,
+// any of them would change the stack or quit; whole, each is its key or nothing, and a lone
+// Escape after it is still a key.
+TEST(KeyDecoder, SequencesSlowedByALinkAreNeverKeys) {
+  const std::string overlong = "\x1b[2" + std::string(62, '0') + "00~";
+  const struct {
+    const char* name;
+    std::string first, rest;
+    std::vector<int> codes;
+  } cases[] = {
+      {"Alt-e with an acute", "\x1b", "\xc3\xa9", {}},
+      {"Alt-pound", "\x1b", "\xc2\xa3", {}},
+      {"Linux console F3", "\x1b[", "[C", {1061}},
+      {"rxvt Ctrl-Left", "\x1bO", "d", {3115}},
+      {"konsole Shift-F1", "\x1bO", "2P", {1084}},
+      {"an unknown SS3", "\x1bO", "z", {}},
+      {"an unknown control sequence", "\x1b[9", "9;5y", {}},
+      {"an overlong sequence", overlong.substr(0, 30), overlong.substr(30), {}},
+      {"half a click", "\x1b[<0;3", ";3M", {}},
+      {"a paste's end marker", "\x1b[200~1+2\x1b", "[201~", {Paste}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> codes = c.codes;
+    codes.push_back(27);
+    EXPECT_EQ(run_timed({{0, c.first}, {600, c.rest}, {2000, "\x1b"}}, 1000).codes, codes)
+        << c.name;
+  }
+  // Under the usual delay only the lone Escape is told apart by time: the link splits Alt-e
+  // into Escape and a Meta-e, but a sequence begun is still whole.
+  EXPECT_EQ(run_timed({{0, "\x1b"}, {600, "\xc3\xa9"}}).codes, (std::vector<int>{27, 1023}));
+  EXPECT_EQ(run_timed({{0, "\x1b["}, {600, "3~"}}).codes, std::vector<int>{keys::Delete});
+}
+
 TEST(KeyDecoder, AnOpenPasteHoldsForTheQuietSpellThenWaitsWithoutATimer) {
   KeyDecoder d;
   d.feed("\x1b[200~42");

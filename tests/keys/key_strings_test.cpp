@@ -340,6 +340,11 @@ TEST(TerminalKeyStrings, AlternateFormsAndHostileSequencesReadWholeHoweverSplit)
       {"kitty keypad operators and moves",
        "\x1b[57410u\x1b[57411u\x1b[57415u\x1b[57416u\x1b[57417u\x1b[57426u\x1b[57427u\x1b[57414;5u",
        keys_of({'/', '*', '=', ',', keys::Left, keys::Delete, 3028})},
+      {"kitty keypad moves, each its own key",
+       "\x1b[57417u\x1b[57418u\x1b[57419u\x1b[57420u\x1b[57421u"
+       "\x1b[57422u\x1b[57423u\x1b[57424u\x1b[57425u\x1b[57426u",
+       keys_of({keys::Left, keys::Right, keys::Up, keys::Down, keys::PageUp, keys::PageDown,
+                keys::Home, keys::End, keys::Insert, keys::Delete})},
       {"alt as escape before a sequence", "\x1b\x1b[A\x1b\x1bOP", keys_of({1152, 1104})},
       {"alt-r as xterm sends it by default", "\xc3\xb2", keys_of({keys::AltR}, {0x95})},
       {"alt with a key outside ascii is nothing",

@@ -47,6 +47,21 @@ TEST(TrailFile, ValuesComeBackBitForBit) {
   EXPECT_EQ(nan.lines[1].value.re, 2);
 }
 
+TEST(TrailFile, ALineOfTheLongestLengthReads) {
+  const std::size_t longest = TrailFileLongestLine;
+  const std::string plain(longest, 'a');
+  const std::string with_value = std::string(longest - 2, 'b') + "\t5";
+  // The CR of a CR LF line end is no part of the line.
+  const TrailFileReading read =
+      read_trail_file("VELMOR.TRL 1\n" + plain + "\n" + with_value + "\r\n" + plain);
+  ASSERT_FALSE(read.damaged) << read.problem << " at line " << read.damaged_line;
+  ASSERT_EQ(read.lines.size(), 3u);
+  EXPECT_EQ(read.lines[0].text, plain);
+  EXPECT_EQ(read.lines[1].text, std::string(longest - 2, 'b'));
+  EXPECT_EQ(read.lines[1].value.re, 5);
+  EXPECT_EQ(read.lines[2].text, plain);
+}
+
 TEST(TrailFile, DamageIsFoundWhereItIs) {
   const struct {
     const char* name;
@@ -64,6 +79,10 @@ TEST(TrailFile, DamageIsFoundWhereItIs) {
       {"a number cut short", "VELMOR.TRL 1\nUndo\t1e\n", 2, "a value is not a number", 0},
       {"an empty line", "VELMOR.TRL 1\nUndo\n\nUndo\n", 3, "the line is empty", 1},
       {"a control character", "VELMOR.TRL 1\nUn\x1b[2Jdo\n", 2, "a control character", 0},
+      {"a DEL",
+       "VELMOR.TRL 1\nUndo\nUn\x7f"
+       "do\n",
+       3, "a control character", 1},
       {"a line too long", "VELMOR.TRL 1\n" + std::string(513, 'a') + "\n", 2,
        "the line is too long", 0},
   };

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 
 #include "support/pty_support.h"
 #include "tty/terminal_clock.h"
@@ -172,18 +171,33 @@ class PlatformSession {
     child_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  // The child's processor time so far, in clock ticks.
-  long cpu_ticks() const {
-    std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long user = 0, system = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-      if (i == 14) user = std::stol(field);
-      if (i == 15) system = std::stol(field);
+  // Waits until the child is seen asleep (state S) in two looks 10 ms apart without having
+  // gone to sleep again in between: it waits without spinning. False at the deadline.
+  bool settles_asleep(int deadline_ms = 5000) {
+    const std::int64_t end = monotonic_milliseconds() + deadline_ms;
+    std::pair<char, long> before = sleep_state();
+    while (monotonic_milliseconds() < end) {
+      screen_ += Pty::drain_fd(master_, 10);  // what it draws meanwhile is kept for the test
+      const std::pair<char, long> now = sleep_state();
+      if (before.first == 'S' && now == before) return true;
+      before = now;
     }
-    return user + system;
+    return false;
+  }
+  // The child's scheduling state and how many times it has gone to sleep of its own accord.
+  std::pair<char, long> sleep_state() const {
+    const std::string proc = "/proc/" + std::to_string(child_);
+    std::ifstream stat(proc + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t name_end = text.rfind(')');
+    const char state =
+        name_end != std::string::npos && name_end + 2 < text.size() ? text[name_end + 2] : '?';
+    std::ifstream status(proc + "/status");
+    const std::string key = "voluntary_ctxt_switches:";
+    long sleeps = -1;
+    for (std::string line; std::getline(status, line);)
+      if (line.compare(0, key.size(), key) == 0) sleeps = std::stol(line.substr(key.size()));
+    return {state, sleeps};
   }
   bool canonical() const {
     termios t{};
@@ -283,10 +297,8 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_TRUE(contains(shell_screen, "\x1b[?1006l\x1b[?1000l"));  // and the mouse is the terminal's
   EXPECT_TRUE(contains(shell_screen, "\x1b[?2004l"));
   EXPECT_TRUE(contains(shell_screen, "\x1b[<u"));
-  const long busy_before = session.cpu_ticks();
   session.resize(30, 100);  // while the pause waits: no spinning, no drawing
-  usleep(300000);
-  EXPECT_LE(session.cpu_ticks() - busy_before, 5);
+  EXPECT_TRUE(session.settles_asleep());
   EXPECT_FALSE(contains(session.screen_output(), "hello there"));
   session.type("k");
   EXPECT_EQ(session.next_report(), "pause key 107");
