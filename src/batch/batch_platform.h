@@ -15,7 +15,7 @@ namespace velmor {
 // with the dialog still open, as the screen would stand after the same keys.
 struct KeysRunOut {};
 
-// Reads a file of the current directory, at most max_bytes of it; nullopt when it cannot.
+// Reads a file of the current directory as Platform::read_file does (max_bytes + 1 at most).
 using FileReader = std::function<std::optional<std::string>(const std::string&, std::size_t)>;
 
 // Keys come from a list in order; the main loop's driver takes the keys it runs with

@@ -68,11 +68,10 @@ bool programs_wanted(const Calculator& calc) {
   return false;
 }
 
-// A damaged trail is set aside whole: the trail starts empty rather than from a part of it.
+// A damaged line of the trail loses that line only: the trail starts from all the others.
 FileDamage read_trail(Calculator& calc, std::string_view text) {
   const TrailFileReading reading = read_trail_file(text);
   calc.trail.clear();
-  if (reading.damaged) return {true, reading.damaged_line, reading.problem};
   for (const TrailFileLine& read : reading.lines) {
     TrailEntry line;
     line.text = read.text;
@@ -80,6 +79,7 @@ FileDamage read_trail(Calculator& calc, std::string_view text) {
     line.value = read.value;
     calc.trail.add(line);
   }
+  if (reading.damaged) return {true, reading.damaged_line, reading.problem};
   return {};
 }
 
@@ -119,6 +119,19 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
     note.told += "left as it was";
   }
   calc.damaged_files.push_back(std::move(note));
+}
+
+// A file larger than its limit is read only up to the last line end within it, so that no
+// value is taken cut short, and is damaged at the line the limit falls in (or before).
+FileDamage read_within_limit(Calculator& calc, const CalculatorFile& file, std::string_view text) {
+  if (text.size() <= file.read_limit) return file.read(calc, text);
+  const std::size_t end = text.rfind('\n', file.read_limit - 1);
+  const std::string_view whole_lines = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  const FileDamage damage = file.read(calc, whole_lines);
+  const int cut_line =
+      static_cast<int>(std::count(whole_lines.begin(), whole_lines.end(), '\n')) + 1;
+  if (damage.damaged && damage.line < cut_line) return damage;
+  return {true, cut_line, "the file is larger than " + std::to_string(file.read_limit) + " bytes"};
 }
 
 const FreshStartFile* fresh_start_file(const Calculator& calc, std::string_view name) {
@@ -177,7 +190,7 @@ std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadA
     const auto text = calc.platform.read_file(file->name, file->read_limit);
     if (!text) continue;
     read.push_back(file);
-    const FileDamage damage = file->read(calc, *text);
+    const FileDamage damage = read_within_limit(calc, *file, *text);
     if (damage.damaged) set_aside(calc, *file, damage);
   }
   return read;

@@ -23,8 +23,9 @@ struct FileDamage {
 };
 
 // Every file is handled one way:
-// - At start, read whole with at most read_limit bytes and given to read; a missing file leaves
-//   the state as it was.
+// - At start, read whole and given to read; a missing file leaves the state as it was. One
+//   larger than read_limit is damaged: read gets its whole lines within the limit. The largest
+//   file the program writes takes at most half the limit, which a test proves.
 // - When read finds it damaged, the file is renamed to NAME.bad (replacing an older one), the
 //   run goes on with what was read before the damage, a message box says so as the run starts
 //   and one line on standard error once the terminal is back. One that cannot be set aside is never

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -149,10 +150,12 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     close(fd);
     return std::nullopt;
   }
+  // One byte past the limit tells a file of exactly max_bytes from a larger one.
+  const std::size_t wanted = max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
   std::string contents;
   std::vector<char> buffer(65536);
-  while (contents.size() < max_bytes) {
-    const std::size_t want = std::min(buffer.size(), max_bytes - contents.size());
+  while (contents.size() < wanted) {
+    const std::size_t want = std::min(buffer.size(), wanted - contents.size());
     const ssize_t n = read(fd, buffer.data(), want);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -164,7 +167,10 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     contents.append(buffer.data(), static_cast<std::size_t>(n));
   }
   close(fd);
-  unread_names.erase(path);
+  if (contents.size() > max_bytes)
+    unread_names.insert(path);
+  else
+    unread_names.erase(path);
   return contents;
 }
 

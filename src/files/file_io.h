@@ -6,10 +6,11 @@
 
 namespace velmor {
 
-// At most max_bytes of a regular file; nullopt for anything else (missing, a directory, a FIFO,
-// a device, unreadable) and on any read error. Never blocks on a FIFO. A name that exists but
-// could not be read is remembered for the life of the process, so that replace_file keeps it
-// (its contents were never taken in); a later successful read forgets it again.
+// A regular file whole, or its first max_bytes + 1 bytes when it is larger than max_bytes, so
+// that the caller knows it was not read whole; nullopt for anything else (missing, a directory,
+// a FIFO, a device, unreadable) and on any read error. Never blocks on a FIFO. A name that
+// exists but could not be read whole is remembered for the life of the process, so that
+// replace_file keeps it (its contents were never all taken in); a later whole read forgets it.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes);
 
 // Writes a temporary file beside the target (".NAME.XXXXXX", locked while it is written), syncs

@@ -92,8 +92,8 @@ class Platform {
   // terminal kept it.
   virtual bool copy_to_clipboard(const std::string&) { return false; }
 
-  // Reads a whole file of the current directory; nullopt when it cannot be read.
-  // At most max_bytes are taken: a larger file is read only up to that size.
+  // Reads a whole file of the current directory; nullopt when it cannot be read. Takes at most
+  // max_bytes + 1 bytes: a longer result says the file is larger than max_bytes (not read whole).
   virtual std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) = 0;
   // Replaces a file of the current directory whole (temporary file, then rename), so a failure
   // never leaves a half-written file; keeps what is not a regular file, what the user may not

@@ -20,8 +20,8 @@ namespace velmor {
 
 inline constexpr const char* ProgramFileName = "VELMOR.PRG";
 inline constexpr const char* ProgramFileFirstLine = "VELMOR.PRG 1";
-// Ten full slots of the longest key names take under a megabyte.
-inline constexpr std::size_t ProgramFileReadLimit = std::size_t{1} << 20;
+// Ten full slots of the longest key names take under 900 KB: twice that and more is room.
+inline constexpr std::size_t ProgramFileReadLimit = std::size_t{2} << 20;
 
 using ProgramSlotKeys = std::array<ProgramKeys, ProgramSlots>;
 

@@ -63,10 +63,17 @@ class TerminalFiles : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(TerminalFiles, ReadsWholeFilesUpToTheLimit) {
-  put(path("VELMOR.INI"), "stack_max 22\nwant_clock 1\n");
-  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 1000), "stack_max 22\nwant_clock 1\n");
-  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 5), "stack");
+TEST_F(TerminalFiles, ReadsWholeFilesUpToTheLimitAndSaysWhenOneIsLarger) {
+  const std::string whole = "stack_max 22\nwant_clock 1\n";
+  put(path("VELMOR.INI"), whole);
+  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 1000), whole);
+  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), whole.size()), whole);
+  // A byte past the limit: the file is larger, and what was not read is never written over.
+  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 5), "stack_");
+  EXPECT_EQ(replace_file(path("VELMOR.INI"), "new"),
+            "it could not be read at start, so its contents would be lost");
+  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 1000), whole);
+  EXPECT_EQ(replace_file(path("VELMOR.INI"), "new"), "");
   put(path("empty"), "");
   EXPECT_EQ(read_regular_file(path("empty"), 100), "");
 }
