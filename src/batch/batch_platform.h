@@ -59,6 +59,7 @@ class BatchPlatform final : public Platform {
   // A file is there when the reader gives it.
   bool has_file(const std::string& name) override;
   std::string rename_file(const std::string& from, const std::string& to) override;
+  bool keeps_files() override { return false; }
 
  private:
   struct Window {

@@ -214,6 +214,46 @@ std::string replace_file(const std::string& path, const std::string& contents) {
   return {};
 }
 
+int lock_file(const std::string& path, int timeout_ms, std::string* why) {
+  why->clear();
+  const int waits = std::max(1, timeout_ms / 10);
+  for (int waited = 0; waited <= waits; ++waited) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      // O_EXCL never follows a link: a dangling one is not given a target here.
+      fd = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, default_mode());
+      if (fd < 0 && errno == EEXIST) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return -1;
+        continue;  // made by another run meanwhile
+      }
+    }
+    // What cannot be opened is read and replaced without it, and they say why they could not.
+    if (fd < 0) return -1;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        close(fd);
+        return -1;  // a file system without locks: the replace alone is what there is
+      }
+      if (++waited > waits) {
+        close(fd);
+        *why = "another run of the program holds its lock";
+        return -1;
+      }
+      const timespec pause{0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    struct stat held {
+    }, now{};
+    if (fstat(fd, &held) == 0 && stat(path.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
+        held.st_dev == now.st_dev)
+      return fd;
+    close(fd);  // replaced while it was waited for: the lock is on the file there now
+  }
+  *why = "another run of the program holds its lock";
+  return -1;
+}
+
 std::string rename_regular_file(const std::string& from, const std::string& to) {
   struct stat st {};
   if (lstat(from.c_str(), &st) != 0) return reason(errno);

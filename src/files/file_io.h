@@ -23,6 +23,14 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 // read_regular_file could not read. Returns an empty string, or the reason.
 std::string replace_file(const std::string& path, const std::string& contents);
 
+// Takes the lock that every run holds on a file while it reads it again and replaces it (flock
+// on the file itself, taken again when a rename put another file under the name meanwhile; a
+// missing file is made empty to hold it). Waits at most timeout_ms for another run to let go.
+// Returns the descriptor that holds it, to be closed to let go, or -1 with *why set. A name
+// that is a dangling link or cannot be opened, or a file system without locks, gets none: -1
+// with *why empty, and the read and the replace that follow say what they make of it.
+int lock_file(const std::string& path, int timeout_ms, std::string* why);
+
 // Renames a regular file over another name in one step. Refuses, without touching anything: a
 // file that is not a regular file (a symbolic link included: it stays where the user put it),
 // one the user may not write, and a new name that is held by anything but a regular file or by
