@@ -158,6 +158,31 @@ std::string in_child(Setup setup, Body body) {
   return reason;
 }
 
+// Another run (a child process) waits for the lock and gives up; once let go it takes it.
+TEST_F(TerminalFiles, AFileLockKeepsAnotherRunOutUntilItIsLetGo) {
+  const std::string p = path("VELMOR.PRG");
+  std::string why;
+  const int held = lock_file(p, 100, &why);
+  ASSERT_GE(held, 0) << why;
+  EXPECT_EQ(contents_of(p), "") << "a missing file is made empty to hold it";
+  const auto other_run = [&] {
+    return in_child([] { return true; },
+                    [&] {
+                      std::string reason;
+                      return lock_file(p, 50, &reason) >= 0 ? std::string("taken") : reason;
+                    });
+  };
+  EXPECT_EQ(other_run(), "another run of the program holds its lock");
+  close(held);
+  EXPECT_EQ(other_run(), "taken");
+
+  // A dangling link gets no lock and no file where it points.
+  fs::create_symlink("nowhere.prg", path("VELMOR.INI"));
+  EXPECT_EQ(lock_file(path("VELMOR.INI"), 50, &why), -1);
+  EXPECT_EQ(why, "");
+  EXPECT_FALSE(fs::exists(path("nowhere.prg")));
+}
+
 template <typename Setup>
 std::string replace_in_child(const std::string& p, const std::string& text, Setup setup) {
   return in_child(setup, [&] { return replace_file(p, text); });
