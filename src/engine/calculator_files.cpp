@@ -120,8 +120,13 @@ FileDamage read_within_limit(Calculator& calc, const CalculatorFile& file, std::
   const FileDamage damage = file.read(calc, whole_lines);
   const int cut_line =
       static_cast<int>(std::count(whole_lines.begin(), whole_lines.end(), '\n')) + 1;
-  if (damage.damaged && damage.line < cut_line) return damage;
-  return {true, cut_line, "the file is larger than " + std::to_string(file.read_limit) + " bytes"};
+  const std::string larger =
+      "the file is larger than " + std::to_string(file.read_limit) + " bytes";
+  // Damage before the limit is the first; that the rest was not read is said after it.
+  if (damage.damaged && damage.line < cut_line)
+    return {true, damage.line,
+            damage.problem + "; " + larger + ", from line " + std::to_string(cut_line) + " on"};
+  return {true, cut_line, larger};
 }
 
 const FreshStartFile* fresh_start_file(const Calculator& calc, std::string_view name) {

@@ -277,6 +277,17 @@ TEST(CalculatorFileLimits, AFileLargerThanItsLimitIsDamagedWhereTheLimitFalls) {
                   std::to_string(c.file->read_limit) + " bytes); kept as " + c.file->name + ".bad");
     EXPECT_EQ(own.files[std::string(c.file->name) + ".bad"], text) << "written over";
   }
+
+  // Damage before the limit is said first, and the limit after it.
+  ScriptedPlatform own;
+  const std::string damaged_early =
+      filler("VELMOR.PRG 1\n0: Ctrl-Alt-q\n", prg - 3, "# a comment line\n") + "1: 2 Enter\n";
+  own.files[ProgramFileName] = damaged_early;
+  const RunNotices notices = shut_down(*start_calculator(own));
+  EXPECT_EQ(notices.of(ProgramFileName).damaged,
+            "VELMOR.PRG was damaged (line 2: unknown key name \"Ctrl-Alt-q\" at column 4; the file "
+            "is larger than 2097152 bytes, from line " +
+                std::to_string(lines_in(damaged_early)) + " on); kept as VELMOR.PRG.bad");
 }
 
 // Every writer's largest file takes at most half its read limit and reads back whole: full
