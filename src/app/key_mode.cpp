@@ -13,9 +13,6 @@ namespace velmor {
 
 namespace {
 
-// The settings file may be large only by damage; what the calculator reads of it is small.
-constexpr std::size_t MaxSettingsBytes = 1 << 20;
-
 std::string read_standard_input() {
   std::string text;
   char buffer[65536];
@@ -81,7 +78,7 @@ int run_key_mode(const KeyModeOptions& options, bool output_closed) {
   const KeyRunResult result = run_keys(
       sources, options.output,
       [](const std::string& name, std::size_t max_bytes) {
-        return read_regular_file(name, std::min(max_bytes, MaxSettingsBytes));
+        return read_regular_file(name, max_bytes);
       },
       options.trail);
   write_all(stderr, result.err);

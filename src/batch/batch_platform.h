@@ -36,7 +36,7 @@ struct KeyMessage {
   std::string text;  // screen codes
 };
 
-// Reads a file of the current directory, at most max_bytes of it; nullopt when it cannot.
+// Reads a file of the current directory as Platform::read_file does (max_bytes + 1 at most).
 using FileReader = std::function<std::optional<std::string>(const std::string&, std::size_t)>;
 
 // Keys come from a list in order, to whatever reads next: the main loop through
@@ -84,6 +84,7 @@ class BatchPlatform final : public Platform {
   // A file is there when the reader gives it.
   bool has_file(const std::string& name) override;
   std::string rename_file(const std::string& from, const std::string& to) override;
+  bool keeps_files() override { return false; }
 
  private:
   struct Window {

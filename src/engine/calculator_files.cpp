@@ -47,7 +47,6 @@ std::string stacks_file_text(const Calculator& calc) {
 // The slots of every whole line; a slot the file does not name stays as it was.
 FileDamage read_programs(Calculator& calc, std::string_view text) {
   KeystrokePrograms& programs = calc.programs;
-  programs.file_found = true;
   ProgramFileReading reading = read_program_file(text);
   for (std::size_t slot = 0; slot < programs.slots.size(); ++slot)
     if (!reading.slots[slot].empty()) programs.slots[slot] = std::move(reading.slots[slot]);
@@ -59,20 +58,10 @@ std::string programs_file_text(const Calculator& calc) {
   return program_file_text(calc.programs.slots);
 }
 
-// A run that never had a program leaves no file behind; one that emptied them all writes it.
-bool programs_wanted(const Calculator& calc) {
-  const KeystrokePrograms& programs = calc.programs;
-  if (programs.file_found) return true;
-  for (const ProgramKeys& keys : programs.slots)
-    if (!keys.empty()) return true;
-  return false;
-}
-
-// A damaged trail is set aside whole: the trail starts empty rather than from a part of it.
+// A damaged line of the trail loses that line only: the trail starts from all the others.
 FileDamage read_trail(Calculator& calc, std::string_view text) {
   const TrailFileReading reading = read_trail_file(text);
   calc.trail.clear();
-  if (reading.damaged) return {true, reading.damaged_line, reading.problem};
   for (const TrailFileLine& read : reading.lines) {
     TrailEntry line;
     line.text = read.text;
@@ -80,6 +69,7 @@ FileDamage read_trail(Calculator& calc, std::string_view text) {
     line.value = read.value;
     calc.trail.add(line);
   }
+  if (reading.damaged) return {true, reading.damaged_line, reading.problem};
   return {};
 }
 
@@ -121,6 +111,24 @@ void set_aside(Calculator& calc, const CalculatorFile& file, const FileDamage& d
   calc.damaged_files.push_back(std::move(note));
 }
 
+// A file larger than its limit is read only up to the last line end within it, so that no
+// value is taken cut short, and is damaged at the line the limit falls in (or before).
+FileDamage read_within_limit(Calculator& calc, const CalculatorFile& file, std::string_view text) {
+  if (text.size() <= file.read_limit) return file.read(calc, text);
+  const std::size_t end = text.rfind('\n', file.read_limit - 1);
+  const std::string_view whole_lines = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  const FileDamage damage = file.read(calc, whole_lines);
+  const int cut_line =
+      static_cast<int>(std::count(whole_lines.begin(), whole_lines.end(), '\n')) + 1;
+  const std::string larger =
+      "the file is larger than " + std::to_string(file.read_limit) + " bytes";
+  // Damage before the limit is the first; that the rest was not read is said after it.
+  if (damage.damaged && damage.line < cut_line)
+    return {true, damage.line,
+            damage.problem + "; " + larger + ", from line " + std::to_string(cut_line) + " on"};
+  return {true, cut_line, larger};
+}
+
 }  // namespace
 
 const CalculatorFile SettingsFile{SettingsFileName,      "settings", SettingsFileReadLimit,
@@ -130,9 +138,9 @@ const CalculatorFile StacksFile{StackFileName,        "stacks", StackFileReadLim
                                 ReadAt::AfterDrawing, false,    read_stacks,
                                 stacks_file_text};
 // The programs are the user's own writing, not the session's state: --fresh keeps them.
-const CalculatorFile ProgramsFile{ProgramFileName,      "programs",     ProgramFileReadLimit,
-                                  ReadAt::AfterDrawing, true,           read_programs,
-                                  programs_file_text,   programs_wanted};
+const CalculatorFile ProgramsFile{ProgramFileName,      "programs", ProgramFileReadLimit,
+                                  ReadAt::AfterDrawing, true,       read_programs,
+                                  programs_file_text,   false};
 const CalculatorFile TrailFile{
     TrailFileName, "trail lines", TrailFileReadLimit, ReadAt::AfterDrawing,
     false,         read_trail,    trail_text};
@@ -171,8 +179,14 @@ std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadA
     const auto text = calc.platform.read_file(file->name, file->read_limit);
     if (!text) continue;
     read.push_back(file);
-    const FileDamage damage = file->read(calc, *text);
-    if (damage.damaged) set_aside(calc, *file, damage);
+    const FileDamage damage = read_within_limit(calc, *file, *text);
+    if (!damage.damaged) continue;
+    set_aside(calc, *file, damage);
+    // One written as it changes holds what was read again at once, rather than nothing until
+    // it next changes; the damaged one is kept as NAME.bad.
+    if (!file->written_at_exit && !calc.damaged_files.back().keep_file &&
+        calc.platform.keeps_files())
+      calc.programs.not_saved = calc.platform.write_file(file->name, file->text(calc));
   }
   return read;
 }
@@ -186,13 +200,63 @@ std::string write_calculator_file(const Calculator& calc, const CalculatorFile& 
   return calc.platform.write_file(file.name, file.text(calc));
 }
 
+namespace {
+
+// The text VELMOR.PRG is to have with the slot's keys, from the text there now; empty with
+// *why set when it may not be written.
+std::string programs_text_with_slot(Calculator& calc, int slot, std::string* why) {
+  const ProgramKeys& keys = calc.programs.slots[static_cast<std::size_t>(slot)];
+  const std::optional<std::string> there =
+      calc.platform.read_file(ProgramFileName, ProgramFileReadLimit);
+  if (!there && calc.platform.has_file(ProgramFileName)) {
+    *why = "it could not be read, so its programs would be lost";
+    return {};
+  }
+  const std::string text = there.value_or("");
+  if (text.size() > ProgramFileReadLimit) {
+    *why = "it is larger than " + std::to_string(ProgramFileReadLimit) + " bytes";
+    return {};
+  }
+  if (std::optional<std::string> spliced = program_file_with_slot(text, slot, keys))
+    return *std::move(spliced);
+  // A file of another version the reader takes is written whole in this one.
+  ProgramFileReading reading = read_program_file(text);
+  if (reading.damaged) {
+    *why = "it is damaged (line " + std::to_string(reading.damaged_line) + ": " + reading.problem +
+           ")";
+    return {};
+  }
+  reading.slots[static_cast<std::size_t>(slot)] = keys;
+  return program_file_text(reading.slots);
+}
+
+}  // namespace
+
+std::string save_program_slot(Calculator& calc, int slot) {
+  if (!calc.platform.keeps_files()) return {};
+  std::string why;
+  const FileAtStart* damaged = file_named(calc.damaged_files, ProgramFileName);
+  if (damaged != nullptr && damaged->keep_file) {
+    why = "the damaged file there was left as it was";
+  } else if (why = calc.platform.lock_file(ProgramFileName); why.empty()) {
+    const std::string text = programs_text_with_slot(calc, slot, &why);
+    if (why.empty()) why = calc.platform.write_file(ProgramFileName, text);
+    calc.platform.unlock_file(ProgramFileName);
+  }
+  calc.programs.not_saved = why;
+  return why;
+}
+
 std::vector<FileNotice> write_calculator_files(const Calculator& calc) {
   std::vector<FileNotice> notices;
   for (const CalculatorFile* file : CalculatorFiles) {
-    if (file->wanted != nullptr && !file->wanted(calc)) continue;
-    FileNotice notice{file->name, file->keeps, "", write_calculator_file(calc, *file), ""};
-    if (const FileAtStart* damaged = file_named(calc.damaged_files, file->name))
-      notice.damaged = damaged->said;
+    // The one file written as it changes (VELMOR.PRG) tells at the end why it was not.
+    const std::string not_saved =
+        file->written_at_exit ? write_calculator_file(calc, *file) : calc.programs.not_saved;
+    const FileAtStart* damaged = file_named(calc.damaged_files, file->name);
+    if (!file->written_at_exit && not_saved.empty() && damaged == nullptr) continue;
+    FileNotice notice{file->name, file->keeps, "", not_saved, ""};
+    if (damaged != nullptr) notice.damaged = damaged->said;
     if (const FileAtStart* fresh = file_named(calc.fresh_start_files, file->name))
       notice.kept_old = fresh->said;
     notices.push_back(std::move(notice));

@@ -23,14 +23,16 @@ struct FileDamage {
 };
 
 // Every file is handled one way:
-// - At start, read whole with at most read_limit bytes and given to read; a missing file leaves
-//   the state as it was.
+// - At start, read whole and given to read; a missing file leaves the state as it was. One
+//   larger than read_limit is damaged: read gets its whole lines within the limit. The largest
+//   file the program writes takes at most half the limit, which a test proves.
 // - When read finds it damaged, the file is renamed to NAME.bad (replacing an older one), the
 //   run goes on with what was read before the damage, a message box says so as the run starts
 //   and one line on standard error once the terminal is back. One that cannot be set aside is never
 //   written over.
-// - At exit, the text is written through a temporary file, synced and renamed over (the
-//   platform's write_file); why it could not be is one line on standard error.
+// - At exit (or as it changes, for one not written at exit), the text is written through a
+//   temporary file, synced and renamed over (the platform's write_file); why it could not be
+//   is one line on standard error.
 struct CalculatorFile {
   const char* name;
   const char* keeps;  // what it keeps, as the line that says it was not saved names it
@@ -41,9 +43,9 @@ struct CalculatorFile {
   // Reads the file's text into the state; says where it was damaged.
   FileDamage (*read)(Calculator& calc, std::string_view text);
   std::string (*text)(const Calculator& calc);
-  // Whether there is anything to write at exit; nullptr: always. A file with nothing to keep
-  // and none read at start is not made.
-  bool (*wanted)(const Calculator& calc) = nullptr;
+  // false: never written at exit; it is written as it changes (VELMOR.PRG, a slot at a time,
+  // and at once when a damaged one was set aside at start).
+  bool written_at_exit = true;
 };
 
 extern const CalculatorFile SettingsFile;  // VELMOR.INI
@@ -73,6 +75,11 @@ std::vector<const CalculatorFile*> read_calculator_files(Calculator& calc, ReadA
 // A message box for each file set aside at start ("VELMOR.PRG damaged: see VELMOR.PRG.bad"),
 // one after another, each until a key is pressed: the user learns it before working on.
 void tell_damaged_files(Calculator& calc);
+// VELMOR.PRG as a recording ended in the slot: under the file's lock it is read again and only
+// the slot's line is written, so what another run or the user put there meanwhile stays. A
+// platform that keeps no files writes nothing. Empty on success, else the reason, which is also
+// said at the end unless a later save succeeds.
+std::string save_program_slot(Calculator& calc, int slot);
 // Writes one file whole; empty on success, else the reason it was not written.
 std::string write_calculator_file(const Calculator& calc, const CalculatorFile& file);
 // Writes every file; a notice for each, with what start-up found damaged.

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "engine/calculator_files.h"
 #include "engine/main_loop.h"
 #include "ops/operation.h"
 #include "platform/key_names.h"
@@ -10,6 +11,7 @@
 #include "screen/mode_and_description.h"
 #include "screen/program_mark.h"
 #include "screen/screen_view.h"
+#include "settings/program_file.h"
 #include "state/undo.h"
 
 namespace velmor {
@@ -47,6 +49,11 @@ void record_program_key(Calculator& calc) {
     p.recording_slot.reset();
     show_program_mark(calc);
     draw_description(screen_view(calc), recording_description(slot, kept));
+    // Kept in the file at once, where another run can play it; why not is said at the end.
+    if (!save_program_slot(calc, slot).empty())
+      show_message(dialog_view(calc),
+                   "Program " + std::to_string(slot) + " not saved to " + ProgramFileName,
+                   ErrorKind);
     return;
   }
   // The number being typed belongs before the recording: the keys after it start a new one

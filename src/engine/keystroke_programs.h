@@ -8,7 +8,8 @@
 namespace velmor {
 
 // Ctrl-R: while recording, ends the recording and keeps it in its slot (nothing recorded
-// empties the slot), the description line saying how many keys it kept; otherwise stores the number
+// empties the slot), the description line saying how many keys it kept, and writes the slot to
+// VELMOR.PRG (a message box says when it could not be); otherwise stores the number
 // being typed, and the next key, a digit, starts recording into that slot; any other key starts
 // nothing. Refused with the tone while a play runs.
 void record_program_key(Calculator& calc);

@@ -60,6 +60,9 @@ class ProgramKeySource final : public Platform {
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override {
     return device_.read_file(name, max_bytes);
   }
+  std::string lock_file(const std::string& name) override { return device_.lock_file(name); }
+  void unlock_file(const std::string& name) override { device_.unlock_file(name); }
+  bool keeps_files() override { return device_.keeps_files(); }
   std::string write_file(const std::string& name, const std::string& contents) override {
     return device_.write_file(name, contents);
   }

@@ -59,7 +59,7 @@ void recall(Calculator& calc, const Complex& value) {
   note_restored(calc, RecallDescription);
 }
 
-void note_entered_number(Calculator& calc, std::string_view typed) {
+TrailEntry& note_entered_number(Calculator& calc, std::string_view typed) {
   // The typed text's leading blank, and the blanks around a pasted one, are no part of it.
   constexpr std::string_view Blanks = " \t\r\n";
   const std::size_t first = typed.find_first_not_of(Blanks);
@@ -68,6 +68,7 @@ void note_entered_number(Calculator& calc, std::string_view typed) {
   if (first != std::string_view::npos) line.what = typed.substr(first, last - first + 1);
   line.typed = true;
   line.has_value = true;
+  return line;
 }
 
 }  // namespace
@@ -80,7 +81,9 @@ void note_typed_number(Calculator& calc, std::string_view typed) {
 
 void note_pasted_number(Calculator& calc, std::string_view pasted) {
   if (!calc.trail.recording) return;
-  note_entered_number(calc, pasted);
+  TrailEntry& line = note_entered_number(calc, pasted);
+  if (line.what.size() > TrailLongestPastedText)
+    line.what = clipboard_text(calc.active(line.value), calc.settings.number_format);
   calc.trail.number_ends_with_key = false;
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -149,10 +150,12 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     close(fd);
     return std::nullopt;
   }
+  // One byte past the limit tells a file of exactly max_bytes from a larger one.
+  const std::size_t wanted = max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
   std::string contents;
   std::vector<char> buffer(65536);
-  while (contents.size() < max_bytes) {
-    const std::size_t want = std::min(buffer.size(), max_bytes - contents.size());
+  while (contents.size() < wanted) {
+    const std::size_t want = std::min(buffer.size(), wanted - contents.size());
     const ssize_t n = read(fd, buffer.data(), want);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -164,7 +167,10 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
     contents.append(buffer.data(), static_cast<std::size_t>(n));
   }
   close(fd);
-  unread_names.erase(path);
+  if (contents.size() > max_bytes)
+    unread_names.insert(path);
+  else
+    unread_names.erase(path);
   return contents;
 }
 
@@ -206,6 +212,46 @@ std::string replace_file(const std::string& path, const std::string& contents) {
     return reason(error);
   }
   return {};
+}
+
+int lock_file(const std::string& path, int timeout_ms, std::string* why) {
+  why->clear();
+  const int waits = std::max(1, timeout_ms / 10);
+  for (int waited = 0; waited <= waits; ++waited) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      // O_EXCL never follows a link: a dangling one is not given a target here.
+      fd = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, default_mode());
+      if (fd < 0 && errno == EEXIST) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return -1;
+        continue;  // made by another run meanwhile
+      }
+    }
+    // What cannot be opened is read and replaced without it, and they say why they could not.
+    if (fd < 0) return -1;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        close(fd);
+        return -1;  // a file system without locks: the replace alone is what there is
+      }
+      if (++waited > waits) {
+        close(fd);
+        *why = "another run of the program holds its lock";
+        return -1;
+      }
+      const timespec pause{0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+    struct stat held {
+    }, now{};
+    if (fstat(fd, &held) == 0 && stat(path.c_str(), &now) == 0 && held.st_ino == now.st_ino &&
+        held.st_dev == now.st_dev)
+      return fd;
+    close(fd);  // replaced while it was waited for: the lock is on the file there now
+  }
+  *why = "another run of the program holds its lock";
+  return -1;
 }
 
 std::string rename_regular_file(const std::string& from, const std::string& to) {

@@ -6,10 +6,11 @@
 
 namespace velmor {
 
-// At most max_bytes of a regular file; nullopt for anything else (missing, a directory, a FIFO,
-// a device, unreadable) and on any read error. Never blocks on a FIFO. A name that exists but
-// could not be read is remembered for the life of the process, so that replace_file keeps it
-// (its contents were never taken in); a later successful read forgets it again.
+// A regular file whole, or its first max_bytes + 1 bytes when it is larger than max_bytes, so
+// that the caller knows it was not read whole; nullopt for anything else (missing, a directory,
+// a FIFO, a device, unreadable) and on any read error. Never blocks on a FIFO. A name that
+// exists but could not be read whole is remembered for the life of the process, so that
+// replace_file keeps it (its contents were never all taken in); a later whole read forgets it.
 std::optional<std::string> read_regular_file(const std::string& path, std::size_t max_bytes);
 
 // Writes a temporary file beside the target (".NAME.XXXXXX", locked while it is written), syncs
@@ -21,6 +22,14 @@ std::optional<std::string> read_regular_file(const std::string& path, std::size_
 // file the user may not write (root is held to the mode bits too), and a name that
 // read_regular_file could not read. Returns an empty string, or the reason.
 std::string replace_file(const std::string& path, const std::string& contents);
+
+// Takes the lock that every run holds on a file while it reads it again and replaces it (flock
+// on the file itself, taken again when a rename put another file under the name meanwhile; a
+// missing file is made empty to hold it). Waits at most timeout_ms for another run to let go.
+// Returns the descriptor that holds it, to be closed to let go, or -1 with *why set. A name
+// that is a dangling link or cannot be opened, or a file system without locks, gets none: -1
+// with *why empty, and the read and the replace that follow say what they make of it.
+int lock_file(const std::string& path, int timeout_ms, std::string* why);
 
 // Renames a regular file over another name in one step. Refuses, without touching anything: a
 // file that is not a regular file (a symbolic link included: it stays where the user put it),

@@ -106,8 +106,8 @@ class Platform {
   // for each tool tried; may write to the terminal. Says which of the three came about.
   virtual CopyOutcome copy_to_clipboard(const std::string&) { return CopyOutcome::NoClipboard; }
 
-  // Reads a whole file of the current directory; nullopt when it cannot be read.
-  // At most max_bytes are taken: a larger file is read only up to that size.
+  // Reads a whole file of the current directory; nullopt when it cannot be read. Takes at most
+  // max_bytes + 1 bytes: a longer result says the file is larger than max_bytes (not read whole).
   virtual std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) = 0;
   // Replaces a file of the current directory whole (temporary file, then rename), so a failure
   // never leaves a half-written file; keeps what is not a regular file, what the user may not
@@ -116,6 +116,16 @@ class Platform {
   // True when something of that name is in the current directory (a dangling link too). Does
   // not block.
   virtual bool has_file(const std::string& name) = 0;
+  // Takes the lock every run holds on a file of the current directory while it reads it again
+  // and replaces it, so that two runs never write over each other's change. Blocks at most two
+  // seconds for another run to let go. Returns an empty string (held, or none can be had there),
+  // or why it was not taken; each empty return is paired with unlock_file().
+  virtual std::string lock_file(const std::string&) { return {}; }
+  // Lets go of the lock lock_file took on the name. Does not block.
+  virtual void unlock_file(const std::string&) {}
+  // False for a platform that writes no file (key mode): what a run changes lasts as long as the
+  // run, and nothing is written as it goes. Does not block.
+  virtual bool keeps_files() { return true; }
   // Renames a regular file of the current directory to a new name, replacing a regular file
   // there. Refuses, touching nothing, a file that is not a regular file (a link included) or that
   // the user may not write, and a new name held by something else or write-protected. Does not

@@ -72,8 +72,8 @@ constexpr std::array Paragraphs = {
                   "keys empties the slot (P3 emptied). Ctrl-p and a digit play them as if\n"
                   "they were typed, and Ctrl-z undoes a play whole. A message or a tone\n"
                   "stops a play. A program may play another, eight deep. VELMOR.PRG keeps\n"
-                  "them, a line a slot in the key language of velmor -k, such as\n"
-                  "3: 32 - 5 * 9 /",
+                  "them, written as each recording ends, a line a slot in the key language\n"
+                  "of velmor -k, such as 3: 32 - 5 * 9 /",
                   HelpParagraph::ProgramList, HelpParagraph::OnANewPage},
     HelpParagraph{"Files, in the current directory: VELMOR.INI keeps the settings; the\n"
                   "four stacks, registers and last x are kept in VELMOR.STK and the trail\n"

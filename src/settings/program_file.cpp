@@ -31,22 +31,59 @@ std::string read_keys(std::string_view text, int column, ProgramKeys& keys) {
   return {};
 }
 
+// "N: KEYS" and its line end, or nothing when no key has a written name.
+std::string slot_line(int slot, const ProgramKeys& keys) {
+  ProgramKeys named;
+  for (KeyCode k : keys)
+    if (key_name(k)) named.push_back(k);
+  if (named.empty()) return {};
+  return std::string(1, static_cast<char>('0' + slot)) + ": " + write_keys(named).value_or("") +
+         '\n';
+}
+
+// Whether a line (its end included) is the line of that slot.
+bool is_line_of_slot(std::string_view line, int slot) {
+  const std::string_view words = trimmed(line.substr(0, line.find_first_of("\r\n")));
+  return words.size() >= 2 && words[0] == '0' + slot && words[1] == ':';
+}
+
 }  // namespace
 
 std::string program_file_text(const ProgramSlotKeys& slots) {
   std::string text = ProgramFileFirstLine;
   text += '\n';
-  for (int slot = 0; slot < ProgramSlots; ++slot) {
-    ProgramKeys named;
-    for (KeyCode k : slots[static_cast<std::size_t>(slot)])
-      if (key_name(k)) named.push_back(k);
-    if (named.empty()) continue;
-    text += static_cast<char>('0' + slot);
-    text += ": ";
-    text += write_keys(named).value_or("");
-    text += '\n';
-  }
+  for (int slot = 0; slot < ProgramSlots; ++slot)
+    text += slot_line(slot, slots[static_cast<std::size_t>(slot)]);
   return text;
+}
+
+std::optional<std::string> program_file_with_slot(std::string_view text, int slot,
+                                                  const ProgramKeys& keys) {
+  const std::string line = slot_line(slot, keys);
+  if (text.empty()) return std::string(ProgramFileFirstLine) + "\n" + line;
+  std::string out;
+  bool placed = false;
+  bool first = true;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view whole =
+        text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
+    text.remove_prefix(whole.size());
+    if (first) {
+      std::string_view words = whole.substr(0, whole.find_first_of("\r\n"));
+      if (trimmed(words) != ProgramFileFirstLine) return std::nullopt;
+      first = false;
+    } else if (is_line_of_slot(whole, slot)) {
+      // The slot's first line takes the new keys; a second one of it (damage) goes too.
+      if (!placed) out += line;
+      placed = true;
+      continue;
+    }
+    out += whole;
+    if (whole.back() != '\n') out += '\n';
+  }
+  if (!placed) out += line;
+  return out;
 }
 
 ProgramFileReading read_program_file(std::string_view text) {

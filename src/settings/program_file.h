@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,8 @@ namespace velmor {
 
 inline constexpr const char* ProgramFileName = "VELMOR.PRG";
 inline constexpr const char* ProgramFileFirstLine = "VELMOR.PRG 1";
-// Ten full slots of the longest key names take under a megabyte.
-inline constexpr std::size_t ProgramFileReadLimit = std::size_t{1} << 20;
+// Ten full slots of the longest key names take under 900 KB: twice that and more is room.
+inline constexpr std::size_t ProgramFileReadLimit = std::size_t{2} << 20;
 
 using ProgramSlotKeys = std::array<ProgramKeys, ProgramSlots>;
 
@@ -34,6 +35,12 @@ struct ProgramFileReading {
 
 // The whole text of the file. A key with no written name (none is ever recorded) is left out.
 std::string program_file_text(const ProgramSlotKeys& slots);
+// The text of a file with one slot's line made of these keys: the slot's line replaced (taken
+// out when there are none, added at the end when it had none), every other line kept as it is,
+// line ends included; a new file's text for an empty text. nullopt when the first line is not
+// this format's, whose lines a slot line of this one could change the meaning of.
+std::optional<std::string> program_file_with_slot(std::string_view text, int slot,
+                                                  const ProgramKeys& keys);
 // Reads the text of a file: every whole slot line loads, whatever else is damaged.
 ProgramFileReading read_program_file(std::string_view text);
 

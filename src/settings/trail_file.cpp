@@ -44,6 +44,16 @@ const char* read_line(std::string_view line, TrailFileLine& out) {
   return nullptr;
 }
 
+// "lines left out: 3, 7, 9", the first few of them and how many more.
+std::string left_out_text(const std::vector<int>& lines) {
+  constexpr std::size_t Named = 5;
+  std::string text = lines.size() == 1 ? "line left out: " : "lines left out: ";
+  for (std::size_t i = 0; i < lines.size() && i < Named; ++i)
+    text += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
+  if (lines.size() > Named) text += " and " + std::to_string(lines.size() - Named) + " more";
+  return text;
+}
+
 }  // namespace
 
 std::string trail_file_text(const std::vector<TrailFileLine>& lines,
@@ -67,6 +77,7 @@ std::string trail_file_text(const std::vector<TrailFileLine>& lines,
 
 TrailFileReading read_trail_file(std::string_view text) {
   TrailFileReading reading;
+  std::vector<int> left_out;
   int number = 0;
   while (!text.empty()) {
     ++number;
@@ -82,13 +93,19 @@ TrailFileReading read_trail_file(std::string_view text) {
       problem = read_line(line, read);
     }
     if (problem != nullptr) {
-      reading.damaged = true;
-      reading.damaged_line = number;
-      reading.problem = problem;
-      return reading;
+      if (!reading.damaged) {
+        reading.damaged = true;
+        reading.damaged_line = number;
+        reading.problem = problem;
+      }
+      // Without the first line nothing after it is known to be a trail.
+      if (number == 1) return reading;
+      left_out.push_back(number);
+      continue;
     }
     if (number > 1) reading.lines.push_back(std::move(read));
   }
+  if (!left_out.empty()) reading.problem += "; " + left_out_text(left_out);
   if (number == 0) {
     reading.damaged = true;
     reading.damaged_line = 1;

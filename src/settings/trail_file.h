@@ -22,10 +22,11 @@ namespace velmor {
 
 inline constexpr const char* TrailFileName = "VELMOR.TRL";
 inline constexpr const char* TrailFileFirstLine = "VELMOR.TRL 1";
-// Far longer than any line the trail makes; a longer one is damage.
+// Far longer than any line the trail makes (a test makes the longest); a longer one is damage.
 inline constexpr std::size_t TrailFileLongestLine = 512;
-// A thousand of the longest lines fit.
+// A thousand of the longest lines the reader takes fit, with room to spare.
 inline constexpr std::size_t TrailFileReadLimit = std::size_t{1} << 20;
+static_assert(TrailFileReadLimit > 1000 * (TrailFileLongestLine + 2) + 64);
 
 struct TrailFileLine {
   std::string text;
@@ -38,13 +39,14 @@ std::string trail_file_text(const std::vector<TrailFileLine>& lines,
                             std::string (*exact_text)(double));
 
 struct TrailFileReading {
-  std::vector<TrailFileLine> lines;  // those before the first damage
+  std::vector<TrailFileLine> lines;  // every whole line; none when the first line is wrong
   bool damaged = false;
-  int damaged_line = 0;  // 1-based
-  std::string problem;   // what is wrong there
+  int damaged_line = 0;  // 1-based, of the first damaged line
+  std::string problem;   // what is wrong there, then which lines were left out
 };
 
-// Reads the text of a file; bounded work on any input.
+// Reads the text of a file: a damaged line is left out, the others kept. Bounded work on any
+// input.
 TrailFileReading read_trail_file(std::string_view text);
 
 }  // namespace velmor

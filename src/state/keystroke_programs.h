@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/key_code.h"
@@ -34,7 +35,8 @@ struct PlayStop {
 
 struct KeystrokePrograms {
   std::array<ProgramKeys, ProgramSlots> slots;
-  bool file_found = false;  // read from a file at start: emptying every slot still writes it
+  // Why the file could not take the slot of the last recording; empty when it did.
+  std::string not_saved;
 
   // The recording: its slot and the keys so far; kept into the slot only when it ends.
   std::optional<int> recording_slot;

@@ -11,6 +11,9 @@
 namespace velmor {
 
 inline constexpr std::size_t TrailLimit = 1000;
+// A paste may be of any length; past this its line shows the value's own shortest text, so that
+// every line the trail writes reads back from its file.
+inline constexpr std::size_t TrailLongestPastedText = 40;
 // The width the description of an operation takes on a line; the result column follows it.
 inline constexpr std::size_t TrailWhatWidth = 15;
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -345,6 +346,21 @@ class TerminalPlatform final : public Platform {
     return rename_regular_file(from, to);
   }
 
+  std::string lock_file(const std::string& name) override {
+    constexpr int LockWaitMs = 2000;
+    std::string why;
+    const int fd = velmor::lock_file(name, LockWaitMs, &why);
+    if (fd >= 0) file_locks_[name] = fd;
+    return why;
+  }
+
+  void unlock_file(const std::string& name) override {
+    const auto held = file_locks_.find(name);
+    if (held == file_locks_.end()) return;
+    close(held->second);
+    file_locks_.erase(held);
+  }
+
   std::string write_file(const std::string& name, const std::string& contents) override {
     // Past the file size limit write() fails with EFBIG instead of the process being killed
     // halfway, so the temporary file is removed and the failure reported.
@@ -508,6 +524,7 @@ class TerminalPlatform final : public Platform {
   TerminalModes modes_;
   DesktopClipboard desktop_;  // its tools are looked for at the first copy or paste
   std::unique_ptr<ResizeSignal> resize_;
+  std::map<std::string, int> file_locks_;  // the descriptor holding each lock_file's lock
   TerminalInput input_;
   TextScreen screen_;
   TerminalDisplay display_;

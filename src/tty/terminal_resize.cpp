@@ -21,6 +21,16 @@ void on_resize(int) { ResizeSignal::wake(); }
 ResizeSignal::ResizeSignal() {
   int fds[2];
   if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  // Under a tight descriptor limit the pipe must not take the last ones: the terminal's
+  // description and the calculator's files each need one, and a resize is only noticed later
+  // without it.
+  const int spare = fcntl(fds[0], F_DUPFD_CLOEXEC, 0);
+  if (spare < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
+  close(spare);
   read_fd_ = fds[0];
   write_fd_ = fds[1];
   wake_fd = write_fd_;

@@ -11,7 +11,8 @@ class ResizeSignal {
   ResizeSignal(const ResizeSignal&) = delete;
   ResizeSignal& operator=(const ResizeSignal&) = delete;
 
-  // Readable after a resize until take() is called; -1 if the pipe could not be made.
+  // Readable after a resize until take() is called; -1 if the pipe could not be made or would
+  // have taken the last free descriptor.
   int fd() const { return read_fd_; }
   // True when at least one resize came since the last call.
   bool take();

@@ -179,6 +179,12 @@ TEST(KeyRun, ReadsOnlyTheSettingsAndTheProgramsAndStartsFromEmptyStacks) {
   EXPECT_NE(std::find(r.files_read.begin(), r.files_read.end(), "VELMOR.PRG"), r.files_read.end());
   EXPECT_EQ(std::find(r.files_read.begin(), r.files_read.end(), "VELMOR.STK"), r.files_read.end());
   EXPECT_EQ(r.result.out, "0\n");
+  // A recording ends within the run: the file is neither read again nor written.
+  const RunSeen recorded =
+      run({{"", "Ctrl-r 4 5 Enter Ctrl-r"}}, KeyOutput::X, "", "VELMOR.PRG 1\n1: 2\n");
+  EXPECT_EQ(recorded.result.err, "");
+  EXPECT_EQ(recorded.result.status, 0);
+  EXPECT_EQ(std::count(recorded.files_read.begin(), recorded.files_read.end(), "VELMOR.PRG"), 1);
   BatchPlatform platform({}, nullptr);
   EXPECT_FALSE(platform.write_file("VELMOR.INI", "x").empty());
   EXPECT_FALSE(platform.rename_file("VELMOR.STK", "VELMOR.STK.bad").empty());

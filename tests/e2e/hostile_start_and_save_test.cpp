@@ -246,12 +246,31 @@ StartRefusal refused_at_start(TerminalOptions o) {
   return {std::move(first), session.output()};
 }
 
+// The resize pipe takes no descriptor the terminal's description or the files need.
+TEST_F(HostileStartAndSaveTest, FewDescriptorsStillStartAndKeepTheStacks) {
+  if (Sanitized) GTEST_SKIP() << "the sanitizers' runtime needs more descriptors than four";
+  for (const char* limit : {"ulimit -n 4", "ulimit -n 5", "ulimit -n 6"}) {
+    SCOPED_TRACE(limit);
+    TempFolder own;
+    TerminalOptions o = through_shell(options(), limit);
+    o.working_dir = own.path();
+    launch_with(o);
+    ASSERT_TRUE(term->started()) << term->start_error();
+    ASSERT_TRUE(wait_for_main_screen()) << term->dump_screen();
+    term->type("1" + keys::Enter + "2+");
+    EXPECT_TRUE(stack_line_shows(0, "3.0000"));
+    ASSERT_TRUE(quit());
+    const auto stacks = own.read("VELMOR.STK");
+    ASSERT_TRUE(stacks.has_value()) << "the stacks were not saved";
+    EXPECT_NE(stacks->find("entry 0 3 0"), std::string::npos) << *stacks;
+  }
+}
+
 TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminalAlone) {
   const struct {
     const char* limit;
     const char* said;
   } cases[] = {
-      {"ulimit -n 5", "no file descriptor could be opened"},
       {"ulimit -s 64", "the stack size limit is 64 KiB; the calculator needs "},
   };
   for (const auto& c : cases) {

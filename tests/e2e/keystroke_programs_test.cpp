@@ -1,5 +1,6 @@
 // Keystroke programs in the real program: a recording shows in the title bar, is kept in
-// VELMOR.PRG at the end, and plays in the next run; a damaged line is said once on standard error.
+// VELMOR.PRG as it ends, and plays in the next run and in another one meanwhile; a damaged
+// line is said once on standard error.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -98,16 +99,18 @@ TEST_F(KeystrokeProgramsTest, FilesSetAsideAtStartAreToldInABoxEachBeforeTheFirs
   EXPECT_NE(err.find("VELMOR.TRL was damaged"), std::string::npos) << err;
 }
 
-TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreen) {
-  {
-    auto session = started_in(folder);
-    session->type(CtrlR + "3");
-    ASSERT_TRUE(session->wait_for_text(0, 48, " REC 3 "));
-    session->type("32-5*9/" + CtrlR);
-    EXPECT_TRUE(session->wait_for_text(0, 48, TitleBorder));
-    ASSERT_TRUE(quit_with_escape(*session));
-  }
+// Written as the recording ends: another run plays it while the screen still runs, and a slot
+// put in the file by hand meanwhile is still there after the screen quits.
+TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreenWhileItRuns) {
+  auto session = started_in(folder);
+  session->type(CtrlR + "3");
+  ASSERT_TRUE(session->wait_for_text(0, 48, " REC 3 "));
+  session->type("32-5*9/" + CtrlR);
+  EXPECT_TRUE(session->wait_for_text(0, 48, TitleBorder));
+  ASSERT_TRUE(session->wait_for_text(17, 46, "P3 kept 7 keys"));
   const std::optional<std::string> programs = folder.read("VELMOR.PRG");
+  EXPECT_EQ(programs, std::optional<std::string>("VELMOR.PRG 1\n3: 32 - 5 * 9 /\n"));
+
   const std::string command =
       "cd '" + folder.path() + "' && " + VELMOR_BINARY + " -k '212 Ctrl-p 3' 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");
@@ -119,6 +122,14 @@ TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreen) {
   EXPECT_EQ(out, "100.0000\n");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(folder.read("VELMOR.PRG"), programs);  // key mode writes no file
+
+  folder.write("VELMOR.PRG", *programs + "# by hand\n7: 1 +\n");
+  session->type(CtrlR + "4" + "2*" + CtrlR);
+  ASSERT_TRUE(session->wait_for_text(17, 46, "P4 kept 2 keys"));
+  ASSERT_TRUE(quit_with_escape(*session));
+  EXPECT_EQ(session->stderr_text(), "");
+  EXPECT_EQ(folder.read("VELMOR.PRG"),
+            std::optional<std::string>(*programs + "# by hand\n7: 1 +\n4: 2 *\n"));
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
     bool unprivileged;               // run as an ordinary user, where mode bits count
     const char* three_shown;         // the X line after 1 Enter 2 +
     std::vector<std::string> saved;  // the file's lines after Escape; empty: it cannot be saved
+    std::string damaged = {};        // why it was set aside as VELMOR.INI.bad; empty: it was not
   } cases[] = {
       {"random bytes", [](TempFolder& f) { f.write("VELMOR.INI", random_bytes(65536)); }, false,
        "3.0000", defaults},
@@ -133,12 +134,14 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
                  std::string(1000, '\0') + " " + std::string(3, '\0') + "\nsignif 2\n");
        },
        false, "3.00", two_places},
+      // Larger than is read: the whole lines within the limit count, and the file is set aside.
       {"one token of 10 MB",
        [](TempFolder& f) { f.write("VELMOR.INI", "signif 2\n" + std::string(10u << 20, 'x')); },
-       false, "3.00", two_places},
+       false, "3.00", two_places, "line 2: the file is larger than 1048576 bytes"},
       {"a file of 50 MB",
        [](TempFolder& f) { f.write("VELMOR.INI", huge_file("signif 2\n", 50u << 20)); }, false,
-       "3.00", two_places},
+       "3.00", two_places,
+       "line " + std::to_string((1u << 20) / 9 + 1) + ": the file is larger than 1048576 bytes"},
       {"a directory",
        [](TempFolder& f) { ASSERT_EQ(::mkdir(f.file("VELMOR.INI").c_str(), 0755), 0); },
        false,
@@ -175,6 +178,11 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
     TerminalSession session(o);
     ASSERT_TRUE(session.started()) << session.start_error();
     ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
+    if (!c.damaged.empty()) {
+      ASSERT_TRUE(session.wait_for_text_anywhere("VELMOR.INI damaged: see VELMOR.INI.bad"));
+      session.type(keys::Enter);  // closes the box
+      ASSERT_TRUE(session.wait_until([&] { return !session.find_text("VELMOR.INI damaged"); }));
+    }
     session.type("1" + keys::Enter + "2+");
     EXPECT_TRUE(session.wait_for_text(23, 63, stack_field(c.three_shown)));
 
@@ -186,10 +194,13 @@ TEST_F(SettingsRobustnessTest, DamagedOrStrangeFilesStillGiveAWorkingCalculator)
       EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
       EXPECT_NE(err.find("not saved"), std::string::npos) << err;
     } else {
-      EXPECT_EQ(err, "");
+      EXPECT_EQ(err, c.damaged.empty() ? ""
+                                       : "velmor: VELMOR.INI was damaged (" + c.damaged +
+                                             "); kept as VELMOR.INI.bad\n");
       EXPECT_EQ(settings_lines(own.read("VELMOR.INI").value_or("")), c.saved);
     }
-    EXPECT_EQ(other_entries(own), std::vector<std::string>{})
+    EXPECT_EQ(other_entries(own), c.damaged.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"VELMOR.INI.bad"})
         << "something else was left in the folder";
   }
   if (!skipped.empty()) GTEST_SKIP() << skipped;

@@ -7,16 +7,24 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/calculator_files.h"
 #include "engine/main_loop.h"
+#include "engine/trail_recording.h"
+#include "numtext/number_format.h"
+#include "platform/key_names.h"
 #include "screen/screen_probe.h"
+#include "settings/program_file.h"
 #include "settings/settings_file.h"
 #include "settings/stack_file.h"
+#include "settings/trail_file.h"
+#include "state/trail.h"
 #include "support/calc_fixture.h"
 #include "support/scripted_platform.h"
 
@@ -178,10 +186,11 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadAndTheRunStartsWithWhatCameB
       {"a wrong first line", "VELMOR.STK 9\n" + whole.substr(whole.find('\n') + 1),
        "line 1: the first line is not \"VELMOR.STK 1\"", empty},
       {"random bytes", random_bytes, "line 1: ", empty},
-      // Everything is read; what follows goes no further than the read limit.
-      {"a whole file with more than is ever read after it",
-       whole + std::string(StackFileReadLimit, '#'),
-       "line " + line_after(whole) + ": the line is too long", whole},
+      // Its whole lines within the limit are read; the file is larger than that.
+      {"a whole file, then more than its limit", whole + std::string(StackFileReadLimit, '#'),
+       "line " + line_after(whole) + ": the file is larger than " +
+           std::to_string(StackFileReadLimit) + " bytes",
+       whole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,6 +216,145 @@ TEST_F(ContinuousMemoryTest, ADamagedFileIsKeptAsBadAndTheRunStartsWithWhatCameB
     EXPECT_EQ(notices.of(StackFileName).not_saved, "");
     EXPECT_EQ(own.files[StackFileName], c.started_with) << "the new file holds what the run had";
   }
+}
+
+// The limit falls inside a value: the whole lines before it are read, the cut one is not, and
+// the file is kept whole as NAME.bad.
+TEST(CalculatorFileLimits, AFileLargerThanItsLimitIsDamagedWhereTheLimitFalls) {
+  // Lines of filler up to exactly `size` bytes, the last padded with blanks.
+  const auto filler = [](std::string text, std::size_t size, const std::string& line) {
+    while (text.size() + line.size() + 16 < size) text += line;
+    text += std::string(size - text.size() - 1, ' ') + "\n";
+    return text;
+  };
+  const auto lines_in = [](const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  struct Case {
+    const CalculatorFile* file;
+    std::string before;  // whole lines up to where the cut line begins
+    std::string cut;     // the line the limit falls inside, then more
+    std::function<void(const Calculator&)> check;
+  };
+  const std::size_t ini = SettingsFile.read_limit, trl = TrailFile.read_limit;
+  const std::size_t prg = ProgramsFile.read_limit;
+  const Case cases[] = {
+      // "signif 1" is within the limit, its "2" past it.
+      {&SettingsFile, filler("stack_max 5\n", ini - 8, "filler 1\n"), "signif 12\nx 1\n",
+       [](const Calculator& c) {
+         EXPECT_EQ(c.settings.signif, 4);
+         EXPECT_EQ(c.settings.stack_max, 5);
+       }},
+      // "165534" cut after "16".
+      {&TrailFile, filler("VELMOR.TRL 1\nUndo\t7\n", trl - 14, "Undo\n"),
+       "From the trail 165534\t165534\n",
+       [](const Calculator& c) {
+         ASSERT_EQ(c.trail.size(), TrailLimit);
+         for (std::size_t i = 0; i < c.trail.size(); ++i)
+           EXPECT_EQ(c.trail[i].text.find("From the trail"), std::string::npos) << i;
+       }},
+      // Slot 0, comments, and slot 1 past the limit.
+      {&ProgramsFile, filler("VELMOR.PRG 1\n0: 1 Enter\n", prg - 3, "# a comment line\n"),
+       "1: 2 Enter\n",
+       [](const Calculator& c) {
+         EXPECT_EQ(c.programs.slots[0].size(), 2u);
+         EXPECT_TRUE(c.programs.slots[1].empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file->name);
+    const std::string text = c.before + c.cut;
+    ASSERT_GT(text.size(), c.file->read_limit);
+    ScriptedPlatform own;
+    own.files[c.file->name] = text;
+    const auto started = start_calculator(own);
+    c.check(*started);
+    EXPECT_EQ(own.files[std::string(c.file->name) + ".bad"], text) << "not kept whole";
+    const RunNotices notices = shut_down(*started);
+    EXPECT_EQ(notices.of(c.file->name).damaged,
+              std::string(c.file->name) + " was damaged (line " +
+                  std::to_string(lines_in(c.before) + 1) + ": the file is larger than " +
+                  std::to_string(c.file->read_limit) + " bytes); kept as " + c.file->name + ".bad");
+    EXPECT_EQ(own.files[std::string(c.file->name) + ".bad"], text) << "written over";
+  }
+
+  // Damage before the limit is said first, and the limit after it.
+  ScriptedPlatform own;
+  const std::string damaged_early =
+      filler("VELMOR.PRG 1\n0: Ctrl-Alt-q\n", prg - 3, "# a comment line\n") + "1: 2 Enter\n";
+  own.files[ProgramFileName] = damaged_early;
+  const RunNotices notices = shut_down(*start_calculator(own));
+  EXPECT_EQ(notices.of(ProgramFileName).damaged,
+            "VELMOR.PRG was damaged (line 2: unknown key name \"Ctrl-Alt-q\" at column 4; the file "
+            "is larger than 2097152 bytes, from line " +
+                std::to_string(lines_in(damaged_early)) + " on); kept as VELMOR.PRG.bad");
+}
+
+// Every writer's largest file takes at most half its read limit and reads back whole: full
+// stacks at the largest stack_max, ten programs of the most keys of the longest name, a thousand
+// trail lines of the longest kind.
+TEST(CalculatorFileLimits, TheLargestFileEachWriterMakesReadsBackWithRoomToSpare) {
+  ScriptedPlatform platform;
+  platform.files[SettingsFileName] = "stack_max " + std::to_string(MaxStackMax);
+  auto calc = start_calculator(platform);
+  ASSERT_EQ(calc->stacks.stack_max(), MaxStackMax);
+
+  // The doubles whose shortest exact text is longest.
+  const Complex longest{-2.2250738585072014e-308, -1.7976931348623157e308};
+  StackFileContents full;
+  for (auto& stack : full.stacks) stack.assign(MaxStackMax + 1, longest);
+  full.registers.fill(longest);
+  full.last_x = longest;
+  platform.files[StackFileName] = stack_file_text(full);
+
+  KeyCode longest_key = 0;
+  for (int k = 0; k < 0x10000; ++k) {
+    const auto code = static_cast<KeyCode>(k);
+    if (key_name(code) && key_name(code)->size() > key_name(longest_key).value_or("").size())
+      longest_key = code;
+  }
+  for (ProgramKeys& slot : calc->programs.slots) slot.assign(ProgramMaxKeys, longest_key);
+  platform.files[ProgramFileName] = ProgramsFile.text(*calc);
+
+  // The longest line a trail shows: the deepest play, the longest what (a pasted number's),
+  // the value in the format and places whose text is longest, named stack W.
+  TrailEntry deepest;
+  deepest.what = std::string(TrailLongestPastedText, '8');
+  deepest.has_value = true;
+  deepest.stack = 3;
+  std::size_t longest_line = 0;
+  for (const double v : {longest.re, longest.im, -4294967289.0, -0.12345678901234568})
+    for (int format = 0; format <= Binary + 1; ++format)
+      for (int places = 0; places <= 20; ++places) {
+        TrailEntry e = deepest;
+        e.value = {v, v};
+        e.number_format = static_cast<std::int16_t>(format);
+        e.places = static_cast<std::int16_t>(places);
+        calc->trail.clear();
+        calc->trail.add(e);
+        const std::size_t size = TrailFile.text(*calc).size();
+        if (size > longest_line) longest_line = size, deepest = e;
+      }
+  calc->trail.clear();
+  for (std::size_t depth = 0; depth < PlayDepthLimit; ++depth) calc->trail.begin_play(0);
+  while (calc->trail.size() < TrailLimit) calc->trail.add(deepest);
+  platform.files[TrailFileName] = TrailFile.text(*calc);
+  EXPECT_LE(trail_line_text(calc->trail[TrailLimit - 1]).size() + 2 * 25, TrailFileLongestLine / 2);
+  const std::vector<std::string> trail_written = trail_lines(*calc);
+  platform.files[SettingsFileName] = SettingsFile.text(*calc);
+
+  for (const CalculatorFile* file : CalculatorFiles) {
+    SCOPED_TRACE(file->name);
+    EXPECT_LE(platform.files[file->name].size(), file->read_limit / 2);
+  }
+  const std::map<std::string, std::string> written = platform.files;
+  auto again = start_calculator(platform);
+  EXPECT_TRUE(again->damaged_files.empty()) << again->damaged_files.front().said;
+  EXPECT_EQ(memory_text(*again), stack_file_text(full));
+  EXPECT_EQ(again->programs.slots, calc->programs.slots);
+  EXPECT_EQ(trail_lines(*again), trail_written);
+  for (const CalculatorFile* file : CalculatorFiles)
+    EXPECT_EQ(file->text(*again), written.at(file->name)) << file->name;
 }
 
 TEST_F(ContinuousMemoryTest, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {

@@ -2,6 +2,7 @@
 // and undoes as one step, a message stops it, plays nest to eight deep.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -347,6 +348,69 @@ TEST(ProgramsFile, ARunWithoutProgramsMakesNoFileButOneThatEmptiedThemWritesIt) 
   EXPECT_EQ(emptied.platform.files[ProgramFileName], "VELMOR.PRG 1\n");
 }
 
+TEST(ProgramsFile, ARecordingIsWrittenAsItEndsAndOnlyItsSlotChanges) {
+  Session s({{ProgramFileName, "VELMOR.PRG 1\r\n# mine\r\n1: 2 *\r\n5: 9\r\n"}}, false);
+  // Edited by hand, or by another run, while this one works.
+  s.platform.files[ProgramFileName] += "7: 3 +\n";
+  s.platform.file_calls.clear();
+  s.run("Ctrl-r 1 4 Enter Ctrl-r");
+  EXPECT_EQ(s.platform.files[ProgramFileName],
+            "VELMOR.PRG 1\r\n# mine\r\n1: 4 Enter\n5: 9\r\n7: 3 +\n");
+  EXPECT_EQ(s.platform.file_calls,
+            (std::vector<std::string>{"lock VELMOR.PRG", "read VELMOR.PRG", "write VELMOR.PRG",
+                                      "unlock VELMOR.PRG"}));
+  s.run("Ctrl-r 5 Ctrl-r Ctrl-r 8 6 Ctrl-r");  // emptied, then a slot the file had not
+  EXPECT_EQ(s.platform.files[ProgramFileName],
+            "VELMOR.PRG 1\r\n# mine\r\n1: 4 Enter\n7: 3 +\n8: 6\n");
+  EXPECT_EQ(s.platform.messages, std::vector<std::string>{});
+
+  // The end of the run writes nothing over what was put there after the last recording.
+  const std::string by_hand = "VELMOR.PRG 1\n2: 5\n";
+  s.platform.files[ProgramFileName] = by_hand;
+  const RunNotices notices = shut_down(*s.calc);
+  EXPECT_EQ(s.platform.files[ProgramFileName], by_hand);
+  EXPECT_EQ(notices.of(ProgramFileName).not_saved, "");
+
+  Session fresh;
+  fresh.run("Ctrl-r 0 1 Ctrl-r");
+  EXPECT_EQ(fresh.platform.files[ProgramFileName], "VELMOR.PRG 1\n0: 1\n");
+}
+
+TEST(ProgramsFile, AFileThatCannotTakeTheSlotIsLeftAsItWasAndTheBoxSaysSo) {
+  const std::string there = "VELMOR.PRG 1\n1: 2 *\n";
+  const struct {
+    const char* name;
+    std::function<void(ScriptedPlatform&)> meanwhile;
+    std::string said;
+  } cases[] = {
+      {"a failed write", [](ScriptedPlatform& p) { p.write_failure = "No space left on device"; },
+       "No space left on device"},
+      {"held by another run",
+       [](ScriptedPlatform& p) { p.lock_failure = "another run of the program holds its lock"; },
+       "another run of the program holds its lock"},
+      {"larger than is read",
+       [](ScriptedPlatform& p) {
+         p.files[ProgramFileName] += std::string(ProgramFileReadLimit, '#');
+       },
+       "it is larger than " + std::to_string(ProgramFileReadLimit) + " bytes"},
+      {"of another format",
+       [](ScriptedPlatform& p) { p.files[ProgramFileName] = "VELMOR.PRG 9\n1: 2\n"; },
+       "it is damaged (line 1: the first line is not \"VELMOR.PRG 1\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s({{ProgramFileName, there}}, false);
+    c.meanwhile(s.platform);
+    const std::string before = s.platform.files[ProgramFileName];
+    s.run("Ctrl-r 3 1 Ctrl-r Enter");  // Enter closes the box
+    EXPECT_EQ(s.platform.messages, std::vector<std::string>{"Program 3 not saved to VELMOR.PRG"});
+    EXPECT_EQ(s.platform.files[ProgramFileName], before);
+    EXPECT_EQ(s.slot(3), keys_of("1")) << "the run keeps it";
+    EXPECT_EQ(shut_down(*s.calc).of(ProgramFileName).not_saved, c.said);
+    EXPECT_EQ(s.platform.files[ProgramFileName], before);
+  }
+}
+
 TEST(ProgramsFile, ADamagedLineIsKeptAsBadAndTheOtherSlotsLoad) {
   const std::string damaged = "VELMOR.PRG 1\n1: 2 *\n2: Ctrl-Alt-q\n3: 3 +\n";
   Session s({{ProgramFileName, damaged}}, false);
@@ -354,6 +418,8 @@ TEST(ProgramsFile, ADamagedLineIsKeptAsBadAndTheOtherSlotsLoad) {
   EXPECT_EQ(s.slot(1), keys_of("2 *"));
   EXPECT_TRUE(s.slot(2).empty());
   EXPECT_EQ(s.slot(3), keys_of("3 +"));
+  // Written again at once with what was read, not at the end over what came meanwhile.
+  EXPECT_EQ(s.platform.files[ProgramFileName], "VELMOR.PRG 1\n1: 2 *\n3: 3 +\n");
   const RunNotices notices = shut_down(*s.calc);
   EXPECT_EQ(notices.of(ProgramFileName).damaged,
             "VELMOR.PRG was damaged (line 3: unknown key name \"Ctrl-Alt-q\" at column 4); kept "

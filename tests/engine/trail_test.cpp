@@ -449,17 +449,39 @@ TEST_F(TrailTest, EnterRecallsTheLineASearchFoundAndEscapeClosesOnlyWithoutASear
   EXPECT_EQ(X().re, 1.5);
 }
 
-TEST_F(TrailTest, ADamagedFileIsKeptAsBadAndTheTrailStartsEmpty) {
-  const std::string damaged = "VELMOR.TRL 1\n                3\t3\nAdd x+y  5\tfive\n";
+TEST_F(TrailTest, ADamagedLineLosesThatLineOnlyAndTheFileIsKeptAsBad) {
+  const std::string damaged =
+      "VELMOR.TRL 1\n                3\t3\nAdd x+y  5\tfive\nNew number      3.0000\t3\n";
   platform.files[TrailFileName] = damaged;
   start();
-  EXPECT_EQ(lines(), std::vector<std::string>{});
+  EXPECT_EQ(lines(), (std::vector<std::string>{"                3", "New number      3.0000"}));
   EXPECT_EQ(platform.files[std::string(TrailFileName) + ".bad"], damaged);
   run("1 Enter");
   const RunNotices said = restart();
   EXPECT_EQ(said.of(TrailFileName).damaged,
-            "VELMOR.TRL was damaged (line 3: a value is not a number); kept as VELMOR.TRL.bad");
-  EXPECT_EQ(lines(), std::vector<std::string>{"                1"});
+            "VELMOR.TRL was damaged (line 3: a value is not a number; line left out: 3); kept as "
+            "VELMOR.TRL.bad");
+  EXPECT_EQ(said.of(TrailFileName).not_saved, "");
+  EXPECT_EQ(lines(), (std::vector<std::string>{"                3", "New number      3.0000",
+                                               "                1"}));
+  EXPECT_TRUE(calc->damaged_files.empty());
+}
+
+// A paste may be far longer than a trail line may be: what the trail writes it reads back.
+TEST_F(TrailTest, ALongPasteReadsBackWholeAfterARestart) {
+  const std::string digits = "0." + std::string(598, '7');
+  platform.paste(digits);
+  run("Enter");
+  const std::vector<std::string> before = lines();
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_EQ(before[0], "                0.7777777777777778");
+  const double pasted = X().re;
+  const RunNotices said = restart();
+  EXPECT_EQ(said.of(TrailFileName).not_saved, "");
+  EXPECT_TRUE(calc->damaged_files.empty()) << calc->damaged_files.front().said;
+  EXPECT_EQ(lines(), before);
+  run("Ctrl-t Home Enter");
+  EXPECT_EQ(X().re, pasted);
 }
 
 TEST_F(TrailTest, FreshStartsEmptyAndKeepsTheOldFileAsOld) {

@@ -63,10 +63,17 @@ class TerminalFiles : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(TerminalFiles, ReadsWholeFilesUpToTheLimit) {
-  put(path("VELMOR.INI"), "stack_max 22\nwant_clock 1\n");
-  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 1000), "stack_max 22\nwant_clock 1\n");
-  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 5), "stack");
+TEST_F(TerminalFiles, ReadsWholeFilesUpToTheLimitAndSaysWhenOneIsLarger) {
+  const std::string whole = "stack_max 22\nwant_clock 1\n";
+  put(path("VELMOR.INI"), whole);
+  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 1000), whole);
+  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), whole.size()), whole);
+  // A byte past the limit: the file is larger, and what was not read is never written over.
+  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 5), "stack_");
+  EXPECT_EQ(replace_file(path("VELMOR.INI"), "new"),
+            "it could not be read at start, so its contents would be lost");
+  EXPECT_EQ(read_regular_file(path("VELMOR.INI"), 1000), whole);
+  EXPECT_EQ(replace_file(path("VELMOR.INI"), "new"), "");
   put(path("empty"), "");
   EXPECT_EQ(read_regular_file(path("empty"), 100), "");
 }
@@ -149,6 +156,31 @@ std::string in_child(Setup setup, Body body) {
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
   return reason;
+}
+
+// Another run (a child process) waits for the lock and gives up; once let go it takes it.
+TEST_F(TerminalFiles, AFileLockKeepsAnotherRunOutUntilItIsLetGo) {
+  const std::string p = path("VELMOR.PRG");
+  std::string why;
+  const int held = lock_file(p, 100, &why);
+  ASSERT_GE(held, 0) << why;
+  EXPECT_EQ(contents_of(p), "") << "a missing file is made empty to hold it";
+  const auto other_run = [&] {
+    return in_child([] { return true; },
+                    [&] {
+                      std::string reason;
+                      return lock_file(p, 50, &reason) >= 0 ? std::string("taken") : reason;
+                    });
+  };
+  EXPECT_EQ(other_run(), "another run of the program holds its lock");
+  close(held);
+  EXPECT_EQ(other_run(), "taken");
+
+  // A dangling link gets no lock and no file where it points.
+  fs::create_symlink("nowhere.prg", path("VELMOR.INI"));
+  EXPECT_EQ(lock_file(path("VELMOR.INI"), 50, &why), -1);
+  EXPECT_EQ(why, "");
+  EXPECT_FALSE(fs::exists(path("nowhere.prg")));
 }
 
 template <typename Setup>

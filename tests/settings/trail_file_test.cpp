@@ -62,29 +62,67 @@ TEST(TrailFile, ALineOfTheLongestLengthReads) {
   EXPECT_EQ(read.lines[2].text, plain);
 }
 
-TEST(TrailFile, DamageIsFoundWhereItIs) {
+TEST(TrailFile, ADamagedLineIsLeftOutAndTheOthersKept) {
+  std::string seven_bad = "VELMOR.TRL 1\n";
+  for (int i = 0; i < 7; ++i) seven_bad += "Undo\nbad\tvalue\n";
   const struct {
     const char* name;
     std::string text;
     int line;
-    const char* problem;
-    std::size_t lines_before;
+    std::string problem;
+    std::vector<std::string> kept;
   } cases[] = {
-      {"empty", "", 1, "the file is empty", 0},
-      {"another file", "VELMOR.STK 1\n", 1, "it does not begin with VELMOR.TRL 1", 0},
-      {"a later version", "VELMOR.TRL 2\n", 1, "it does not begin with VELMOR.TRL 1", 0},
-      {"not a number", "VELMOR.TRL 1\nUndo\t1\nUndo\tone\n", 3, "a value is not a number", 1},
-      {"three words", "VELMOR.TRL 1\nUndo\t1 2 3\n", 2, "a value is not a number", 0},
-      {"an empty value", "VELMOR.TRL 1\nUndo\t\n", 2, "a value is not a number", 0},
-      {"a number cut short", "VELMOR.TRL 1\nUndo\t1e\n", 2, "a value is not a number", 0},
-      {"an empty line", "VELMOR.TRL 1\nUndo\n\nUndo\n", 3, "the line is empty", 1},
-      {"a control character", "VELMOR.TRL 1\nUn\x1b[2Jdo\n", 2, "a control character", 0},
+      {"empty", "", 1, "the file is empty", {}},
+      {"another file", "VELMOR.STK 1\nUndo\n", 1, "it does not begin with VELMOR.TRL 1", {}},
+      {"a later version", "VELMOR.TRL 2\nUndo\n", 1, "it does not begin with VELMOR.TRL 1", {}},
+      {"not a number",
+       "VELMOR.TRL 1\nUndo\t1\nUndo\tone\nRedo\n",
+       3,
+       "a value is not a number; line left out: 3",
+       {"Undo", "Redo"}},
+      {"three words",
+       "VELMOR.TRL 1\nUndo\t1 2 3\n",
+       2,
+       "a value is not a number; line left out: 2",
+       {}},
+      {"an empty value",
+       "VELMOR.TRL 1\nUndo\t\n",
+       2,
+       "a value is not a number; line left out: 2",
+       {}},
+      {"a number cut short",
+       "VELMOR.TRL 1\nUndo\t1e\n",
+       2,
+       "a value is not a number; line left out: 2",
+       {}},
+      {"an empty line",
+       "VELMOR.TRL 1\nUndo\n\nUndo\n",
+       3,
+       "the line is empty; line left out: 3",
+       {"Undo", "Undo"}},
+      {"a control character",
+       "VELMOR.TRL 1\nUn\x1b[2Jdo\n",
+       2,
+       "a control character; line left out: 2",
+       {}},
       {"a DEL",
        "VELMOR.TRL 1\nUndo\nUn\x7f"
        "do\n",
-       3, "a control character", 1},
-      {"a line too long", "VELMOR.TRL 1\n" + std::string(513, 'a') + "\n", 2,
-       "the line is too long", 0},
+       3,
+       "a control character; line left out: 3",
+       {"Undo"}},
+      {"a line too long, then a good one",
+       "VELMOR.TRL 1\n" + std::string(513, 'a') + "\nRedo\n",
+       2,
+       "the line is too long; line left out: 2",
+       {"Redo"}},
+      {"two",
+       "VELMOR.TRL 1\n\nUndo\n\x01\n",
+       2,
+       "the line is empty; lines left out: 2, 4",
+       {"Undo"}},
+      {"seven", seven_bad, 3, "a value is not a number; lines left out: 3, 5, 7, 9, 11 and 2 more",
+       std::vector<std::string>(7, "Undo")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +130,9 @@ TEST(TrailFile, DamageIsFoundWhereItIs) {
     EXPECT_TRUE(read.damaged);
     EXPECT_EQ(read.damaged_line, c.line);
     EXPECT_EQ(read.problem, c.problem);
-    EXPECT_EQ(read.lines.size(), c.lines_before);
+    std::vector<std::string> kept;
+    for (const TrailFileLine& line : read.lines) kept.push_back(line.text);
+    EXPECT_EQ(kept, c.kept);
   }
 }
 

@@ -69,12 +69,15 @@ int ScriptedPlatform::run_shell(const std::string& command_line) {
 
 std::optional<std::string> ScriptedPlatform::read_file(const std::string& name,
                                                        std::size_t max_bytes) {
+  file_calls.push_back("read " + name);
   auto it = files.find(name);
   if (it == files.end()) return std::nullopt;
-  return it->second.substr(0, max_bytes);
+  // As the real one: a byte past the limit says the file is larger.
+  return it->second.substr(0, max_bytes == std::string::npos ? max_bytes : max_bytes + 1);
 }
 
 std::string ScriptedPlatform::write_file(const std::string& name, const std::string& contents) {
+  file_calls.push_back("write " + name);
   if (!write_failure.empty()) return write_failure;
   files[name] = contents;
   return {};

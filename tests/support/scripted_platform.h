@@ -54,6 +54,9 @@ class ScriptedPlatform : public Platform {
   std::map<std::string, std::string> files;
   std::string write_failure;   // when set, write_file fails with this reason
   std::string rename_failure;  // when set, rename_file fails with this reason
+  std::string lock_failure;    // when set, lock_file fails with this reason
+  // "lock NAME", "read NAME", "write NAME", "unlock NAME": the file calls in their order.
+  std::vector<std::string> file_calls;
 
   TextScreen& screen() override { return screen_; }
   void present() override { ++presents; }
@@ -80,6 +83,11 @@ class ScriptedPlatform : public Platform {
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;
   bool has_file(const std::string& name) override { return files.count(name) != 0; }
+  std::string lock_file(const std::string& name) override {
+    file_calls.push_back("lock " + name);
+    return lock_failure;
+  }
+  void unlock_file(const std::string& name) override { file_calls.push_back("unlock " + name); }
   std::string rename_file(const std::string& from, const std::string& to) override;
 
  private:
