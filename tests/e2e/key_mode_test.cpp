@@ -120,6 +120,31 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
   }
 }
 
+// The character set is read only when a text beyond ASCII needs it, and then it is the
+// environment's: a glyph in UTF-8 or as "?", an outside byte escaped by the locale's rules.
+TEST_F(KeyModeTest, TextBeyondAsciiIsInTheCharacterSetOfTheEnvironment) {
+  const struct {
+    const char* line;
+    const char* out;
+  } cases[] = {
+      {"UTF8 VELMOR -k '1 Enter 3 S' | sed -n 5p", "Sum x\xC2\xB2 = 10.0000\n"},
+      {"LC_ALL=C VELMOR -k '1 Enter 3 S' | sed -n 5p", "Sum x? = 10.0000\n"},
+      {"printf '\\302\\205' | UTF8 VELMOR -k - 2>&1 | cut -d: -f3",
+       " no key types this character \"\\xc2\\x85\"\n"},
+      {"printf '\\302\\205' | LC_ALL=C VELMOR -k - 2>&1 | cut -d: -f3",
+       " no key types this character \"\xC2\\x85\"\n"},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.line;
+    for (std::size_t at; (at = line.find("UTF8")) != std::string::npos;)
+      line.replace(at, 4, "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8");
+    for (std::size_t at; (at = line.find("VELMOR")) != std::string::npos;)
+      line.replace(at, 6, Binary);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(run_in(folder.path(), line).out, c.out);
+  }
+}
+
 TEST_F(KeyModeTest, WritesNoFileAndLeavesTheSavedOnesAsTheyAre) {
   const std::string settings = "signif 2\n";
   const std::string stacks = "not a stacks file\n";
