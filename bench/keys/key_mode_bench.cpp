@@ -152,7 +152,8 @@ int main() {
   if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return 1;
 
   std::vector<Command> commands{
-      {"velmor -k '2 Enter 3 +'", {VELMOR_BINARY, "-k", "2 Enter 3 +"}, "5.0000\n"}};
+      {"velmor -k '2 Enter 3 +'", {VELMOR_BINARY, "-k", "2 Enter 3 +"}, "5.0000\n"},
+      {"the runtime's floor", {VELMOR_KEY_FLOOR, "5.0000"}, "5.0000\n"}};
   // The peers come from Debian's packages dc and qalc (scripts/install-deps.sh test installs them).
   const struct {
     const char* package;
@@ -200,7 +201,8 @@ int main() {
     if (i > 0) {
       const std::string peer = commands[i].argv[0].substr(commands[i].argv[0].rfind('/') + 1);
       std::printf("   velmor / %s = %.2f", peer.c_str(), velmor_ms / ms);
-      if (peer == "dc") std::printf(" (goal at most 1.15)");
+      if (peer == "dc")
+        std::printf(" (goal at most 1.15; the floor / dc = %.2f)", median(times[1]) / ms);
     }
     std::printf("\n");
   }
