@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,16 @@ Shell run_in(const std::string& folder, const std::string& line) {
 }
 
 const std::string Binary = VELMOR_BINARY;
+
+// A case's shell line: VELMOR stands for the program, UTF8 for a UTF-8 locale and no other.
+std::string shell_line(std::string line) {
+  const std::pair<std::string, std::string> words[] = {
+      {"VELMOR", Binary}, {"UTF8", "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8"}};
+  for (const auto& [word, meaning] : words)
+    for (std::size_t at; (at = line.find(word)) != std::string::npos;)
+      line.replace(at, word.size(), meaning);
+  return line;
+}
 
 // The bytes a terminal sends for the key names the cases use; any other word is its characters.
 std::string terminal_bytes(const std::string& keys) {
@@ -110,9 +121,7 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
        "velmor: cannot write to standard output: No space left on device\n", 1},
   };
   for (const auto& c : cases) {
-    std::string line = c.line;
-    for (std::size_t at; (at = line.find("VELMOR")) != std::string::npos;)
-      line.replace(at, 6, Binary);
+    const std::string line = shell_line(c.line);
     SCOPED_TRACE(line);
     const Shell shell = run_in(folder.path(), line);
     EXPECT_EQ(shell.out, c.out);
@@ -135,11 +144,7 @@ TEST_F(KeyModeTest, TextBeyondAsciiIsInTheCharacterSetOfTheEnvironment) {
        " no key types this character \"\xC2\\x85\"\n"},
   };
   for (const auto& c : cases) {
-    std::string line = c.line;
-    for (std::size_t at; (at = line.find("UTF8")) != std::string::npos;)
-      line.replace(at, 4, "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8");
-    for (std::size_t at; (at = line.find("VELMOR")) != std::string::npos;)
-      line.replace(at, 6, Binary);
+    const std::string line = shell_line(c.line);
     SCOPED_TRACE(line);
     EXPECT_EQ(run_in(folder.path(), line).out, c.out);
   }
