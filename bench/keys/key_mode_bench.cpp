@@ -152,7 +152,8 @@ int main() {
   if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return 1;
 
   std::vector<Command> commands{
-      {"velmor -k '2 Enter 3 +'", {VELMOR_BINARY, "-k", "2 Enter 3 +"}, "5.0000\n"}};
+      {"velmor -k '2 Enter 3 +'", {VELMOR_BINARY, "-k", "2 Enter 3 +"}, "5.0000\n"},
+      {"the runtime's floor", {VELMOR_KEY_FLOOR, "5.0000"}, "5.0000\n"}};
   // The peers come from Debian's packages dc and qalc (scripts/install-deps.sh test installs them).
   const struct {
     const char* package;
@@ -197,10 +198,12 @@ int main() {
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const double ms = median(times[i]);
     std::printf("  %-26s %8.3f ms", commands[i].label.c_str(), ms);
-    if (i > 0)
-      std::printf("   velmor / %s = %.2f",
-                  commands[i].argv[0].substr(commands[i].argv[0].rfind('/') + 1).c_str(),
-                  velmor_ms / ms);
+    if (i > 0) {
+      const std::string peer = commands[i].argv[0].substr(commands[i].argv[0].rfind('/') + 1);
+      std::printf("   velmor / %s = %.2f", peer.c_str(), velmor_ms / ms);
+      if (peer == "dc")
+        std::printf(" (goal at most 1.15; the floor / dc = %.2f)", median(times[1]) / ms);
+    }
     std::printf("\n");
   }
 
@@ -215,13 +218,37 @@ int main() {
   const Command long_run{"velmor -k - < keys.txt", {VELMOR_BINARY, "-k", "-"}, ""};
   std::string out;
   run_once(long_run, "keys.txt", &out);
-  std::vector<double> long_times;
-  for (int i = 0; i < 7; ++i) long_times.push_back(run_once(long_run, "keys.txt"));
+  // dc on the same arithmetic, line for line, at 16 places (a double's digits), from the 0 an
+  // empty stack gives.
+  std::optional<std::string> dc = find_program("dc");
+  std::string dc_out;
+  if (dc) {
+    std::string dc_text = "16k 0\n";
+    for (std::size_t n = 0; n < want / per_line; ++n) dc_text += "1.5 3*2/+v\n";
+    std::ofstream("dc.txt") << dc_text << "p\n";
+    run_once({"dc", {*dc}, ""}, "dc.txt", &dc_out);
+  }
+  std::vector<double> long_times, dc_times;
+  constexpr int LongTurns = 11;
+  for (int i = 0; i < LongTurns; ++i) {
+    long_times.push_back(run_once(long_run, "keys.txt"));
+    if (dc) dc_times.push_back(run_once({"dc", {*dc}, ""}, "dc.txt"));
+  }
   const double long_ms = median(long_times);
   std::printf(
-      "Long key file: %zu keys, velmor -k - < keys.txt: %.1f ms (median of 7), %.2f million "
+      "Long key file: %zu keys, velmor -k - < keys.txt: %.1f ms (median of %d), %.2f million "
       "keys/s; X = %s",
-      keys, long_ms, static_cast<double>(keys) / long_ms / 1000.0, out.c_str());
+      keys, long_ms, LongTurns, static_cast<double>(keys) / long_ms / 1000.0, out.c_str());
+  if (dc) {
+    const double dc_ms = median(dc_times);
+    std::printf(
+        "  dc on the same arithmetic (16k, 1.5 3*2/+v a line), in turns: %.1f ms; X = %s"
+        "  velmor / dc = %.2f (goal at most 0.80)\n",
+        dc_ms, dc_out.c_str(), long_ms / dc_ms);
+    std::remove("dc.txt");
+  } else {
+    std::printf("  dc not installed (Debian package dc): the same arithmetic skipped\n");
+  }
 
   deep_stack_figures(text, keys);
 

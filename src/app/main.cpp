@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "engine/calculator_files.h"
 #include "engine/main_loop.h"
 #include "files/file_io.h"
+#include "platform/character_set.h"
 #include "platform/printable_text.h"
 #include "terminal/terminal_platform.h"
 #include "tty/terminal_restore.h"
@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Only the character set: it decides which bytes of outside text can be shown as they are.
-  std::setlocale(LC_CTYPE, "");
+  // It is read at its first need (the full screen reads it as it starts).
+  velmor::take_environment_character_set_when_needed();
   const char* first_option = nullptr;
   velmor::StartOptions start;
   velmor::KeyModeOptions key_mode;

@@ -57,6 +57,8 @@ class BatchPlatform final : public Platform {
   std::vector<std::string> open_menu() const;
 
   TextScreen& screen() override { return screen_; }
+  // Nobody sees it: only windows are drawn into it.
+  bool shows_screen() const override { return false; }
   void present() override {}
   void repaint() override {}
   // The next key of the list, now the running key; nullopt when none is left.

@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "screen/clock.h"
+#include "screen/screen_view.h"
 #include "state/calculator.h"
 
 namespace velmor {
 
 void draw_clock(Calculator& calc) {
   const std::optional<std::tm> now = calc.platform.local_time();
-  draw_clock(calc.screen, calc.main_attrib(), now ? clock_text(*now) : std::string());
+  draw_clock(screen_view(calc), now ? clock_text(*now) : std::string());
 }
 
 std::optional<InputEvent> read_input(Calculator& calc) {

@@ -224,14 +224,31 @@ constexpr bool labels_have_rows(const Rows& table) {
 }
 static_assert(labels_have_rows(Table), "every key map label names a key of the table");
 
+// Each code with its row, in the order of the codes: find_key runs several times a key.
+struct CodeRow {
+  KeyCode key;
+  std::uint8_t row;
+};
+constexpr std::array<CodeRow, KeyTableSize> rows_by_code(const Rows& table) {
+  std::array<CodeRow, KeyTableSize> index{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    std::size_t j = i;
+    for (; j > 0 && index[j - 1].key > table[i].key; --j) index[j] = index[j - 1];
+    index[j] = CodeRow{table[i].key, static_cast<std::uint8_t>(i)};
+  }
+  return index;
+}
+static_assert(KeyTableSize <= 256, "a row's place fits the index");
+constexpr std::array<CodeRow, KeyTableSize> RowsByCode = rows_by_code(Table);
+
 }  // namespace
 
 const std::array<KeyRow, KeyTableSize> KeyTable = Table;
 
 const KeyRow* find_key(KeyCode key) {
-  for (const KeyRow& row : KeyTable)
-    if (row.key == key) return &row;
-  return nullptr;
+  const auto at = std::lower_bound(RowsByCode.begin(), RowsByCode.end(), key,
+                                   [](const CodeRow& entry, KeyCode k) { return entry.key < k; });
+  return at != RowsByCode.end() && at->key == key ? &KeyTable[at->row] : nullptr;
 }
 
 OperationFn find_operation(KeyCode key) {

@@ -21,7 +21,7 @@ namespace {
 // The slot named by the next key, with the title bar asking for it meanwhile. Read as a
 // window reads, so that whatever key comes is recorded as the key it is.
 std::optional<int> read_slot(Calculator& calc, std::string_view asking) {
-  draw_program_mark(calc.screen, calc.main_attrib(), asking);
+  draw_program_mark(screen_view(calc), asking);
   for (;;) {
     const InputEvent input = calc.platform.wait_input();
     // A wheel turn is no key; the question stays.
@@ -122,7 +122,7 @@ void show_program_mark(Calculator& calc) {
   const KeystrokePrograms& p = calc.programs;
   const std::string mark =
       p.recording() ? "REC " + std::string(1, static_cast<char>('0' + *p.recording_slot)) : "";
-  draw_program_mark(calc.screen, calc.main_attrib(), mark);
+  draw_program_mark(screen_view(calc), mark);
 }
 
 std::string stop_description(const PlayStop& stop) {

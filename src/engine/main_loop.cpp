@@ -32,13 +32,16 @@ namespace velmor {
 namespace {
 
 void show_x(Calculator& calc) {
+  const ScreenView view = screen_view(calc);
   EntryLine& e = calc.entry;
   if (!e.new_number) {
-    draw_big_number(screen_view(calc), e.mantissa, e.exponent);
-    draw_entry_line(screen_view(calc), e.mantissa, e.exponent);
+    draw_big_number(view, e.mantissa, e.exponent);
+    draw_entry_line(view, e.mantissa, e.exponent);
+  } else if (view.shown) {
+    draw_big_number(view, shown_number(calc, e.shown_value, calc.settings.signif), "");
   } else {
-    const std::string text = shown_number(calc, e.shown_value, calc.settings.signif);
-    draw_big_number(screen_view(calc), text, "");
+    // No text to draw, but a refused X counts as when it is shown.
+    note_refused_integer(calc, integer_format_refuses(e.shown_value, calc.settings.number_format));
   }
 }
 

@@ -29,6 +29,7 @@ class ProgramKeySource final : public Platform {
   void serve(KeystrokePrograms& programs) { programs_ = &programs; }
 
   TextScreen& screen() override { return device_.screen(); }
+  bool shows_screen() const override { return device_.shows_screen(); }
   void present() override { device_.present(); }
   void repaint() override { device_.repaint(); }
   // A played key does not present: the screen shows when the play is over and input is awaited.

@@ -71,7 +71,7 @@ std::string decimal_text(double value, int precision, std::chars_format notation
 }
 
 std::string integer_text(double value, int base, bool* integer_too_long) {
-  if (std::isnan(value) || value >= IntegerLimit) {
+  if (beyond_integer_formats(value)) {
     if (integer_too_long != nullptr) *integer_too_long = true;
     return "0";
   }

@@ -1,5 +1,6 @@
 // NumberFormat: the seven ways a value is written and read.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace velmor {
@@ -26,6 +27,14 @@ inline constexpr double IntegerLimit = 4294967290.0;
 
 inline bool is_integer_format(int number_format) {
   return number_format >= Hexadecimal && number_format <= Binary;
+}
+// An integer format shows "0" for these and says it refused them: a NaN, or a value from the
+// limit up.
+inline bool beyond_integer_formats(double value) {
+  return std::isnan(value) || value >= IntegerLimit;
+}
+inline bool integer_format_refuses(double value, int number_format) {
+  return is_integer_format(number_format) && beyond_integer_formats(value);
 }
 inline bool is_decimal_format(int number_format) {
   return number_format >= FixedPoint && number_format <= Engineering;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "platform/character_set.h"
 #include "platform/cp437.h"
 
 namespace velmor {
@@ -14,9 +15,14 @@ std::optional<std::string> command_line_bytes(std::string_view screen_codes) {
   char bytes[MB_LEN_MAX];
   for (const char c : screen_codes) {
     const auto code = static_cast<unsigned char>(c);
-    // Printable ASCII is itself; every other code is the glyph the screen shows for it.
-    const char32_t glyph = code >= 0x20 && code < 0x7F ? char32_t{code} : Cp437ToUnicode[code];
-    const std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state);
+    // Printable ASCII is itself in every character set; every other code is the glyph the
+    // screen shows for it.
+    if (code >= 0x20 && code < 0x7F) {
+      out += c;
+      continue;
+    }
+    need_character_set();
+    const std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(Cp437ToUnicode[code]), &state);
     if (n == static_cast<std::size_t>(-1)) return std::nullopt;
     out.append(bytes, n);
   }

@@ -32,6 +32,12 @@ class Platform {
   // The cell model the core draws into. Owned by the platform; lives as long as the platform.
   virtual TextScreen& screen() = 0;
 
+  // Whether anyone sees the screen model. A front end that prints text instead (key mode)
+  // says no: the calculator then draws none of its displays (X, the stack window, the clock,
+  // the key map), only its windows, whose text it tells through window_opened(). Constant for
+  // the platform's life; does not block.
+  virtual bool shows_screen() const { return true; }
+
   // Shows the screen model on the device. Does not block on input; may write to the terminal.
   virtual void present() = 0;
 

@@ -1,10 +1,9 @@
 // Escaping of outside text before it is printed, so that none of its bytes acts on the terminal.
 #include "platform/printable_text.h"
 
-#include <langinfo.h>
+#include <algorithm>
 
-#include <cstring>
-
+#include "platform/character_set.h"
 #include "platform/utf8.h"
 
 namespace velmor {
@@ -64,7 +63,10 @@ std::string printable_text(std::string_view text, bool utf8) {
 }
 
 std::string printable_text(std::string_view text) {
-  return printable_text(text, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
+  // Below 0x80 every byte is escaped or kept alike in any character set.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return printable_text(text, !ascii && character_set_is_utf8());
 }
 
 }  // namespace velmor

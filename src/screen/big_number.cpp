@@ -77,6 +77,7 @@ void draw_thousands_marks(const ScreenView& view, const std::string& text, int s
 }  // namespace
 
 void draw_big_number(const ScreenView& view, std::string_view mantissa, std::string_view exponent) {
+  if (!view.shown) return;
   TextScreen& screen = view.screen;
   const bool decimal = is_decimal_format(view.settings.number_format);
   std::string text(mantissa);

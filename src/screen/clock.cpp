@@ -20,7 +20,10 @@ std::string clock_text(const std::tm& t) {
   return result;
 }
 
-void draw_clock(TextScreen& screen, std::uint8_t attrib, std::string_view text) {
+void draw_clock(const ScreenView& view, std::string_view text) {
+  if (!view.shown) return;
+  TextScreen& screen = view.screen;
+  const std::uint8_t attrib = view.main_attrib();
   const std::uint8_t remembered = screen.attrib();
   const int row = screen.cursor_row();
   const int column = screen.cursor_column();

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_screen.h"
 #include "screen/screen_areas.h"
+#include "screen/screen_view.h"
 
 namespace velmor {
 
@@ -17,8 +17,8 @@ inline constexpr int ClockWidth = ClockLine.right - ClockLine.left + 1;
 // "Www Mmm dd hh:mm:ss yyyy" with English names whatever the locale: 24 characters.
 std::string clock_text(const std::tm& local);
 
-// Writes text into the clock's cells in attrib, blank-padded or cut to its 24 cells; the
-// cursor and the current attribute are left as they were.
-void draw_clock(TextScreen& screen, std::uint8_t attrib, std::string_view text);
+// Writes text into the clock's cells in the main colours, blank-padded or cut to its 24 cells;
+// the cursor and the current attribute are left as they were.
+void draw_clock(const ScreenView& view, std::string_view text);
 
 }  // namespace velmor

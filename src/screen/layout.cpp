@@ -57,6 +57,7 @@ void draw_small_key(const ScreenView& view, ScreenPosition& cursor, const SmallK
 }
 
 ScreenPosition draw_screen(const ScreenView& view) {
+  if (!view.shown) return view.mode_indicator;
   TextScreen& screen = view.screen;
   screen.fill(Rect{1, 1, LastRow - 1, LastColumn - 1}, view.background_cell);
   screen.frame(Rect{0, 0, LastRow, LeftFrameRight}, view.main_attrib());

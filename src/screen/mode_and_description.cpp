@@ -15,6 +15,7 @@ constexpr int DescriptionLast = DescriptionLine.right;  // the left frame's bord
 }  // namespace
 
 void draw_angle_mode(const ScreenView& view) {
+  if (!view.shown) return;
   const char* text = nullptr;
   switch (static_cast<AngleMode>(view.settings.deg_mode)) {
     case AngleMode::Degrees:
@@ -34,6 +35,7 @@ void draw_angle_mode(const ScreenView& view) {
 }
 
 void draw_description(const ScreenView& view, std::string_view text) {
+  if (!view.shown) return;
   write_clipped(view.screen, DescriptionRow, DescriptionColumn, text, DescriptionLast);
 }
 

@@ -6,8 +6,13 @@
 namespace velmor {
 
 ScreenView screen_view(const Calculator& calc) {
-  return ScreenView{calc.screen,          calc.settings,      calc.stacks, calc.run.imaginary_mode,
-                    calc.background_cell, calc.mode_indicator};
+  return ScreenView{calc.screen,
+                    calc.settings,
+                    calc.stacks,
+                    calc.run.imaginary_mode,
+                    calc.background_cell,
+                    calc.mode_indicator,
+                    calc.platform.shows_screen()};
 }
 
 }  // namespace velmor

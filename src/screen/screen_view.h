@@ -20,6 +20,9 @@ struct ScreenView {
   bool imaginary_mode = false;
   Cell background_cell{};
   ScreenPosition mode_indicator{};
+  // False when the platform shows no screen: a display then draws nothing and only says
+  // whether an integer format would refuse a value it shows.
+  bool shown = true;
 
   std::uint8_t main_attrib() const { return attrib_byte(settings.main_attrib); }
   // The part of a value the mode shows: re in real mode, im in imaginary mode.

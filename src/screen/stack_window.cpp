@@ -38,6 +38,11 @@ std::string value_text(const ScreenView& view, const Complex& v, bool& refused) 
   return text;
 }
 
+// What value_text would say of the value without writing it: for a screen nobody sees.
+bool refuses(const ScreenView& view, const Complex& v) {
+  return integer_format_refuses(view.active(v), view.settings.number_format);
+}
+
 constexpr std::string_view NoFormatMark = "\xC4\xC4\xC4";  // the border line itself
 
 // HEX, OCT or BIN while an integer format is active, so that 10 is never ambiguous.
@@ -64,6 +69,12 @@ bool draw_stack_window(const ScreenView& view, int stack_index) {
   TextScreen& screen = view.screen;
   bool refused = false;
   const int stack = stack_index & 3;
+  if (!view.shown) {
+    const int top = view.stacks.top_of(stack);
+    for (int i = 0; i <= top && i <= LastShownPosition && !refused; ++i)
+      refused = refuses(view, view.stacks.entry_of(stack, i));
+    return refused;
+  }
   screen.set_attrib(view.main_attrib());
   write_clipped(screen, StackName.top, StackName.left, "Stack ", WindowRight);
   write_clipped(screen, StackName.top, StackName.right, std::string(1, stack_letter(stack_index)),
@@ -91,6 +102,7 @@ bool draw_stack_window(const ScreenView& view, int stack_index) {
 
 bool draw_stack_line(const ScreenView& view, const Complex& value, int position) {
   if (position < 0 || position > LastShownPosition) return false;
+  if (!view.shown) return refuses(view, value);
   TextScreen& screen = view.screen;
   bool refused = false;
   std::string text = value_text(view, value, refused);
@@ -118,18 +130,21 @@ bool redraw_y_and_x(const ScreenView& view) {
 }  // namespace
 
 bool scroll_stack_up(const ScreenView& view) {
+  if (!view.shown) return redraw_y_and_x(view);
   view.screen.scroll_up(Window, view.main_attrib());
   clear_row(view, WindowBottom);
   return redraw_y_and_x(view);
 }
 
 bool scroll_stack_down(const ScreenView& view) {
+  if (!view.shown) return redraw_y_and_x(view);
   view.screen.scroll_down(Window, view.main_attrib());
   clear_row(view, WindowTop);
   return redraw_y_and_x(view);
 }
 
 void draw_entry_line(const ScreenView& view, std::string_view mantissa, std::string_view exponent) {
+  if (!view.shown) return;
   std::string text(mantissa);
   text += exponent;
   // A long entry shows its end, so the digit just typed stays in view.

@@ -2,7 +2,6 @@
 #include "terminal/terminal_platform.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +30,7 @@
 #include "keys/key_strings.h"
 #include "keys/terminal_description.h"
 #include "keys/terminfo_strings.h"
+#include "platform/character_set.h"
 #include "platform/printable_text.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
@@ -549,7 +548,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
     return nullptr;
   }
   // Only the character set comes from the environment: numbers look the same everywhere.
-  std::setlocale(LC_CTYPE, "");
+  take_environment_character_set();
   tzset();
 
   termios saved{};
@@ -610,8 +609,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   curs_set(0);
 
   try {
-    KeyDecoder::Setup keys{KeyStrings::of_terminal(),
-                           std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0,
+    KeyDecoder::Setup keys{KeyStrings::of_terminal(), character_set_is_utf8(),
                            escape_delay_from(std::getenv("ESCDELAY"))};
     return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
                                               std::move(modes), std::move(keys));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,16 @@ Shell run_in(const std::string& folder, const std::string& line) {
 }
 
 const std::string Binary = VELMOR_BINARY;
+
+// A case's shell line: VELMOR stands for the program, UTF8 for a UTF-8 locale and no other.
+std::string shell_line(std::string line) {
+  const std::pair<std::string, std::string> words[] = {
+      {"VELMOR", Binary}, {"UTF8", "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8"}};
+  for (const auto& [word, meaning] : words)
+    for (std::size_t at; (at = line.find(word)) != std::string::npos;)
+      line.replace(at, word.size(), meaning);
+  return line;
+}
 
 // The bytes a terminal sends for the key names the cases use; any other word is its characters.
 std::string terminal_bytes(const std::string& keys) {
@@ -112,13 +123,32 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
        "velmor: cannot write to standard output: No space left on device\n", 1},
   };
   for (const auto& c : cases) {
-    std::string line = c.line;
-    for (std::size_t at; (at = line.find("VELMOR")) != std::string::npos;)
-      line.replace(at, 6, Binary);
+    const std::string line = shell_line(c.line);
     SCOPED_TRACE(line);
     const Shell shell = run_in(folder.path(), line);
     EXPECT_EQ(shell.out, c.out);
     EXPECT_EQ(shell.status, c.status);
+  }
+}
+
+// The character set is read only when a text beyond ASCII needs it, and then it is the
+// environment's: a glyph in UTF-8 or as "?", an outside byte escaped by the locale's rules.
+TEST_F(KeyModeTest, TextBeyondAsciiIsInTheCharacterSetOfTheEnvironment) {
+  const struct {
+    const char* line;
+    const char* out;
+  } cases[] = {
+      {"UTF8 VELMOR -k '1 Enter 3 S' | sed -n 5p", "Sum x\xC2\xB2 = 10.0000\n"},
+      {"LC_ALL=C VELMOR -k '1 Enter 3 S' | sed -n 5p", "Sum x? = 10.0000\n"},
+      {"printf '\\302\\205' | UTF8 VELMOR -k - 2>&1 | cut -d: -f3",
+       " no key types this character \"\\xc2\\x85\"\n"},
+      {"printf '\\302\\205' | LC_ALL=C VELMOR -k - 2>&1 | cut -d: -f3",
+       " no key types this character \"\xC2\\x85\"\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = shell_line(c.line);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(run_in(folder.path(), line).out, c.out);
   }
 }
 
