@@ -17,7 +17,8 @@ inline constexpr int RefusalTone = 1000;  // a key or a paste that cannot be tak
 inline constexpr int BurpTone = 6000;
 
 // What a window opened over the screen is: its text is told to the platform as it opens.
-enum class WindowKind : std::uint8_t { Message, Error, Menu };
+// Prompt: its question, answered by the keys that follow; Help: one page of the help text.
+enum class WindowKind : std::uint8_t { Message, Error, Menu, Prompt, Help };
 
 // Everything the calculator needs from outside comes through here. Single-threaded: the core
 // calls these from its one thread, and no call re-enters the core.
@@ -96,6 +97,13 @@ class Platform {
   virtual void window_opened(WindowKind, const std::vector<std::string>&) {}
   // The window told last by window_opened() has closed. Does not block.
   virtual void window_closed() {}
+
+  // A line of plain text for a front end that speaks in lines (the asking keys' answers); one
+  // that shows the screen ignores it. Does not block; the caller owns the text (screen codes).
+  virtual void say(const std::string&) {}
+  // True for a front end that says lines (say() reaches the user): the asking keys act only
+  // there. Does not block.
+  virtual bool speaks_lines() { return false; }
 
   // Puts text on the terminal's clipboard. Does not block; may write to the terminal. Returns
   // false when the terminal has no way to take it; true says it was sent, not that the

@@ -33,6 +33,7 @@
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
 #include "tty/terminal_clipboard.h"
+#include "tty/input_modes.h"
 #include "tty/terminal_clock.h"
 #include "tty/terminal_input.h"
 #include "tty/terminal_resize.h"
@@ -70,30 +71,11 @@ TerminalModes terminal_modes() {
     modes.on += "\033[?1000h\033[?1006h";
     modes.off += "\033[?1006l\033[?1000l";
   }
-  modes.on += terminfo_string("BE");
-  modes.off += terminfo_string("BD");
-  // Alt and Meta keys sent as Escape and the key, not with the eighth bit set, which is
-  // xterm's own default; the terminal's own settings are saved first and put back after.
-  if (tigetflag("km") > 0 || tigetflag("XT") > 0) {
-    modes.on += "\033[?1036;1039s\033[?1036;1039h";
-    modes.off = "\033[?1036;1039r" + modes.off;
-  }
+  const InputModes input = input_safety_modes();
+  modes.on += input.on;
+  modes.off = input.off + modes.off;
   modes.clipboard = has_terminfo_string("Ms");
   return modes;
-}
-
-// The curses convention: ESCDELAY, in milliseconds, is how long a lone Escape waits to be told
-// from the start of a key's sequence. A slow link needs more than the default.
-int escape_delay_ms() {
-  constexpr int Longest = 10000;  // past this an Escape would seem lost
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr) return KeyDecoder::EscapeDelayMs;
-  const char* end = text + std::strlen(text);
-  int value = 0;
-  const auto [stop, ec] = std::from_chars(text, end, value);
-  if (ec != std::errc() || stop != end || stop == text || value < 0)
-    return KeyDecoder::EscapeDelayMs;
-  return std::min(value, Longest);
 }
 
 void write_bytes(const std::string& bytes) {
