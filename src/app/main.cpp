@@ -205,8 +205,8 @@ int main(int argc, char** argv) {
   }
   // Emacs' shell buffer edits and echoes each line itself and sends it whole.
   const char* term = std::getenv("TERM");
-  const bool emacs_lines = term != nullptr && std::strcmp(term, "dumb") == 0 &&
-                           std::getenv("INSIDE_EMACS") != nullptr;
+  const bool emacs_lines =
+      term != nullptr && std::strcmp(term, "dumb") == 0 && std::getenv("INSIDE_EMACS") != nullptr;
   if (!why.empty())
     platform = velmor::open_line_terminal({emacs_lines}, &error);
   else

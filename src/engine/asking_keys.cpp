@@ -88,17 +88,25 @@ std::string stack_reading(const Calculator& calc) {
   std::string line = std::string("Stack ") + stack_letter(stack) + ", " + entries(top + 1);
   for (int i = top; i >= 0; --i) {
     line += i == top ? ": " : ", ";
-    line += format_number(calc.active(calc.stacks.entry_of(stack, i)), calc.settings.signif,
-                          calc.settings.number_format);
+    // X while a number is typed is that number, as the entry line shows it.
+    if (i == 0 && calc.entry.typing)
+      line += shown_x_text(calc);
+    else
+      line += format_number(calc.active(calc.stacks.entry_of(stack, i)), calc.settings.signif,
+                            calc.settings.number_format);
   }
   return line;
 }
 
 std::string mode_line(const Calculator& calc) {
   static constexpr std::array<std::string_view, 3> Angles{"Degrees", "Radians", "Grads"};
-  static constexpr std::array<std::string_view, 7> Formats{
-      "Fixed point", "Fixed precision", "Scientific notation", "Engineering notation",
-      "Hexadecimal", "Octal",           "Binary"};
+  static constexpr std::array<std::string_view, 7> Formats{"Fixed point",
+                                                           "Fixed precision",
+                                                           "Scientific notation",
+                                                           "Engineering notation",
+                                                           "Hexadecimal",
+                                                           "Octal",
+                                                           "Binary"};
   const Settings& s = calc.settings;
   const int angle = s.deg_mode >= 0 && s.deg_mode <= 2 ? s.deg_mode : 0;
   const int format = effective_format(s.number_format);

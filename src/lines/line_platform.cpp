@@ -8,16 +8,19 @@
 #include "engine/key_table.h"
 #include "ops/stack_ops.h"
 #include "platform/command_line_text.h"
+#include "screen/constants_window.h"
 #include "screen/screen_areas.h"
+#include "screen/trail_window.h"
 #include "state/calculator.h"
 
 namespace velmor {
 
 namespace {
 
-constexpr std::size_t LongestAnswer = 39;  // what the prompt takes
-constexpr std::int64_t WorkingAfter = 20;  // hundredths a play runs before "Working" is said
-constexpr const char* EraseOne = "\b \b";  // as a shell rubs out a character
+constexpr std::size_t LongestAnswer = 39;   // what the prompt takes
+constexpr std::int64_t WorkingAfter = 20;   // hundredths a play runs before "Working" is said
+constexpr const char* EraseOne = "\b \b";   // as a shell rubs out a character
+constexpr std::size_t TrailLinesSaid = 10;  // the trail's newest lines said as it opens
 
 // Screen codes in the locale's character set. The frame and shade characters have no place
 // in a line; a glyph the character set cannot hold shows as "?".
@@ -39,11 +42,26 @@ std::string trimmed_end(std::string text) {
   return text;
 }
 
-// The number being typed as the entry line shows it.
+// The number being typed as it was typed: the exponent after its "e", its sign only when
+// negative.
 std::string typed_text(const EntryLine& e) {
-  std::string text = e.mantissa + e.exponent;
+  std::string text = e.mantissa;
+  if (e.editing_exponent || !e.exponent.empty()) {
+    text += 'e';
+    if (!e.exponent.empty()) text += (e.exponent[0] == '-' ? "-" : "") + e.exponent.substr(1);
+  }
   const std::size_t first = text.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : trimmed_end(text.substr(first));
+}
+
+// A window's line with its blanks of alignment made one: read aloud, columns are noise.
+std::string spaced(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  return trimmed_end(out);
 }
 
 bool is_move(KeyCode key) {
@@ -51,9 +69,16 @@ bool is_move(KeyCode key) {
          key == keys::Home || key == keys::End;
 }
 
-bool takes_character(KeyCode key) { return (key >= 32 && key <= 126) || (key >= 128 && key <= 255); }
+bool takes_character(KeyCode key) {
+  return (key >= 32 && key <= 126) || (key >= 128 && key <= 255);
+}
 
 }  // namespace
+
+std::string said_change(const std::string& description, const std::string& x, bool mode) {
+  if (mode && !description.empty()) return description;
+  return description.empty() ? x : description + ": " + x;
+}
 
 LinePlatform::LinePlatform(Platform& device, LineWriter write, LineOptions options)
     : device_(device), write_(std::move(write)), options_(options) {}
@@ -103,11 +128,8 @@ std::string LinePlatform::effect_line() const {
   if (cancelled_) return "Cancelled";
   const KeyRow* row = find_key(key_);
   if (row != nullptr && row->operation == switch_stacks) return stack_switch_line(*calc_);
-  const std::string description = shown_description(*calc_);
-  if (row != nullptr && row->trail == TrailValue::None && !description.empty())
-    return description;
-  const std::string x = shown_x_text(*calc_);
-  return description.empty() ? x : description + ": " + x;
+  return said_change(shown_description(*calc_), shown_x_text(*calc_),
+                     row != nullptr && row->trail == TrailValue::None);
 }
 
 void LinePlatform::finish_key() {
@@ -143,15 +165,17 @@ InputEvent LinePlatform::wait_input() {
     // The pause after a command, and a message box: the lines are said, nothing is hidden
     // behind them, so they wait for nothing.
     if (in_shell_) return InputEvent::of_key(keys::Enter);
-    if (!windows_.empty() && (windows_.back().kind == WindowKind::Message ||
-                              windows_.back().kind == WindowKind::Error))
+    if (!windows_.empty() &&
+        (windows_.back().kind == WindowKind::Message || windows_.back().kind == WindowKind::Error))
       return InputEvent::of_key(keys::CtrlL);
     InputEvent input = device_.wait_input();
     if (windows_.empty()) return input;
     Window& w = windows_.back();
     std::optional<InputEvent> answered = input;
     if (w.kind == WindowKind::Prompt) answered = answer_prompt(w, input);
-    if (w.kind == WindowKind::Menu) answered = answer_menu(w, input);
+    if (w.kind == WindowKind::Menu || w.kind == WindowKind::Constants ||
+        w.kind == WindowKind::Trail)
+      answered = answer_list(w, input);
     if (answered) return std::move(*answered);
   }
 }
@@ -184,17 +208,11 @@ std::optional<InputEvent> LinePlatform::answer_prompt(Window& w, const InputEven
   return input;
 }
 
-std::string LinePlatform::menu_entry(const Window& w, int i) const {
-  std::string entry = w.lines[static_cast<std::size_t>(i) + 1];
-  const std::size_t first = entry.find_first_not_of(' ');
-  return std::to_string(i + 1) + ". " + (first == std::string::npos ? "" : entry.substr(first));
-}
-
-std::optional<InputEvent> LinePlatform::answer_menu(Window& w, const InputEvent& input) {
-  const int count = static_cast<int>(w.lines.size()) - 1;
+std::optional<InputEvent> LinePlatform::answer_list(Window& w, const InputEvent& input) {
+  const int count = static_cast<int>(w.entries.size());
   if (!input.is_key()) return input;
   const KeyCode key = input.key;
-  if (key >= '0' && key <= '9' && w.number.size() < 3) {
+  if (key >= '0' && key <= '9' && w.number.size() < 4) {
     w.number += static_cast<char>(key);
     if (options_.echo) write_(std::string(1, static_cast<char>(key)));
     return std::nullopt;
@@ -212,23 +230,52 @@ std::optional<InputEvent> LinePlatform::answer_menu(Window& w, const InputEvent&
       device_.sound(RefusalTone);
       return std::nullopt;
     }
-    // The entry is reached as the arrows would reach it, then chosen.
-    synthesized_.push_back(InputEvent::of_key(keys::Home));
-    for (int i = 1; i < n; ++i) synthesized_.push_back(InputEvent::of_key(keys::Down));
+    // The entry is reached as the arrows would reach it, then chosen. The trail's numbers
+    // count from its oldest line, which is where the window is furthest from.
+    const bool from_end = w.kind == WindowKind::Trail;
+    synthesized_.push_back(InputEvent::of_key(from_end ? keys::End : keys::Home));
+    const int moves = from_end ? count - n : n - 1;
+    for (int i = 0; i < moves; ++i)
+      synthesized_.push_back(InputEvent::of_key(from_end ? keys::Up : keys::Down));
     synthesized_.push_back(InputEvent::of_key(keys::Enter));
     w.selected = n - 1;
     return std::nullopt;
   }
-  if (is_move(key) && count > 0) {
+  if (count == 0) return input;
+  // The constants' letters: the constant each goes to, as the window finds it.
+  if (w.kind == WindowKind::Constants &&
+      ((key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'))) {
+    std::vector<ListedConstant> listed(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      listed[i].symbol = w.symbols[i];
+      listed[i].name = w.names[i];
+    }
+    const char letter = static_cast<char>(key);
+    const bool again = letter == w.last_letter && w.selected == w.last_letter_entry;
+    const std::optional<std::size_t> from =
+        again ? std::optional<std::size_t>(static_cast<std::size_t>(w.selected)) : std::nullopt;
+    if (const std::optional<std::size_t> c = constant_for_letter(listed, letter, from)) {
+      w.selected = static_cast<int>(*c);
+      say_entry(w);
+    }
+    w.last_letter = letter;
+    w.last_letter_entry = w.selected;
+    return input;
+  }
+  // The constants' pages count their group titles as lines: they are left to the arrows.
+  const bool paged = key == keys::PageUp || key == keys::PageDown;
+  if (paged && w.kind == WindowKind::Constants) return std::nullopt;
+  if (is_move(key)) {
+    const int page = w.kind == WindowKind::Trail ? TrailRows : count;
     int target = w.selected;
     if (key == keys::Up) target -= 1;
     if (key == keys::Down) target += 1;
-    if (key == keys::PageUp) target -= count;
-    if (key == keys::PageDown) target += count;
+    if (key == keys::PageUp) target -= page;
+    if (key == keys::PageDown) target += page;
     if (key == keys::Home) target = 0;
     if (key == keys::End) target = count - 1;
     w.selected = std::clamp(target, 0, count - 1);
-    emit(menu_entry(w, w.selected));
+    say_entry(w);
   }
   return input;
 }
@@ -299,6 +346,7 @@ void LinePlatform::window_opened(WindowKind kind, const std::vector<std::string>
   opened.kind = kind;
   opened.lines = lines;
   windows_.push_back(std::move(opened));
+  Window& w = windows_.back();
   switch (kind) {
     case WindowKind::Error:
       if (lines.size() >= 2) say("Error: " + lines[1]);
@@ -306,16 +354,52 @@ void LinePlatform::window_opened(WindowKind kind, const std::vector<std::string>
     case WindowKind::Message:
       if (lines.size() >= 2) say(lines[1]);
       break;
-    case WindowKind::Menu:
-      if (!lines.empty()) emit(lines[0]);
-      for (int i = 0; i + 1 < static_cast<int>(lines.size()); ++i)
-        emit(menu_entry(windows_.back(), i));
-      break;
     case WindowKind::Prompt:
     case WindowKind::Help:
       for (const std::string& line : lines) emit(line);
       break;
+    case WindowKind::Menu:
+    case WindowKind::Constants:
+    case WindowKind::Trail:
+      open_list(w);
+      break;
   }
+}
+
+void LinePlatform::open_list(Window& w) {
+  const std::vector<std::string>& lines = w.lines;
+  if (w.kind == WindowKind::Menu) {
+    if (!lines.empty()) emit(lines[0]);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+      w.entries.push_back(std::to_string(i) + ". " + spaced(lines[i]));
+    for (const std::string& entry : w.entries) emit(entry);
+    return;
+  }
+  if (w.kind == WindowKind::Constants) {
+    std::string group;
+    for (const std::string& line : lines) {
+      std::vector<std::string> field;
+      std::size_t start = 0;
+      for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        field.push_back(line.substr(start, tab - start));
+      field.push_back(line.substr(start));
+      field.resize(5);
+      if (field[0] != group) emit(group = field[0]);
+      w.symbols.push_back(field[1]);
+      w.names.push_back(field[2]);
+      w.entries.push_back(std::to_string(w.entries.size() + 1) + ". " + field[1] + ", " + field[2] +
+                          ": " + spaced(field[3] + ' ' + field[4]));
+      emit(w.entries.back());
+    }
+    return;
+  }
+  // The trail: its newest lines, numbered from the oldest so that a number stays its line's.
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    w.entries.push_back(std::to_string(i + 1) + ". " + spaced(lines[i]));
+  w.selected = std::max(0, static_cast<int>(lines.size()) - 1);
+  const std::size_t first = lines.size() > TrailLinesSaid ? lines.size() - TrailLinesSaid : 0;
+  emit("Trail, " + std::to_string(lines.size()) + " lines");
+  for (std::size_t i = first; i < w.entries.size(); ++i) emit(w.entries[i]);
 }
 
 void LinePlatform::window_closed() {

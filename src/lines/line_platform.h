@@ -21,6 +21,10 @@ struct LineOptions {
   bool line_at_a_time = false;
 };
 
+// The line said after a key: "<description>: <X>", the description alone for a mode key
+// (one whose trail line shows no X), X alone where the key shows no description.
+std::string said_change(const std::string& description, const std::string& x, bool mode);
+
 // Writes bytes to the user in one write. The caller owns nothing after it returns.
 using LineWriter = std::function<void(const std::string&)>;
 
@@ -77,12 +81,20 @@ class LinePlatform final : public Platform {
   }
 
  private:
+  // A window open, and what of it has been typed or moved to.
   struct Window {
     WindowKind kind = WindowKind::Message;
     std::vector<std::string> lines;
-    int selected = 0;    // a menu's highlighted entry, from 0
-    std::string number;  // a menu's entry number being typed
+    // A list (a menu, the constants, the trail): what is said of entry i, which entry is
+    // highlighted (from 0), and the number of an entry being typed.
+    std::vector<std::string> entries;
+    int selected = 0;
+    std::string number;
     std::size_t answer = 0;  // a prompt's characters typed
+    // The constants' symbols and names, for the letters that move to them.
+    std::vector<std::string> symbols, names;
+    char last_letter = 0;
+    int last_letter_entry = -1;
   };
 
   void begin_key(const InputEvent& input);
@@ -93,8 +105,9 @@ class LinePlatform final : public Platform {
   void end_echo();
   void check_working();
   std::optional<InputEvent> answer_prompt(Window& w, const InputEvent& input);
-  std::optional<InputEvent> answer_menu(Window& w, const InputEvent& input);
-  std::string menu_entry(const Window& w, int i) const;
+  std::optional<InputEvent> answer_list(Window& w, const InputEvent& input);
+  void open_list(Window& w);
+  void say_entry(const Window& w) { emit(w.entries[static_cast<std::size_t>(w.selected)]); }
 
   Platform& device_;
   LineWriter write_;
@@ -107,7 +120,7 @@ class LinePlatform final : public Platform {
   // The key the main loop read last, until what it did is said.
   bool pending_ = false;
   KeyCode key_ = 0;
-  bool key_said_ = false;  // a message, an error or an asking key said it already
+  bool key_said_ = false;   // a message, an error or an asking key said it already
   bool cancelled_ = false;  // a prompt was closed with Escape
   bool working_said_ = false;
   std::int64_t started_ = 0;  // hundredths when the key was read

@@ -17,8 +17,10 @@ inline constexpr int RefusalTone = 1000;  // a key or a paste that cannot be tak
 inline constexpr int BurpTone = 6000;
 
 // What a window opened over the screen is: its text is told to the platform as it opens.
-// Prompt: its question, answered by the keys that follow; Help: one page of the help text.
-enum class WindowKind : std::uint8_t { Message, Error, Menu, Prompt, Help };
+// Prompt: its question, answered by the keys that follow; Help: one page of the help text;
+// Constants: one line a constant, its group, symbol, name, value and unit apart by tabs;
+// Trail: the trail window's lines, the oldest first.
+enum class WindowKind : std::uint8_t { Message, Error, Menu, Prompt, Help, Constants, Trail };
 
 // Everything the calculator needs from outside comes through here. Single-threaded: the core
 // calls these from its one thread, and no call re-enters the core.
