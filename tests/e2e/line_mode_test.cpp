@@ -114,9 +114,13 @@ TEST_F(LineModeTest, LinesOnAnXtermWriteOnlyTheInputModesAndPutThemBack) {
   const std::string& out = term->output();
   EXPECT_TRUE(only_plain_lines(out));
   // Each mode switched on is switched off again at the end.
-  EXPECT_NE(out.find("\x1b[?2004h"), std::string::npos);
-  EXPECT_GT(out.rfind("\x1b[?2004l"), out.rfind("\x1b[?2004h"));
-  EXPECT_GT(out.rfind("\x1b[?1036;1039r"), out.rfind("\x1b[?1036;1039h"));
+  const auto put_back = [&out](const std::string& on, const std::string& off) {
+    const std::size_t last_on = out.rfind(on);
+    const std::size_t last_off = out.rfind(off);
+    return last_on != std::string::npos && last_off != std::string::npos && last_off > last_on;
+  };
+  EXPECT_TRUE(put_back("\x1b[?2004h", "\x1b[?2004l"));
+  EXPECT_TRUE(put_back("\x1b[?1036;1039h", "\x1b[?1036;1039r"));
   EXPECT_TRUE(termios_difference(term->initial_termios(), term->current_termios()).empty());
 }
 
