@@ -24,10 +24,13 @@ std::string trimmed(std::string text) {
   return text.substr(first, last - first + 1);
 }
 
+// The text of a row of cells; the frame's lines (the title bar's, say) are blanks here.
 std::string cells(const TextScreen& screen, const Rect& area) {
   std::string text;
-  for (int column = area.left; column <= area.right; ++column)
-    text += static_cast<char>(screen.at(area.top, column).ch);
+  for (int column = area.left; column <= area.right; ++column) {
+    const std::uint8_t ch = screen.at(area.top, column).ch;
+    text += ch >= 0xB0 && ch <= 0xDF ? ' ' : static_cast<char>(ch);
+  }
   return trimmed(text);
 }
 
@@ -75,6 +78,8 @@ std::string shown_x_text(const Calculator& calc) {
 std::string shown_description(const Calculator& calc) {
   return cells(calc.screen, DescriptionLine);
 }
+
+std::string shown_program_mark(const Calculator& calc) { return cells(calc.screen, ProgramMark); }
 
 std::string stack_switch_line(const Calculator& calc) {
   const int stack = calc.stacks.current();

@@ -13,6 +13,8 @@ struct Calculator;
 std::string shown_x_text(const Calculator& calc);
 // The description line as it stands, trailing blanks trimmed; empty when none is shown.
 std::string shown_description(const Calculator& calc);
+// The program mark of the title bar ("REC 3" while recording), blanks trimmed.
+std::string shown_program_mark(const Calculator& calc);
 // "Stack Y: 3 entries, x 2.0000": the stack now current, its depth and its X.
 std::string stack_switch_line(const Calculator& calc);
 // "Stack X, 3 entries: 2.0000, 7.5000, 41.5000": the current stack from its top down to X.

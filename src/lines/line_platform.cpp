@@ -128,7 +128,11 @@ std::string LinePlatform::effect_line() const {
   if (cancelled_) return "Cancelled";
   const KeyRow* row = find_key(key_);
   if (row != nullptr && row->operation == switch_stacks) return stack_switch_line(*calc_);
-  return said_change(shown_description(*calc_), shown_x_text(*calc_),
+  // A key that shows no description of its own is told by the recording under way, if any.
+  const std::string description = shown_description(*calc_);
+  if (description.empty())
+    return said_change(shown_program_mark(*calc_), shown_x_text(*calc_), false);
+  return said_change(description, shown_x_text(*calc_),
                      row != nullptr && row->trail == TrailValue::None);
 }
 

@@ -23,6 +23,7 @@
 #include "files/file_io.h"
 #include "keys/key_strings.h"
 #include "platform/key_names.h"
+#include "platform/printable_text.h"
 #include "tty/input_modes.h"
 #include "tty/terminal_clock.h"
 #include "tty/terminal_input.h"
@@ -67,7 +68,8 @@ class KeyLines {
   void take_line(const std::string& line) {
     const ParsedKeys parsed = parse_keys(line);
     if (parsed.error) {
-      error_ = "Error: " + parsed.error->message + " \"" + parsed.error->word + "\"";
+      error_ =
+          "Error: " + parsed.error->message + " \"" + printable_text(parsed.error->word) + "\"";
       return;
     }
     for (const WrittenKey& k : parsed.keys) keys_.push_back(k.code);
@@ -103,6 +105,9 @@ class LineTerminal final : public Platform {
   std::optional<InputEvent> wait_input_or_tick() override { return next_input(true); }
   InputEvent wait_input() override { return *next_input(false); }
 
+  // Keys from a file or a pipe are over at its end: the run ends as after the last key.
+  bool input_over() override { return !terminal_ && input_ended_; }
+
   bool key_waiting() override {
     if (ending()) return true;
     if (line_at_a_time_) return lines_.has_key();
@@ -125,7 +130,7 @@ class LineTerminal final : public Platform {
       if (line_at_a_time_) {
         wait_readable(deadline);
       } else if (input_.wait(deadline, false) == TerminalInput::Woken::Closed) {
-        note_ending(SIGHUP);
+        lost_input();
       }
     }
   }
@@ -207,6 +212,9 @@ class LineTerminal final : public Platform {
       take_signals();
       if (ending()) return InputEvent::of_key(keys::Escape);
       if (std::optional<InputEvent> input = take_input()) return input;
+      // The end of keys that are no terminal's: the main loop ends, a window is closed.
+      if (input_ended_)
+        return ticks ? std::nullopt : std::optional(InputEvent::of_key(keys::Escape));
       const std::int64_t deadline = ticks ? monotonic_milliseconds() + milliseconds_to_next_second()
                                           : TerminalInput::NoDeadline;
       if (line_at_a_time_) {
@@ -218,7 +226,7 @@ class LineTerminal final : public Platform {
           if (ticks && wall_seconds() != started) return std::nullopt;
           break;
         case TerminalInput::Woken::Closed:
-          note_ending(SIGHUP);
+          lost_input();
           break;
         default:
           break;
@@ -250,8 +258,17 @@ class LineTerminal final : public Platform {
     pollfd fd{InputFd, POLLIN, 0};
     const int ready = poll(&fd, 1, timeout);
     if (ready <= 0) return false;
-    if (!lines_.read_available()) note_ending(SIGHUP);
+    if (!lines_.read_available()) lost_input();
     return true;
+  }
+
+  // A terminal that hangs up ends the program as SIGHUP does; keys from a file or a pipe
+  // simply end.
+  void lost_input() {
+    if (terminal_)
+      note_ending(SIGHUP);
+    else
+      input_ended_ = true;
   }
 
   void set_modes(const termios& modes, int when = TCSANOW) const {
@@ -289,6 +306,7 @@ class LineTerminal final : public Platform {
   std::optional<InputEvent> ready_;
   bool in_shell_ = false;
   bool released_ = false;
+  bool input_ended_ = false;
 };
 
 // The key strings of TERM's description where there is one; the alternate forms alone where

@@ -51,7 +51,8 @@ TEST(LineMode, KeysSayTheirLines) {
       {"12 y Enter", "12\b \b\b \b-12\nNew number: -12.0000\n"},
       {"1.5e3 Enter", "1.5e3\nNew number: 1500.0000\n"},
       {"2 z", "2\nSquare root x: 1.4142\n"},
-      // The same line again: a reader hears each result.
+      // The same line again: a reader hears each result. A key that shows no description says X.
+      {"q Alt-z", "0\n0\n"},
       {"2 Enter 2 Enter", "2\nNew number: 2.0000\n2\nNew number: 2.0000\n"},
       {"i", "Radians mode\n"},
       {"2 Enter a", "2\nNew number: 2.0000\nStack Y: 1 entry, x 0\n"},
@@ -61,10 +62,11 @@ TEST(LineMode, KeysSayTheirLines) {
       {"5 n Esc", "5\nWhich register(00-99)?\n\nCancelled\n"},
       {"2 Enter 3 + Ctrl-z", "2\nNew number: 2.0000\n3\nAdd x+y: 5.0000\nUndo: 3.0000\n"},
       {"Ctrl-r 1 2 * Ctrl-r 3 Ctrl-p 1",
-       "0\n2\nMultiply x*y: 0\nP1 kept 2 keys: 0\n3\nMultiply x*y: 6.0000\n"},
+       "REC 1: 0\n2\nMultiply x*y: 0\nP1 kept 2 keys: 0\n3\nMultiply x*y: 6.0000\n"},
       // A play that takes two seconds (I shows the other part that long) says it works.
       {"Ctrl-r 1 2 * I Ctrl-r 3 Ctrl-p 1",
-       "0\n2\nMultiply x*y: 0\n0\nP1 kept 3 keys: 0\n3\nWorking\nMultiply x*y: 6.0000\n"},
+       "REC 1: 0\n2\nMultiply x*y: 0\nREC 1: 0\nP1 kept 3 keys: 0\n3\nWorking\n"
+       "Multiply x*y: 6.0000\n"},
       {"2 Enter 7.5 Enter 41.5 Ctrl-x Ctrl-w Ctrl-o +",
        "2\nNew number: 2.0000\n7.5\nNew number: 7.5000\n41.5\nX: 41.5\n41.5\n"
        "Stack X, 4 entries: 0, 2.0000, 7.5000, 41.5\n41.5\n"
