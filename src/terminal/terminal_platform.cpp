@@ -5,7 +5,6 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #endif
 #include <curses.h>
 
+#include "files/disk_files.h"
 #include "files/file_io.h"
 #include "keys/key_strings.h"
 #include "keys/terminfo_strings.h"
@@ -303,26 +303,14 @@ class TerminalPlatform final : public Platform {
     return read_regular_file(name, max_bytes);
   }
 
-  bool has_file(const std::string& name) override {
-    struct stat st {};
-    return lstat(name.c_str(), &st) == 0;
-  }
+  bool has_file(const std::string& name) override { return has_disk_file(name); }
 
   std::string rename_file(const std::string& from, const std::string& to) override {
     return rename_regular_file(from, to);
   }
 
   std::string write_file(const std::string& name, const std::string& contents) override {
-    // Past the file size limit write() fails with EFBIG instead of the process being killed
-    // halfway, so the temporary file is removed and the failure reported.
-    struct sigaction ignore {
-    }, before{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    const bool held = sigaction(SIGXFSZ, &ignore, &before) == 0;
-    std::string result = replace_file(name, contents);
-    if (held) sigaction(SIGXFSZ, &before, nullptr);
-    return result;
+    return write_disk_file(name, contents);
   }
 
  private:
