@@ -351,6 +351,9 @@ void LinePlatform::window_opened(WindowKind kind, const std::vector<std::string>
   opened.lines = lines;
   windows_.push_back(std::move(opened));
   Window& w = windows_.back();
+  // A play answers its windows itself: only what stops it (a message, an error) is said.
+  const bool played = calc_ != nullptr && calc_->programs.playing() && !calc_->programs.stopped;
+  if (played && kind != WindowKind::Error && kind != WindowKind::Message) return;
   switch (kind) {
     case WindowKind::Error:
       if (lines.size() >= 2) say("Error: " + lines[1]);

@@ -35,7 +35,7 @@ std::string said_for(const std::string& keys) {
 
 struct Said {
   const char* keys;
-  const char* lines;
+  std::string lines;
 };
 
 const char* const FormatMenu =
@@ -71,6 +71,11 @@ TEST(LineMode, KeysSayTheirLines) {
        "2\nNew number: 2.0000\n7.5\nNew number: 7.5000\n41.5\nX: 41.5\n41.5\n"
        "Stack X, 4 entries: 0, 2.0000, 7.5000, 41.5\n41.5\n"
        "Degrees, Fixed point 4 places, Stack X, REAL\n41.5\nAdd x+y: 49.0000\n"},
+      // A play's windows answer themselves unsaid.
+      {"Ctrl-r 1 F 2 Enter 3 Enter Ctrl-r Ctrl-p 1",
+       "REC 1: 0\n" + std::string(FormatMenu) +
+           "2\nHow many decimal places (0-20)?\n3\n"
+           "Number format\nP1 kept 6 keys: 0\nNumber format: 0\n"},
       {"Ctrl-e s", "Which key?\ns: Sine. S: Statistics. Alt-s: Arc Sine x.\n"},
       {"Ctrl-e Ctrl-z", "Which key?\nCtrl-z: undo.\n"},
       {"1 Enter 2 + Ctrl-t 2 Enter",
