@@ -72,7 +72,11 @@ std::string said_key(KeyCode key) {
 
 std::string shown_x_text(const Calculator& calc) {
   const Rect x_row{StackWindow.bottom, StackWindow.left, StackWindow.bottom, StackWindow.right};
-  return cells(calc.screen, x_row);
+  // The complex mark keeps its column on the screen; in words one blank comes before it.
+  std::string text;
+  for (char c : cells(calc.screen, x_row))
+    if (c != ' ' || (!text.empty() && text.back() != ' ')) text += c;
+  return text;
 }
 
 std::string shown_description(const Calculator& calc) {
@@ -80,6 +84,8 @@ std::string shown_description(const Calculator& calc) {
 }
 
 std::string shown_program_mark(const Calculator& calc) { return cells(calc.screen, ProgramMark); }
+
+std::string shown_stack_part(const Calculator& calc) { return cells(calc.screen, StackPart); }
 
 std::string stack_switch_line(const Calculator& calc) {
   const int stack = calc.stacks.current();

@@ -15,6 +15,8 @@ std::string shown_x_text(const Calculator& calc);
 std::string shown_description(const Calculator& calc);
 // The program mark of the title bar ("REC 3" while recording), blanks trimmed.
 std::string shown_program_mark(const Calculator& calc);
+// "REAL" or "IMAG" as the stack window's header shows it (the other while I shows that part).
+std::string shown_stack_part(const Calculator& calc);
 // "Stack Y: 3 entries, x 2.0000": the stack now current, its depth and its X.
 std::string stack_switch_line(const Calculator& calc);
 // "Stack X, 3 entries: 2.0000, 7.5000, 41.5000": the current stack from its top down to X.

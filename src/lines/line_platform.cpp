@@ -300,6 +300,12 @@ std::int64_t LinePlatform::hundredths() {
 }
 
 void LinePlatform::sleep_until_hundredths(std::int64_t target) {
+  // A glimpse of the part not shown (I) lasts while the calculator sleeps: it is said then.
+  if (pending_ && calc_ != nullptr && !calc_->programs.playing()) {
+    const std::string part = shown_stack_part(*calc_);
+    if (part != (calc_->run.imaginary_mode ? "IMAG" : "REAL"))
+      emit(part + ": " + shown_x_text(*calc_));
+  }
   device_.sleep_until_hundredths(target);
   check_working();
 }

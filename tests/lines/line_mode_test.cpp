@@ -55,6 +55,8 @@ TEST(LineMode, KeysSayTheirLines) {
       {"q Alt-z", "0\n0\n"},
       {"2 Enter 2 Enter", "2\nNew number: 2.0000\n2\nNew number: 2.0000\n"},
       {"i", "Radians mode\n"},
+      // I shows the part not shown for two seconds.
+      {"3 Alt-r 4 Alt-r I", "3\nImaginary mode\n4\nReal mode\nIMAG: 4.0000 c\n3.0000 c\n"},
       {"2 Enter a", "2\nNew number: 2.0000\nStack Y: 1 entry, x 0\n"},
       {"1 Enter 0 /", "1\nNew number: 1.0000\n0\nError: Division by 0\n"},
       {"5 n 07 Enter", "5\nWhich register(00-99)?\n07\nStore x in reg.: 5.0000\n"},
@@ -65,7 +67,7 @@ TEST(LineMode, KeysSayTheirLines) {
        "REC 1: 0\n2\nMultiply x*y: 0\nP1 kept 2 keys: 0\n3\nMultiply x*y: 6.0000\n"},
       // A play that takes two seconds (I shows the other part that long) says it works.
       {"Ctrl-r 1 2 * I Ctrl-r 3 Ctrl-p 1",
-       "REC 1: 0\n2\nMultiply x*y: 0\nREC 1: 0\nP1 kept 3 keys: 0\n3\nWorking\n"
+       "REC 1: 0\n2\nMultiply x*y: 0\nIMAG: 0\nREC 1: 0\nP1 kept 3 keys: 0\n3\nWorking\n"
        "Multiply x*y: 6.0000\n"},
       {"2 Enter 7.5 Enter 41.5 Ctrl-x Ctrl-w Ctrl-o +",
        "2\nNew number: 2.0000\n7.5\nNew number: 7.5000\n41.5\nX: 41.5\n41.5\n"
