@@ -27,6 +27,7 @@
 #include "tty/input_modes.h"
 #include "tty/terminal_clock.h"
 #include "tty/terminal_input.h"
+#include "tty/terminal_resize.h"
 #include "tty/terminal_restore.h"
 #include "tty/terminal_shell.h"
 
@@ -82,13 +83,15 @@ class KeyLines {
 
 class LineTerminal final : public Platform {
  public:
-  LineTerminal(bool terminal, const termios& saved, const termios& raw, InputModes modes,
-               KeyDecoder::Setup keys, bool line_at_a_time)
+  LineTerminal(bool terminal, const termios& saved, const termios& raw,
+               std::unique_ptr<ResizeSignal> wake, InputModes modes, KeyDecoder::Setup keys,
+               bool line_at_a_time)
       : terminal_(terminal),
         saved_(saved),
         raw_(raw),
+        wake_(std::move(wake)),
         modes_(std::move(modes)),
-        input_(InputFd, -1, std::move(keys)),
+        input_(InputFd, wake_->fd(), std::move(keys)),
         line_at_a_time_(line_at_a_time) {
     write_to_terminal(modes_.on);
   }
@@ -216,7 +219,10 @@ class LineTerminal final : public Platform {
         case TerminalInput::Woken::Closed:
           lost_input();
           break;
-        default:
+        case TerminalInput::Woken::Wake:
+          wake_->take();  // a signal came: the loop's top acts on it
+          break;
+        case TerminalInput::Woken::Key:
           break;
       }
     }
@@ -243,9 +249,10 @@ class LineTerminal final : public Platform {
     const int timeout = deadline == TerminalInput::NoDeadline
                             ? -1
                             : static_cast<int>(std::max<std::int64_t>(0, deadline - now));
-    pollfd fd{InputFd, POLLIN, 0};
-    const int ready = poll(&fd, 1, timeout);
-    if (ready <= 0) return false;
+    pollfd fds[2] = {{InputFd, POLLIN, 0}, {wake_->fd(), POLLIN, 0}};
+    if (poll(fds, 2, timeout) <= 0) return false;
+    if ((fds[1].revents & POLLIN) != 0) wake_->take();  // a signal: the caller acts on it
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
     if (!lines_.read_available()) lost_input();
     return true;
   }
@@ -286,6 +293,9 @@ class LineTerminal final : public Platform {
   bool terminal_;  // standard input is a terminal, whose modes are set and put back
   termios saved_;
   termios raw_;
+  // Readable once a signal came (the window's size, or one the restore notes), so that every
+  // wait wakes up for it.
+  std::unique_ptr<ResizeSignal> wake_;
   InputModes modes_;
   TerminalInput input_;
   KeyLines lines_;
@@ -333,6 +343,7 @@ std::unique_ptr<Platform> open_line_terminal(const LineTerminalOptions& options,
     return nullptr;
   }
   tzset();
+  auto wake = std::make_unique<ResizeSignal>();
   arm_terminal_restore(InputFd, OutputFd, saved);
   KeyStrings strings = terminal_key_strings();
   // Without a description, or writing to what is no terminal, only plain text is written.
@@ -344,8 +355,8 @@ std::unique_ptr<Platform> open_line_terminal(const LineTerminalOptions& options,
   try {
     KeyDecoder::Setup keys{std::move(strings), std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0,
                            escape_delay_ms()};
-    return std::make_unique<LineTerminal>(terminal, saved, raw, std::move(modes), std::move(keys),
-                                          options.line_at_a_time);
+    return std::make_unique<LineTerminal>(terminal, saved, raw, std::move(wake), std::move(modes),
+                                          std::move(keys), options.line_at_a_time);
   } catch (const std::exception& e) {
     if (terminal) tcsetattr(InputFd, TCSANOW, &saved);
     disarm_terminal_restore();

@@ -2,6 +2,8 @@
 // screen or frame character), the same X as key mode, the files as the screen saves them.
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <cstdio>
 #include <string>
 
@@ -158,6 +160,21 @@ TEST_F(LineModeTest, EmacsShellLinesAreKeyWordsAnsweredOnce) {
   // Nothing typed is echoed, and no line but the answers.
   EXPECT_EQ(term->output().find("New number"), std::string::npos);
   EXPECT_EQ(term->output().find("2 Enter"), std::string::npos);
+}
+
+TEST_F(LineModeTest, SigtermWhileWaitingSavesAndEndsByTheSignal) {
+  launch_lines({"TERM=dumb"}, {"--fresh"});
+  ASSERT_TRUE(term->wait_for_text(0, 0, FirstLine));
+  term->type("7\r");
+  ASSERT_TRUE(term->wait_for_text_anywhere("New number: 7.0000"));
+  term->send_signal(SIGTERM);
+  const auto status = term->wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(ended_by_signal(*status, SIGTERM));
+  const std::optional<std::string> stacks = folder.read("VELMOR.STK");
+  ASSERT_TRUE(stacks.has_value());
+  EXPECT_NE(stacks->find("\nentry 0 7 0\n"), std::string::npos) << *stacks;
+  EXPECT_TRUE(termios_difference(term->initial_termios(), term->current_termios()).empty());
 }
 
 TEST_F(LineModeTest, StandardInputThatIsNoTerminalIsStillRefusedWithoutLines) {
