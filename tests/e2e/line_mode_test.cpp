@@ -162,11 +162,12 @@ TEST_F(LineModeTest, EmacsShellLinesAreKeyWordsAnsweredOnce) {
   EXPECT_EQ(term->output().find("2 Enter"), std::string::npos);
 }
 
-TEST_F(LineModeTest, SigtermWhileWaitingSavesAndEndsByTheSignal) {
+TEST_F(LineModeTest, SigtermAtAPromptSavesAndEndsByTheSignal) {
   launch_lines({"TERM=dumb"}, {"--fresh"});
   ASSERT_TRUE(term->wait_for_text(0, 0, FirstLine));
-  term->type("7\r");
-  ASSERT_TRUE(term->wait_for_text_anywhere("New number: 7.0000"));
+  // A prompt waits with no clock to wake it: only the signal can.
+  term->type("7\rn");
+  ASSERT_TRUE(term->wait_for_text_anywhere("Which register(00-99)?"));
   term->send_signal(SIGTERM);
   const auto status = term->wait_for_exit();
   ASSERT_TRUE(status.has_value());
@@ -175,6 +176,19 @@ TEST_F(LineModeTest, SigtermWhileWaitingSavesAndEndsByTheSignal) {
   ASSERT_TRUE(stacks.has_value());
   EXPECT_NE(stacks->find("\nentry 0 7 0\n"), std::string::npos) << *stacks;
   EXPECT_TRUE(termios_difference(term->initial_termios(), term->current_termios()).empty());
+}
+
+TEST_F(LineModeTest, TheCommandKeyRunsOnTheTerminalAsItIsAndSaysItsStatus) {
+  launch_lines({"TERM=dumb"}, {"--fresh"});
+  ASSERT_TRUE(term->wait_for_text(0, 0, FirstLine));
+  term->type("Decho from-the-shell; exit 3\r");
+  ASSERT_TRUE(term->wait_for_text_anywhere("Exit status 3")) << term->dump_screen();
+  EXPECT_TRUE(term->find_text("from-the-shell").has_value());
+  // The keys after it are the calculator's again, in raw mode.
+  term->type("5z");
+  ASSERT_TRUE(term->wait_for_text_anywhere("Square root x: 2.2361")) << term->dump_screen();
+  ASSERT_TRUE(quit());
+  EXPECT_TRUE(only_plain_lines(term->output()));
 }
 
 TEST_F(LineModeTest, StandardInputThatIsNoTerminalIsStillRefusedWithoutLines) {
