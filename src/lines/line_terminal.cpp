@@ -138,7 +138,10 @@ class LineTerminal final : public Platform {
     }
   }
 
-  void sound(int /*timer_divisor*/) override { write_to_terminal("\a"); }
+  // The terminal's bell; a file or a pipe the lines go to gets none.
+  void sound(int /*timer_divisor*/) override {
+    if (isatty(OutputFd) != 0) write_to_terminal("\a");
+  }
 
   void begin_shell() override {
     if (in_shell_ || released_) return;
