@@ -19,6 +19,7 @@ declare -A allowed=(
   [keys]="platform"
   [tty]="keys platform"
   [terminal]="tty keys files platform"
+  [lines]="engine state settings platform numtext screen ops tty keys files"
   [app]="*"
 )
 

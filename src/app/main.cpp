@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "engine/calculator_files.h"
 #include "engine/main_loop.h"
 #include "files/file_io.h"
+#include "lines/line_run.h"
+#include "lines/line_terminal.h"
 #include "platform/character_set.h"
 #include "platform/printable_text.h"
 #include "terminal/terminal_platform.h"
@@ -35,7 +38,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n
 
 namespace {
 
-constexpr const char* Usage = "usage: velmor [--fresh] [--help | --version]";
+constexpr const char* Usage = "usage: velmor [--fresh] [--lines] [--help | --version]";
 constexpr const char* KeyModeUsage = "velmor -k KEYS [-k KEYS]... [--stack] [--all] [--trail]";
 
 // The stack the calculator needs, with room to spare: a whole session (every dialog, a
@@ -84,6 +87,8 @@ void print_help() {
       "  --fresh    start with empty stacks, registers and trail; the VELMOR.STK and\n"
       "             VELMOR.TRL there are kept as VELMOR.STK.old and VELMOR.TRL.old, and\n"
       "             new ones are written at exit\n"
+      "  --lines    line mode: one line of plain text says what each key did (for\n"
+      "             screen readers, braille displays and terminals without a cursor)\n"
       "  --help     print this text\n"
       "  --version  print the version\n"
       "\n"
@@ -101,7 +106,22 @@ void print_help() {
       "  --trail          then a line Trail and the run's trail, as Ctrl-t shows it\n"
       "  example: velmor -k '2 Enter 3 +'   prints 5.0000\n"
       "A message the calculator shows goes to standard error and makes the status 1;\n"
-      "a word that names no key, or the command key D, makes it 2 and runs nothing.\n",
+      "a word that names no key, or the command key D, makes it 2 and runs nothing.\n"
+      "\n"
+      "Line mode (--lines, and by itself where TERM cannot place the cursor, as\n"
+      "TERM=dumb) is for screen-reader and braille users: the same keys and files,\n"
+      "no screen, no colour, no clock. After each key one line says what it did:\n"
+      "  Add x+y: 41.5000               an operation and X\n"
+      "  Radians mode                   a mode\n"
+      "  Stack Y: 3 entries, x 2.0000   a stack switch\n"
+      "  Error: Division by 0           an error\n"
+      "  Cancelled                      a prompt left with Esc\n"
+      "  Working                        a program's play past 200 ms, then its line\n"
+      "Typed digits are echoed; a prompt says its question, a menu its entries\n"
+      "numbered (type the number and Enter, or use the arrows); PgDn turns help.\n"
+      "Asking keys: Ctrl-x says X, Ctrl-w reads the stack, Ctrl-o the modes, Ctrl-e\n"
+      "then a key says what that key does. With TERM=dumb inside Emacs each line\n"
+      "typed is read as key words, as -k reads them.\n",
       Usage, KeyModeUsage);
 }
 
@@ -136,9 +156,14 @@ int main(int argc, char** argv) {
   const char* first_option = nullptr;
   velmor::StartOptions start;
   velmor::KeyModeOptions key_mode;
+  bool lines_asked = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--fresh") == 0) {
       start.fresh = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--lines") == 0) {
+      lines_asked = true;
       continue;
     }
     std::string missing;
@@ -175,7 +200,22 @@ int main(int argc, char** argv) {
   if (!key_mode.keys.empty() || key_mode.output_asked)
     return velmor::run_key_mode(key_mode, standard_output_was_closed);
   std::string error;
-  auto platform = velmor::open_terminal_platform(&error);
+  std::unique_ptr<velmor::Platform> platform;
+  std::string why;  // in line mode: what chose it
+  if (lines_asked) {
+    why = "--lines";
+  } else if (isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 &&
+             velmor::cannot_place_cursor()) {
+    why = "TERM=" + velmor::printable_text(std::getenv("TERM"));
+  }
+  // Emacs' shell buffer edits and echoes each line itself and sends it whole.
+  const char* term = std::getenv("TERM");
+  const bool emacs_lines =
+      term != nullptr && std::strcmp(term, "dumb") == 0 && std::getenv("INSIDE_EMACS") != nullptr;
+  if (!why.empty())
+    platform = velmor::open_line_terminal({emacs_lines}, &error);
+  else
+    platform = velmor::open_terminal_platform(&error);
   if (!platform) {
     std::fprintf(stderr, "velmor: %s\n", error.c_str());
     return 2;
@@ -185,7 +225,16 @@ int main(int argc, char** argv) {
   for (const velmor::CalculatorFile* file : velmor::CalculatorFiles) names.push_back(file->name);
   velmor::remove_stale_temporaries(".", names);
   velmor::RunNotices notices;
-  const int status = velmor::run_calculator(*platform, &notices, start);
+  int status = 0;
+  if (!why.empty()) {
+    velmor::LineOptions options;
+    options.echo = !emacs_lines;
+    options.line_at_a_time = emacs_lines;
+    status = velmor::run_lines(*platform, velmor::write_to_terminal, options,
+                               velmor::first_line(VELMOR_VERSION, why), &notices, start);
+  } else {
+    status = velmor::run_calculator(*platform, &notices, start);
+  }
   platform.reset();  // the terminal is given back before anything is printed
   for (const velmor::FileNotice& file : notices.files) warn("", file.damaged);
   for (const velmor::FileNotice& file : notices.files) warn("", file.kept_old);

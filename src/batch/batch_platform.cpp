@@ -42,7 +42,8 @@ void BatchPlatform::sound(int timer_divisor) {
 void BatchPlatform::window_opened(WindowKind kind, const std::vector<std::string>& lines) {
   windows_.push_back({kind, lines});
   // A message box's line is the message; its title says only whether it is an error.
-  if (kind != WindowKind::Menu && lines.size() >= 2) messages_.push_back({running_, lines[1]});
+  const bool message = kind == WindowKind::Message || kind == WindowKind::Error;
+  if (message && lines.size() >= 2) messages_.push_back({running_, lines[1]});
 }
 
 void BatchPlatform::window_closed() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/asking_keys.h"
 #include "engine/control_keys.h"
 #include "engine/keystroke_programs.h"
 #include "engine/trail_recording.h"
@@ -162,6 +163,11 @@ constexpr std::array<KeyRow, KeyTableSize> Table{{
     {F1,       "",                Keep,      Stays, nullptr,                       help,               Apart,  KeepsX, WithX, Anywhere,   Kept, {7, "F1", "help"}},
     {CtrlK,    "",                Keep,      Stays, nullptr,                       constants,          Apart,  KeepsX, WithX, Anywhere,   Kept, {9, "Ctrl-k", "constants"}},
     {CtrlT,    "",                Keep,      Stays, nullptr,                       open_trail,         Stores, KeepsX, WithX, Anywhere,   Kept, {10, "Ctrl-t", "trail"}},
+    // The asking keys: they say something in line mode and change nothing anywhere.
+    {CtrlX,    "",                Keep,      Stays, nullptr,                       say_x_again,        Apart,  KeepsX, WithX, Anywhere,   Kept, {12, "Ctrl-x", "say X (line mode)"}},
+    {CtrlW,    "",                Keep,      Stays, nullptr,                       read_stack_out,     Apart,  KeepsX, WithX, Anywhere,   Kept, {13, "Ctrl-w", "read the stack (line mode)"}},
+    {CtrlO,    "",                Keep,      Stays, nullptr,                       say_modes,          Apart,  KeepsX, WithX, Anywhere,   Kept, {14, "Ctrl-o", "say the modes (line mode)"}},
+    {CtrlE,    "",                Keep,      Stays, nullptr,                       explain_next_key,   Apart,  KeepsX, WithX, Anywhere,   Kept, {15, "Ctrl-e", "say what a key does (line mode)"}},
     {Escape,   "",                Keep,      Stays, nullptr,                       nullptr,            Stores, KeepsX, WithX, Anywhere,   Kept, {11, "Esc", "quits and saves"}},
 }};
 // clang-format on

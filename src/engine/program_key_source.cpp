@@ -65,7 +65,8 @@ void ProgramKeySource::sound(int timer_divisor) {
 }
 
 void ProgramKeySource::window_opened(WindowKind kind, const std::vector<std::string>& lines) {
-  if (kind != WindowKind::Menu) stop_plays();
+  // A message box stops the play; a menu, a prompt or a help page is answered by its keys.
+  if (kind == WindowKind::Message || kind == WindowKind::Error) stop_plays();
   device_.window_opened(kind, lines);
 }
 

@@ -55,6 +55,8 @@ class ProgramKeySource final : public Platform {
   void release_terminal() override { device_.release_terminal(); }
   void window_opened(WindowKind kind, const std::vector<std::string>& lines) override;
   void window_closed() override { device_.window_closed(); }
+  void say(const std::string& text) override { device_.say(text); }
+  bool speaks_lines() override { return device_.speaks_lines(); }
   CopyOutcome copy_to_clipboard(const std::string& text) override {
     return device_.copy_to_clipboard(text);
   }

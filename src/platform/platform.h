@@ -21,7 +21,10 @@ inline constexpr int BurpTone = 6000;
 enum class CopyOutcome : std::uint8_t { Taken, SentToTerminal, NoClipboard };
 
 // What a window opened over the screen is: its text is told to the platform as it opens.
-enum class WindowKind : std::uint8_t { Message, Error, Menu };
+// Prompt: its question, answered by the keys that follow; Help: one page of the help text;
+// Constants: one line a constant, its group, symbol, name, value and unit apart by tabs;
+// Trail: the trail window's lines, the oldest first.
+enum class WindowKind : std::uint8_t { Message, Error, Menu, Prompt, Help, Constants, Trail };
 
 // Everything the calculator needs from outside comes through here. Single-threaded: the core
 // calls these from its one thread, and no call re-enters the core.
@@ -106,6 +109,13 @@ class Platform {
   virtual void window_opened(WindowKind, const std::vector<std::string>&) {}
   // The window told last by window_opened() has closed. Does not block.
   virtual void window_closed() {}
+
+  // A line of plain text for a front end that speaks in lines (the asking keys' answers); one
+  // that shows the screen ignores it. Does not block; the caller owns the text (screen codes).
+  virtual void say(const std::string&) {}
+  // True for a front end that says lines (say() reaches the user): the asking keys act only
+  // there. Does not block.
+  virtual bool speaks_lines() { return false; }
 
   // Puts text (screen codes; the caller keeps it) on the desktop's clipboard through its own
   // tool where one is reachable, else sends it to the terminal. Blocks for at most a second

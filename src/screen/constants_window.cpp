@@ -199,6 +199,11 @@ std::optional<std::size_t> choose_constant_line(const DialogView& view,
   shape.box = ConstantsBox;
   shape.first_row = FirstListRow;
   shape.page = ConstantsVisibleLines - 1;  // a page keeps one line in sight
+  shape.reported_as = WindowKind::Constants;
+  for (const ListedConstant& c : constants)
+    shape.reported_lines.push_back(std::string(c.group) + '\t' + std::string(c.symbol) + '\t' +
+                                   std::string(c.name) + '\t' + std::string(c.value) + '\t' +
+                                   std::string(c.unit));
   const std::optional<int> chosen = run_list_window(view, shape, list, content);
   if (!chosen) return std::nullopt;
   return static_cast<std::size_t>(content.constant_of(*chosen));

@@ -114,7 +114,15 @@ void show_help(const DialogView& view, std::span<const HelpKey> keys,
   screen.set_attrib(view.menu_attrib);
   const std::vector<std::uint8_t> covered = screen.save(HelpBox);
   std::size_t page = 0;
+  // Each page's text as the platform is told of it, with its place said in plain words.
+  const auto tell = [&] {
+    std::vector<std::string> lines = pages[page];
+    lines.push_back("Page " + std::to_string(page + 1) + " of " + std::to_string(pages.size()) +
+                    ": PgDn, PgUp turn the page, any other key closes");
+    view.platform.window_opened(WindowKind::Help, lines);
+  };
   draw_page(view, pages, page);
+  tell();
 
   for (;;) {
     const InputEvent input = wait.next_input();
@@ -131,9 +139,13 @@ void show_help(const DialogView& view, std::span<const HelpKey> keys,
     }
     const std::size_t turned =
         turn > 0 ? std::min(page + 1, pages.size() - 1) : (page == 0 ? 0 : page - 1);
-    if (turned != page) draw_page(view, pages, page = turned);
+    if (turned == page) continue;
+    view.platform.window_closed();
+    draw_page(view, pages, page = turned);
+    tell();
   }
 
+  view.platform.window_closed();
   screen.restore(HelpBox, covered);
   screen.set_attrib(view.main_attrib);
 }

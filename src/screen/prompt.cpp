@@ -34,6 +34,7 @@ std::optional<std::string> prompt_answer(const DialogView& view, std::string_vie
   screen.frame(Box, view.menu_attrib);
   write_clipped(screen, 11, InsideLeft, prompt, InsideRight);
 
+  view.platform.window_opened(WindowKind::Prompt, {std::string(prompt)});
   DialogWait wait(view, DialogWait::NotCounted);
   std::optional<std::string> answer;
   std::string line;
@@ -84,6 +85,7 @@ std::optional<std::string> prompt_answer(const DialogView& view, std::string_vie
   screen.hide_cursor();
   screen.restore(Box, covered);
   screen.set_attrib(view.main_attrib);
+  view.platform.window_closed();
   return answer;
 }
 

@@ -195,6 +195,8 @@ std::optional<std::size_t> show_trail(const DialogView& view,
   shape.box = TrailBox;
   shape.first_row = FirstRow;
   shape.page = TrailRows;
+  shape.reported_as = WindowKind::Trail;
+  for (const TrailWindowLine& line : lines) shape.reported_lines.push_back(line.text);
   const std::optional<int> chosen = run_list_window(view, shape, list, content);
   if (!chosen) return std::nullopt;
   return static_cast<std::size_t>(*chosen);

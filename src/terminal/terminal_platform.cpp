@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #endif
 #include <curses.h>
 
+#include "files/disk_files.h"
 #include "files/file_io.h"
 #include "keys/escape_delay.h"
 #include "keys/key_strings.h"
@@ -35,6 +35,7 @@
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_output.h"
 #include "tty/desktop_clipboard.h"
+#include "tty/input_modes.h"
 #include "tty/terminal_clipboard.h"
 #include "tty/terminal_clock.h"
 #include "tty/terminal_input.h"
@@ -66,17 +67,6 @@ constexpr const char* TerminalQueries = "\033[?1036$p\033[?u\033[c";
 constexpr const char* KeyboardProtocolOn = "\033[>1u";
 constexpr const char* KeyboardProtocolOff = "\033[<u";
 
-// The Linux console and DEC's own terminals, and their variants (linux2.6, vt100-am, vt220-8bit,
-// but not vt520), know nothing of bracketed paste.
-bool lacks_bracketed_paste(std::string_view term) {
-  for (const std::string_view base : {"linux", "vt52", "vt100", "vt102", "vt220"}) {
-    if (term.substr(0, base.size()) != base) continue;
-    const std::string_view rest = term.substr(base.size());
-    if (rest.empty() || base == "linux" || rest[0] < '0' || rest[0] > '9') return true;
-  }
-  return false;
-}
-
 TerminalModes terminal_modes(std::string_view term) {
   TerminalModes modes;
   modes.restore_tail =
@@ -86,22 +76,9 @@ TerminalModes terminal_modes(std::string_view term) {
     modes.on += "\033[?1000h\033[?1006h";
     modes.off += "\033[?1006l\033[?1000l";
   }
-  // Bracketed paste: asked of every terminal that may know it, not only where the description
-  // names it (rxvt-unicode's does not); one that does not simply ignores the request.
-  std::string paste_on = terminfo_string("BE");
-  std::string paste_off = terminfo_string("BD");
-  if (paste_on.empty() && !lacks_bracketed_paste(term)) {
-    paste_on = "\033[?2004h";
-    paste_off = "\033[?2004l";
-  }
-  modes.on += paste_on;
-  modes.off += paste_off;
-  // Alt and Meta keys sent as Escape and the key, not with the eighth bit set, which is
-  // xterm's own default; the terminal's own settings are saved first and put back after.
-  if (tigetflag("km") > 0 || tigetflag("XT") > 0) {
-    modes.on += "\033[?1036;1039s\033[?1036;1039h";
-    modes.off = "\033[?1036;1039r" + modes.off;
-  }
+  const InputModes input = input_safety_modes(term);
+  modes.on += input.on;
+  modes.off = input.off + modes.off;
   modes.clipboard = has_terminfo_string("Ms");
   return modes;
 }
@@ -336,10 +313,7 @@ class TerminalPlatform final : public Platform {
     return read_regular_file(name, max_bytes);
   }
 
-  bool has_file(const std::string& name) override {
-    struct stat st {};
-    return lstat(name.c_str(), &st) == 0;
-  }
+  bool has_file(const std::string& name) override { return has_disk_file(name); }
 
   std::string rename_file(const std::string& from, const std::string& to) override {
     return rename_regular_file(from, to);
@@ -361,16 +335,7 @@ class TerminalPlatform final : public Platform {
   }
 
   std::string write_file(const std::string& name, const std::string& contents) override {
-    // Past the file size limit write() fails with EFBIG instead of the process being killed
-    // halfway, so the temporary file is removed and the failure reported.
-    struct sigaction ignore {
-    }, before{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    const bool held = sigaction(SIGXFSZ, &ignore, &before) == 0;
-    std::string result = replace_file(name, contents);
-    if (held) sigaction(SIGXFSZ, &before, nullptr);
-    return result;
+    return write_disk_file(name, contents);
   }
 
  private:

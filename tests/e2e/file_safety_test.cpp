@@ -30,12 +30,12 @@ TEST_F(FileSafetyTest, OutsideTextIsShownWithItsControlsEscaped) {
        R"(velmor: cannot use the terminal type '\e]0;owned\x07'|)"},
       {"an argument that sets the window title",
        {VELMOR_BINARY, "\x1b]0;x\a"},
-       R"(velmor: unknown argument '\e]0;x\x07'; usage: velmor [--fresh] [--help | --version]|)"},
+       R"(velmor: unknown argument '\e]0;x\x07'; usage: velmor [--fresh] [--lines] [--help | --version]|)"},
       {"an argument with an 8-bit control sequence",
        {VELMOR_BINARY,
         "\x9b"
         "2J\xc2\x9b\\"},
-       R"(velmor: unknown argument '\x9b2J\xc2\x9b\\'; usage: velmor [--fresh] [--help | --version]|)"},
+       R"(velmor: unknown argument '\x9b2J\xc2\x9b\\'; usage: velmor [--fresh] [--lines] [--help | --version]|)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -76,7 +76,7 @@ out=$("$bin" --help </dev/null 2>"$stage/err")
 status=$?
 [ "$status" -eq 0 ] || fail "velmor --help exited with $status instead of 0"
 first_line=$(printf '%s\n' "$out" | head -n 1)
-[ "$first_line" = "usage: velmor [--fresh] [--help | --version]" ] ||
+[ "$first_line" = "usage: velmor [--fresh] [--lines] [--help | --version]" ] ||
   fail "velmor --help began with '$first_line' instead of the usage line"
 
 # The first of --help and --version wins; anything else beside them is still a usage error.
@@ -87,7 +87,7 @@ status=$?
 out=$("$bin" --help --version </dev/null 2>"$stage/err")
 status=$?
 first_line=$(printf '%s\n' "$out" | head -n 1)
-[ "$status" -eq 0 ] && [ "$first_line" = "usage: velmor [--fresh] [--help | --version]" ] ||
+[ "$status" -eq 0 ] && [ "$first_line" = "usage: velmor [--fresh] [--lines] [--help | --version]" ] ||
   fail "velmor --help --version began with '$first_line' with status $status instead of the usage line"
 "$bin" --version --bogus >/dev/null 2>"$stage/err" </dev/null
 status=$?

@@ -78,7 +78,8 @@ class ScriptedPlatform : public Platform {
     return copy_outcome;
   }
   void window_opened(WindowKind kind, const std::vector<std::string>& lines) override {
-    if (kind != WindowKind::Menu && lines.size() >= 2) messages.push_back(lines[1]);
+    const bool message = kind == WindowKind::Message || kind == WindowKind::Error;
+    if (message && lines.size() >= 2) messages.push_back(lines[1]);
   }
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override;
   std::string write_file(const std::string& name, const std::string& contents) override;

@@ -1,0 +1,27 @@
+// The current directory's files for the front ends on a real terminal.
+#include "files/disk_files.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include "files/file_io.h"
+
+namespace velmor {
+
+bool has_disk_file(const std::string& name) {
+  struct stat st {};
+  return lstat(name.c_str(), &st) == 0;
+}
+
+std::string write_disk_file(const std::string& name, const std::string& contents) {
+  struct sigaction ignore {
+  }, before{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  const bool held = sigaction(SIGXFSZ, &ignore, &before) == 0;
+  std::string result = replace_file(name, contents);
+  if (held) sigaction(SIGXFSZ, &before, nullptr);
+  return result;
+}
+
+}  // namespace velmor
