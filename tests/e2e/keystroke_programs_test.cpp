@@ -98,6 +98,46 @@ TEST_F(KeystrokeProgramsTest, FilesSetAsideAtStartAreToldInABoxEachBeforeTheFirs
   EXPECT_NE(err.find("VELMOR.TRL was damaged"), std::string::npos) << err;
 }
 
+// Slot 0 plays slot 1 ten times, which plays slot 2 ten times, and so on to slot 7, which adds
+// one: over forty million keys, far past the cap.
+std::string fanning_out_programs() {
+  std::string text = "VELMOR.PRG 1\n";
+  for (int slot = 0; slot < 7; ++slot) {
+    text += std::to_string(slot) + ":";
+    for (int n = 0; n < 10; ++n) text += " Ctrl-p " + std::to_string(slot + 1);
+    text += "\n";
+  }
+  return text + "7: 1 +\n";
+}
+
+TEST_F(KeystrokeProgramsTest, ALongPlayShowsInTheTitleAndEscapeOrCtrlCStopsIt) {
+  folder.write("VELMOR.PRG", fanning_out_programs());
+  auto session = started_in(folder);
+  const struct {
+    const char* name;
+    std::string stop;   // the stop key as the terminal sends it
+    std::string after;  // typed with it, before the stop is seen, or after a lone Escape
+    std::string x;
+  } cases[] = {// The play may stop with a number typed: Enter first ends it.
+               {"Ctrl-C, keys typed meanwhile acting after it", "\x03", "\r9\r", "9.0000"},
+               {"Escape", keys::Escape, "", "4.0000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session->type(CtrlP + "0");
+    ASSERT_TRUE(session->wait_for_text(0, 48, " PLAY 0 ")) << session->dump_screen();
+    session->type(c.stop + c.after);
+    EXPECT_TRUE(session->wait_for_text(0, 48, TitleBorder));
+    if (c.after.empty()) {
+      ASSERT_TRUE(session->wait_for_text(17, 48, " stop at ")) << session->dump_screen();
+      // Stopped by the key, long before the cap's million keys would have added 236840.
+      EXPECT_LT(std::stod(session->text(23, 63, 10)), 236840) << session->dump_screen();
+      session->type("\r4\r");
+    }
+    EXPECT_TRUE(session->wait_for_text(23, 63, stack_field(c.x))) << session->dump_screen();
+  }
+  ASSERT_TRUE(quit_with_escape(*session));
+}
+
 TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreen) {
   {
     auto session = started_in(folder);

@@ -159,6 +159,36 @@ TEST(KeystrokePrograms, AMessageOrAToneStopsThePlayAndSaysWhere) {
   }
 }
 
+TEST(KeystrokePrograms, EscapeOrCtrlCTypedDuringAPlayStopsItAndTheOtherKeysActAfter) {
+  for (const char* stop : {"Esc", "Ctrl-c"}) {
+    SCOPED_TRACE(stop);
+    Session s;
+    std::string enters;
+    for (int n = 0; n < 300; ++n) enters += "Enter ";
+    s.slot(1) = keys_of(enters);
+    // Every read of the clock takes a hundredth: the play looks at the keyboard before its
+    // fifth key. The digits were typed meanwhile, the + after the stop.
+    s.platform.hundredths_per_read = 1;
+    EXPECT_NE(s.run(std::string("3 Ctrl-p 1 4 2 ") + stop + " +"), keys::Escape);
+    EXPECT_EQ(s.platform.tones, std::vector<int>{RefusalTone});
+    EXPECT_EQ(s.X().re, 45);
+    // Four Enters ran: five copies of 3, then 42 over them, which + adds to the last.
+    EXPECT_EQ(s.calc->stacks.top(), 4);
+    EXPECT_TRUE(s.platform.clipboard.empty());  // the Ctrl-C that stops copies nothing
+    EXPECT_TRUE(s.calc->programs.plays.empty());
+    EXPECT_TRUE(s.calc->programs.typed_meanwhile.empty());
+  }
+}
+
+TEST(KeystrokePrograms, AStoppedPlaySaysWhereItStopped) {
+  Session s;
+  s.slot(1) = keys_of("1 + 1 + 1 + 1 + 1 + 1 + 1 +");
+  s.platform.hundredths_per_read = 1;
+  s.run("Ctrl-p 1 Esc");
+  EXPECT_EQ(s.description(), "P1 stop at 4   ");
+  EXPECT_EQ(s.X().re, 2);
+}
+
 TEST(KeystrokePrograms, PlaysNestEightDeepAndNoFurther) {
   for (const std::size_t depth : {PlayDepthLimit, PlayDepthLimit + 1}) {
     SCOPED_TRACE(depth);
