@@ -51,6 +51,9 @@ class BatchPlatform final : public Platform {
   bool keys_left() const { return next_ < keys_.size(); }
   // The key the main loop read last.
   const RunningKey& running_key() const { return running_; }
+  // The key read last by the main loop or a window: a refusal is said of it, so that a key a
+  // window refuses is named, not the key that opened the window.
+  const RunningKey& read_last() const { return read_last_; }
   // The messages shown so far, oldest first.
   const std::vector<KeyMessage>& messages() const { return messages_; }
   // The lines of the menu open now (title first), the last opened if several; empty if none.
@@ -97,6 +100,7 @@ class BatchPlatform final : public Platform {
   FileReader read_file_;
   std::int64_t hundredths_ = 0;
   RunningKey running_;
+  RunningKey read_last_;
   std::vector<KeyMessage> messages_;
   std::vector<Window> windows_;
 };

@@ -95,8 +95,10 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     const ParsedKeys parsed = parse_keys(source.text);
     if (parsed.error) {
       result.status = 2;
-      result.err = "velmor: " + where(source, *parsed.error) + ": " + parsed.error->message +
-                   " \"" + printable_text(parsed.error->word) + "\"\n";
+      const KeyTextError& e = *parsed.error;
+      result.err = "velmor: " + where(source, e) + ": " + e.message + " \"" +
+                   printable_text(e.word) + "\"" +
+                   (e.nearest.empty() ? "" : " (" + e.nearest + "?)") + "\n";
       return result;
     }
     for (const WrittenKey& k : parsed.keys) codes.push_back(k.code);

@@ -18,11 +18,13 @@ std::string_view trimmed(std::string_view line) {
 }
 
 // The keys of one slot line after "N:", or the problem with them. column is where they begin.
-std::string read_keys(std::string_view text, int column, ProgramKeys& keys) {
-  const ParsedKeys parsed = parse_keys(text);
+std::string read_keys(std::string_view text, int column, KeyWords rule, ProgramKeys& keys) {
+  const ParsedKeys parsed = parse_keys(text, rule);
   if (parsed.error) {
     const KeyTextError& e = *parsed.error;
-    return e.message + " \"" + e.word + "\" at column " + std::to_string(column - 1 + e.column);
+    const std::string nearest = e.nearest.empty() ? "" : " (" + e.nearest + "?)";
+    return e.message + " \"" + e.word + "\"" + nearest + " at column " +
+           std::to_string(column - 1 + e.column);
   }
   if (parsed.keys.size() > ProgramMaxKeys)
     return "more than " + std::to_string(ProgramMaxKeys) + " keys";
@@ -60,6 +62,7 @@ ProgramFileReading read_program_file(std::string_view text) {
     }
   };
   std::array<bool, ProgramSlots> given{};
+  KeyWords rule = KeyWords::Checked;
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -69,6 +72,11 @@ ProgramFileReading read_program_file(std::string_view text) {
     ++number;
     if (number == 1) {
       if (trimmed(line) == ProgramFileFirstLine) continue;
+      // Written before numbers were words: its words keep the meaning they had.
+      if (trimmed(line) == ProgramFileFirstLineOfTypedWords) {
+        rule = KeyWords::Typed;
+        continue;
+      }
       // Another format or none: its lines may mean something else, so none is loaded.
       damage(1, "the first line is not \"" + std::string(ProgramFileFirstLine) + "\"");
       return reading;
@@ -87,7 +95,7 @@ ProgramFileReading read_program_file(std::string_view text) {
     const std::size_t keys_at = static_cast<std::size_t>(words.data() - line.data()) + 2;
     ProgramKeys keys;
     const std::string problem =
-        read_keys(line.substr(keys_at), static_cast<int>(keys_at) + 1, keys);
+        read_keys(line.substr(keys_at), static_cast<int>(keys_at) + 1, rule, keys);
     if (!problem.empty()) {
       damage(number, problem);
       continue;

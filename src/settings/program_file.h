@@ -11,15 +11,18 @@ namespace velmor {
 
 // Read at start and written at exit, the way every file of the calculator is. The file is
 // text a person may write or edit, one line each, ended by LF (a CR before it is accepted):
-//   VELMOR.PRG 1                 the format and its version
+//   VELMOR.PRG 2                 the format and its version
 //   N: KEYS                      a slot (0 to 9) that holds a program, in the key language
+// A file of version 1, written before numbers were words of the key language, is read by its
+// own rule (KeyWords::Typed): a word that is no key name is typed character by character.
 // Slots without a program have no line. Blank lines and lines that begin with "#" are
 // skipped; a slot given twice, a line that is no slot line, a key that has no name and more
 // than ProgramMaxKeys keys are damage, and such a line loads nothing. An empty file holds no
 // programs.
 
 inline constexpr const char* ProgramFileName = "VELMOR.PRG";
-inline constexpr const char* ProgramFileFirstLine = "VELMOR.PRG 1";
+inline constexpr const char* ProgramFileFirstLine = "VELMOR.PRG 2";
+inline constexpr const char* ProgramFileFirstLineOfTypedWords = "VELMOR.PRG 1";
 // Ten full slots of the longest key names take under a megabyte.
 inline constexpr std::size_t ProgramFileReadLimit = std::size_t{1} << 20;
 

@@ -47,7 +47,7 @@ TEST_F(KeystrokeProgramsTest, ARecordingIsKeptAndPlaysInTheNextRunAsOneUndoStep)
     EXPECT_EQ(first->stderr_text(), "");
   }
   EXPECT_EQ(folder.read("VELMOR.PRG"),
-            std::optional<std::string>("VELMOR.PRG 1\n3: 212 Ctrl-z 32 - 5 * 9 /\n"));
+            std::optional<std::string>("VELMOR.PRG 2\n3: 212 Ctrl-z 32 - 5 * 9 /\n"));
 
   // The stacks come back with -17.7778 in X; the play works on the 50 typed over it.
   auto again = started_in(folder);
@@ -73,7 +73,7 @@ TEST_F(KeystrokeProgramsTest, ADamagedLineIsSaidOnceAndTheOtherProgramsPlay) {
             "velmor: VELMOR.PRG was damaged (line 3: unknown key name \"Ctrl-Alt-q\" at column 6); "
             "kept as VELMOR.PRG.bad\n");
   EXPECT_EQ(folder.read("VELMOR.PRG.bad"), std::optional<std::string>(damaged));
-  EXPECT_EQ(folder.read("VELMOR.PRG"), std::optional<std::string>("VELMOR.PRG 1\n1: 2 *\n"));
+  EXPECT_EQ(folder.read("VELMOR.PRG"), std::optional<std::string>("VELMOR.PRG 2\n1: 2 *\n"));
 }
 
 TEST_F(KeystrokeProgramsTest, FilesSetAsideAtStartAreToldInABoxEachBeforeTheFirstKey) {

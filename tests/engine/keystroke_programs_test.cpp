@@ -337,7 +337,7 @@ TEST(ProgramsFile, ARecordingIsKeptForTheNextRunFreshOrNot) {
   Session first;
   first.run("Ctrl-r 3 32 - 5 * 9 / Ctrl-r");
   shut_down(*first.calc);
-  EXPECT_EQ(first.platform.files[ProgramFileName], "VELMOR.PRG 1\n3: 32 - 5 * 9 /\n");
+  EXPECT_EQ(first.platform.files[ProgramFileName], "VELMOR.PRG 2\n3: 32 - 5 * 9 /\n");
   for (const bool fresh : {false, true}) {
     SCOPED_TRACE(fresh ? "--fresh" : "plain");
     Session next(first.platform.files, fresh);
@@ -357,7 +357,7 @@ TEST(ProgramsFile, ARunWithoutProgramsMakesNoFileButOneThatEmptiedThemWritesIt) 
   EXPECT_EQ(emptied.slot(4), keys_of("2 *"));
   emptied.run("Ctrl-r 4 Ctrl-r");
   shut_down(*emptied.calc);
-  EXPECT_EQ(emptied.platform.files[ProgramFileName], "VELMOR.PRG 1\n");
+  EXPECT_EQ(emptied.platform.files[ProgramFileName], "VELMOR.PRG 2\n");
 }
 
 TEST(ProgramsFile, ADamagedLineIsKeptAsBadAndTheOtherSlotsLoad) {
@@ -371,7 +371,7 @@ TEST(ProgramsFile, ADamagedLineIsKeptAsBadAndTheOtherSlotsLoad) {
   EXPECT_EQ(notices.of(ProgramFileName).damaged,
             "VELMOR.PRG was damaged (line 3: unknown key name \"Ctrl-Alt-q\" at column 4); kept "
             "as VELMOR.PRG.bad");
-  EXPECT_EQ(s.platform.files[ProgramFileName], "VELMOR.PRG 1\n1: 2 *\n3: 3 +\n");
+  EXPECT_EQ(s.platform.files[ProgramFileName], "VELMOR.PRG 2\n1: 2 *\n3: 3 +\n");
 }
 
 }  // namespace
