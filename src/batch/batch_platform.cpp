@@ -6,12 +6,26 @@
 
 namespace velmor {
 
-BatchPlatform::BatchPlatform(std::vector<KeyCode> keys, FileReader read_file)
-    : keys_(std::move(keys)), read_file_(std::move(read_file)) {}
+BatchPlatform::BatchPlatform(std::vector<KeyCode> keys, FileReader read_file, MoreKeys more)
+    : keys_(std::move(keys)), more_(std::move(more)), read_file_(std::move(read_file)) {}
+
+bool BatchPlatform::keys_left() {
+  while (next_ >= keys_.size()) {
+    if (!more_) return false;
+    run_before_ += keys_.size();
+    keys_.clear();
+    next_ = 0;
+    if (!more_(keys_)) {
+      more_ = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
 
 std::optional<InputEvent> BatchPlatform::wait_input_or_tick() {
   if (!keys_left()) return std::nullopt;
-  running_ = RunningKey{next_, keys_[next_]};
+  running_ = RunningKey{run_before_ + next_, keys_[next_]};
   read_last_ = running_;
   return InputEvent::of_key(keys_[next_++]);
 }
@@ -27,7 +41,7 @@ std::vector<std::string> BatchPlatform::open_menu() const {
 InputEvent BatchPlatform::wait_input() {
   // A dialog that waits past the last key stays open: the run ends as the screen would stand.
   if (!keys_left()) throw KeysRunOut{};
-  read_last_ = RunningKey{next_, keys_[next_]};
+  read_last_ = RunningKey{run_before_ + next_, keys_[next_]};
   return InputEvent::of_key(keys_[next_++]);
 }
 

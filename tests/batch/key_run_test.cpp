@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,84 @@ TEST(KeyRun, SeveralStringsRunInTurnOnTheSameStacks) {
   EXPECT_EQ(bad.out, "");
   // Keys are numbered across the whole run.
   EXPECT_EQ(run({{"", "1 Enter"}, {"", "0 /"}}).result.err, "velmor: key 4 (/): Division by 0\n");
+}
+
+// Lines given one at a time, each seen to be asked for only once the keys before it ran.
+struct ScriptLines final : KeyLines {
+  std::vector<std::string> lines;
+  Read last = Read::End;  // after the lines
+  std::size_t given = 0;
+  Read next(std::string& line) override {
+    if (given >= lines.size()) return last;
+    line = lines[given++];
+    return Read::Line;
+  }
+  std::string failure() const override { return "Input/output error"; }
+};
+
+TEST(KeyRun, StandardInputIsCheckedAndRunALineAtATime) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    KeyLines::Read last;
+    const char* out;
+    const char* err;
+    int status;
+  } cases[] = {
+      {"lines in turn, a dialog taking keys from the next",
+       {"2 Enter 0 /", "Enter 3 +"},
+       KeyLines::Read::End,
+       "3.0000\n",
+       "velmor: key 4 (/): Division by 0\n",
+       1},
+      // The refusal on line 1 was said: that line ran before line 3 was read.
+      {"an unknown name stops the run at its line",
+       {"Ctrl-z 1", "# nothing", "2 Plus", "3"},
+       KeyLines::Read::End,
+       "",
+       "velmor: key 1 (Ctrl-z): refused\nvelmor: standard input, line 3, column 3: unknown key "
+       "name \"Plus\" (+?); the 2 lines before it ran\n",
+       2},
+      {"a line too long",
+       {"1", "2"},
+       KeyLines::Read::TooLong,
+       "",
+       "velmor: standard input, line 3: longer than 65536 bytes; the 2 lines before it ran\n",
+       2},
+      {"a read error",
+       {},
+       KeyLines::Read::Failed,
+       "",
+       "velmor: cannot read standard input: Input/output error\n",
+       2},
+  };
+  for (const auto& c : cases) {
+    ScriptLines input;
+    input.lines = c.lines;
+    input.last = c.last;
+    KeySource source{"standard input", "", &input};
+    const KeyRunResult r = run({source}).result;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+  }
+  // A key string of the command line is still read whole: after standard input, its unknown
+  // name stops the run before any line is read.
+  ScriptLines input;
+  input.lines = {"1"};
+  const KeyRunResult r = run({{"-k 1", "", &input}, {"-k 2", "Plus"}}).result;
+  EXPECT_EQ(input.given, 0u);
+  EXPECT_EQ(r.status, 2);
+}
+
+TEST(KeyRun, RunningOutOfMemoryIsSaidWithStatusTwo) {
+  const FileReader exhausted = [](const std::string&, std::size_t) -> std::optional<std::string> {
+    throw std::bad_alloc();
+  };
+  const KeyRunResult r = run_keys({{"", "1 Enter 2 +"}}, KeyOutput::X, exhausted);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "velmor: out of memory; the keys could not all run\n");
+  EXPECT_EQ(r.status, 2);
 }
 
 TEST(KeyRun, RunsTheProgramsOfTheProgramsFile) {
