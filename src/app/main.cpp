@@ -80,7 +80,8 @@ void print_help() {
       "VELMOR.INI, the stacks, registers and last x to VELMOR.STK and the trail (Ctrl-t)\n"
       "to VELMOR.TRL in the current directory, and the next start brings them back.\n"
       "Ctrl-r and a digit record keys into a program slot and Ctrl-p and a digit\n"
-      "play them; VELMOR.PRG keeps the programs, and --fresh leaves them as they are.\n"
+      "play them; Esc or Ctrl-c stops a play, and so do 1,000,000 keys played in all.\n"
+      "VELMOR.PRG keeps the programs, and --fresh leaves them as they are.\n"
       "  --fresh    start with empty stacks, registers and trail; the VELMOR.STK and\n"
       "             VELMOR.TRL there are kept as VELMOR.STK.old and VELMOR.TRL.old, and\n"
       "             new ones are written at exit\n"
@@ -92,16 +93,20 @@ void print_help() {
       "no file:\n"
       "  -k, --keys KEYS  run KEYS, written as words: Enter, Esc, Backspace, Tab, Del,\n"
       "                   Ins, Home, End, PgUp, PgDn, Up, Down, Left, Right, Space,\n"
-      "                   F1 to F12, Alt-r, Alt-Shift-a, Ctrl-z, Ctrl-5, Shift-F1;\n"
-      "                   any other word types its characters (1234.5, S); # comments.\n"
-      "                   - reads them from standard input; several -k run in turn\n"
+      "                   F1 to F12, Alt-r, Alt-Shift-a, Ctrl-z, Ctrl-5, Shift-F1,\n"
+      "                   also Return, Escape, Delete, BS, PageUp, PageDown, Insert;\n"
+      "                   a character is its key (S), a number is typed (1234.5, -40,\n"
+      "                   1.5e-3, ff); any other word is an error; # comments.\n"
+      "                   - reads them from standard input, a line at a time;\n"
+      "                   several -k run in turn\n"
       "  --stack          print the whole current stack, X last, instead of X\n"
       "  --all            print the four stacks, the registers that are set, last x;\n"
       "                   given with --stack, --all wins\n"
       "  --trail          then a line Trail and the run's trail, as Ctrl-t shows it\n"
       "  example: velmor -k '2 Enter 3 +'   prints 5.0000\n"
       "A message the calculator shows goes to standard error and makes the status 1;\n"
-      "a word that names no key, or the command key D, makes it 2 and runs nothing.\n",
+      "a word that names no key, or the command key D, makes it 2 and runs nothing\n"
+      "(from standard input: the lines before it ran), as does running out of memory.\n",
       Usage, KeyModeUsage);
 }
 
