@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/fanning_programs.h"
+
 namespace velmor {
 namespace {
 
@@ -269,14 +271,7 @@ TEST(KeyRun, RunsTheProgramsOfTheProgramsFile) {
 }
 
 TEST(KeyRun, AProgramFanningOutIntoOthersStopsAtTheCap) {
-  // Slot 0 plays slot 1 ten times, which plays slot 2 ten times, ... and slot 7 adds one.
-  std::string programs = "VELMOR.PRG 1\n";
-  for (int slot = 0; slot < 7; ++slot) {
-    programs += std::to_string(slot) + ":";
-    for (int n = 0; n < 10; ++n) programs += " Ctrl-p " + std::to_string(slot + 1);
-    programs += "\n";
-  }
-  programs += "7: 1 +\n";
+  const std::string programs = fanning_out_programs();
   const KeyRunResult r = run({{"", "Ctrl-p 0 Enter"}}, KeyOutput::X, "", programs).result;
   // Of the million keys that ran, 236840 were the + of slot 7; the box took the Enter.
   EXPECT_EQ(r.out, "236840.0000\n");

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/calculator_session.h"
+#include "support/fanning_programs.h"
 
 namespace velmor {
 namespace {
@@ -111,13 +112,7 @@ TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) 
        "0",
        " PLAY 0 "},
   };
-  std::string programs = "VELMOR.PRG 1\n";
-  for (int slot = 0; slot < 7; ++slot) {
-    programs += std::to_string(slot) + ":";
-    for (int n = 0; n < 10; ++n) programs += " Ctrl-p " + std::to_string(slot + 1);
-    programs += "\n";
-  }
-  programs += "7: 1 +\n";
+  const std::string programs = fanning_out_programs();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder own;

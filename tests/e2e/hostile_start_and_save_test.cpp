@@ -18,26 +18,12 @@
 #include <gtest/gtest.h>
 
 #include "e2e/calculator_session.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMOR_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMOR_SANITIZED 1
-#endif
-#endif
+#include "e2e/sanitizers.h"
 
 namespace velmor {
 namespace {
 
 using HostileStartAndSaveTest = CalculatorTest;
-
-#ifdef VELMOR_SANITIZED
-// The sanitizers' runtime opens descriptors of its own (a pipe to check memory it reports on).
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
 
 long bells_in(const std::string& output) { return std::count(output.begin(), output.end(), '\a'); }
 

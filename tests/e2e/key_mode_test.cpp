@@ -9,23 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "e2e/calculator_session.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMOR_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMOR_SANITIZED 1
-#endif
-#endif
+#include "e2e/sanitizers.h"
 
 namespace velmor {
 namespace {
-
-#ifdef VELMOR_SANITIZED
-constexpr bool Sanitized = true;
-#else
-constexpr bool Sanitized = false;
-#endif
 
 struct Shell {
   std::string out;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/calculator_session.h"
+#include "support/fanning_programs.h"
 
 namespace velmor {
 namespace {
@@ -96,18 +97,6 @@ TEST_F(KeystrokeProgramsTest, FilesSetAsideAtStartAreToldInABoxEachBeforeTheFirs
   const std::string err = session->stderr_text();
   EXPECT_NE(err.find("VELMOR.PRG was damaged"), std::string::npos) << err;
   EXPECT_NE(err.find("VELMOR.TRL was damaged"), std::string::npos) << err;
-}
-
-// Slot 0 plays slot 1 ten times, which plays slot 2 ten times, and so on to slot 7, which adds
-// one: over forty million keys, far past the cap.
-std::string fanning_out_programs() {
-  std::string text = "VELMOR.PRG 1\n";
-  for (int slot = 0; slot < 7; ++slot) {
-    text += std::to_string(slot) + ":";
-    for (int n = 0; n < 10; ++n) text += " Ctrl-p " + std::to_string(slot + 1);
-    text += "\n";
-  }
-  return text + "7: 1 +\n";
 }
 
 TEST_F(KeystrokeProgramsTest, ALongPlayShowsInTheTitleAndEscapeOrCtrlCStopsIt) {
