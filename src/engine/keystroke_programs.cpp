@@ -142,8 +142,13 @@ void watch_play(Calculator& calc) {
     return;
   }
   // The clock costs no system call; the look at the keyboard does, so it waits for the clock.
+  if (calc.platform.hundredths() >= p.next_look) look_for_play_stop(calc);
+}
+
+void look_for_play_stop(Calculator& calc) {
+  KeystrokePrograms& p = calc.programs;
+  if (!p.playing() || p.stopped) return;
   const std::int64_t now = calc.platform.hundredths();
-  if (now < p.next_look) return;
   p.next_look = now + PlayLookHundredths;
   while (std::optional<InputEvent> typed = calc.platform.take_typed_input()) {
     if (stops_play(*typed)) {

@@ -31,6 +31,8 @@ bool stops_play(const InputEvent& input);
 // and the rest kept for after the play; past PlayMarkHundredths the title says "PLAY n".
 // Sets calc.programs.stopped when the plays are to stop.
 void watch_play(Calculator& calc);
+// The look itself, at once: what a play does while it waits (a glimpse's two seconds) too.
+void look_for_play_stop(Calculator& calc);
 
 // The title bar's mark as the programs stand: "REC 3" while recording, "PLAY 3" while a long
 // play runs, else the border.

@@ -180,6 +180,14 @@ TEST(KeystrokePrograms, EscapeOrCtrlCTypedDuringAPlayStopsItAndTheOtherKeysActAf
   }
 }
 
+TEST(KeystrokePrograms, APlayWaitingOnAGlimpseStillLooksForItsStopKeys) {
+  Session s;
+  s.slot(1) = keys_of("I I I I");  // four glimpses of two seconds
+  EXPECT_NE(s.run("Ctrl-p 1 Esc"), keys::Escape);
+  EXPECT_EQ(s.description(), "P1 stop at 1   ");
+  EXPECT_LT(s.platform.hundredths(), 100);  // the first glimpse was cut short by the stop
+}
+
 TEST(KeystrokePrograms, AStoppedPlaySaysWhereItStopped) {
   Session s;
   s.slot(1) = keys_of("1 + 1 + 1 + 1 + 1 + 1 + 1 +");
