@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "files/file_io.h"
@@ -13,13 +15,39 @@ namespace velmor {
 
 namespace {
 
-std::string read_standard_input() {
-  std::string text;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) text.append(buffer, n);
-  return text;
-}
+// Standard input a line at a time, as the run needs it; a line is never held past the limit.
+class StandardInputLines final : public KeyLines {
+ public:
+  Read next(std::string& line) override {
+    line.clear();
+    if (over_) return Read::End;
+    for (;;) {
+      errno = 0;
+      const int c = std::getc(stdin);
+      if (c == EOF) {
+        if (std::ferror(stdin)) {
+          failure_ = std::strerror(errno != 0 ? errno : EIO);
+          over_ = true;
+          return Read::Failed;
+        }
+        over_ = true;
+        // A last line without its end is a line too.
+        return line.empty() ? Read::End : Read::Line;
+      }
+      if (c == '\n') return Read::Line;
+      if (line.size() >= KeyLineLimit) {
+        over_ = true;
+        return Read::TooLong;
+      }
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  std::string failure() const override { return failure_; }
+
+ private:
+  bool over_ = false;
+  std::string failure_;
+};
 
 bool write_all(std::FILE* to, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), to) == text.size();
@@ -60,14 +88,13 @@ int run_key_mode(const KeyModeOptions& options, bool output_closed) {
     return 2;
   }
   std::vector<KeySource> sources;
-  bool input_read = false;
+  // Standard input is read once; a second -k - finds it at its end.
+  StandardInputLines standard_input;
   for (std::size_t n = 0; n < options.keys.size(); ++n) {
     KeySource source;
     if (options.keys[n] == "-") {
       source.label = "standard input";
-      // Standard input is read once; a second -k - finds it at its end.
-      if (!input_read) source.text = read_standard_input();
-      input_read = true;
+      source.lines = &standard_input;
     } else {
       if (options.keys.size() > 1) source.label = "-k " + std::to_string(n + 1);
       source.text = options.keys[n];
@@ -75,12 +102,19 @@ int run_key_mode(const KeyModeOptions& options, bool output_closed) {
     sources.push_back(std::move(source));
   }
 
-  const KeyRunResult result = run_keys(
-      sources, options.output,
-      [](const std::string& name, std::size_t max_bytes) {
-        return read_regular_file(name, max_bytes);
-      },
-      options.trail);
+  KeyRunResult result;
+  try {
+    result = run_keys(
+        sources, options.output,
+        [](const std::string& name, std::size_t max_bytes) {
+          return read_regular_file(name, max_bytes);
+        },
+        options.trail);
+  } catch (const std::bad_alloc&) {
+    // Said without taking more memory.
+    std::fputs("velmor: out of memory; the keys could not all run\n", stderr);
+    return 2;
+  }
   write_all(stderr, result.err);
   errno = 0;
   if (!write_all(stdout, result.out) || std::fflush(stdout) != 0 || std::ferror(stdout) ||

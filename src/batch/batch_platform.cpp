@@ -6,12 +6,27 @@
 
 namespace velmor {
 
-BatchPlatform::BatchPlatform(std::vector<KeyCode> keys, FileReader read_file)
-    : keys_(std::move(keys)), read_file_(std::move(read_file)) {}
+BatchPlatform::BatchPlatform(std::vector<KeyCode> keys, FileReader read_file, MoreKeys more)
+    : keys_(std::move(keys)), more_(std::move(more)), read_file_(std::move(read_file)) {}
+
+bool BatchPlatform::keys_left() {
+  while (next_ >= keys_.size()) {
+    if (!more_) return false;
+    run_before_ += keys_.size();
+    keys_.clear();
+    next_ = 0;
+    if (!more_(keys_)) {
+      more_ = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
 
 std::optional<InputEvent> BatchPlatform::wait_input_or_tick() {
   if (!keys_left()) return std::nullopt;
-  running_ = RunningKey{next_, keys_[next_]};
+  running_ = RunningKey{run_before_ + next_, keys_[next_]};
+  read_last_ = running_;
   return InputEvent::of_key(keys_[next_++]);
 }
 
@@ -26,6 +41,7 @@ std::vector<std::string> BatchPlatform::open_menu() const {
 InputEvent BatchPlatform::wait_input() {
   // A dialog that waits past the last key stays open: the run ends as the screen would stand.
   if (!keys_left()) throw KeysRunOut{};
+  read_last_ = RunningKey{run_before_ + next_, keys_[next_]};
   return InputEvent::of_key(keys_[next_++]);
 }
 
@@ -36,7 +52,7 @@ void BatchPlatform::sleep_until_hundredths(std::int64_t target) {
 }
 
 void BatchPlatform::sound(int timer_divisor) {
-  if (timer_divisor == RefusalTone) messages_.push_back({running_, "refused"});
+  if (timer_divisor == RefusalTone) messages_.push_back({read_last_, "refused"});
 }
 
 void BatchPlatform::window_opened(WindowKind kind, const std::vector<std::string>& lines) {

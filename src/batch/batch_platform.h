@@ -36,6 +36,11 @@ struct KeyMessage {
   std::string text;  // screen codes
 };
 
+// The keys after those given so far, read as they are needed (the lines of standard input):
+// fills keys (empty on the call) with the next of them; false when no more will come. May throw
+// to end the run where the keys could not be read.
+using MoreKeys = std::function<bool(std::vector<KeyCode>& keys)>;
+
 // Reads a file of the current directory as Platform::read_file does (max_bytes + 1 at most).
 using FileReader = std::function<std::optional<std::string>(const std::string&, std::size_t)>;
 
@@ -46,11 +51,16 @@ using FileReader = std::function<std::optional<std::string>(const std::string&, 
 // is kept with the key it belongs to, as is the text of the windows open.
 class BatchPlatform final : public Platform {
  public:
-  BatchPlatform(std::vector<KeyCode> keys, FileReader read_file);
+  // After keys, more gives the rest of them, when set; the keys run are not kept.
+  BatchPlatform(std::vector<KeyCode> keys, FileReader read_file, MoreKeys more = {});
 
-  bool keys_left() const { return next_ < keys_.size(); }
+  // Takes more keys when those given are done: it may block on their input.
+  bool keys_left();
   // The key the main loop read last.
   const RunningKey& running_key() const { return running_; }
+  // The key read last by the main loop or a window: a refusal is said of it, so that a key a
+  // window refuses is named, not the key that opened the window.
+  const RunningKey& read_last() const { return read_last_; }
   // The messages shown so far, oldest first.
   const std::vector<KeyMessage>& messages() const { return messages_; }
   // The lines of the menu open now (title first), the last opened if several; empty if none.
@@ -97,9 +107,12 @@ class BatchPlatform final : public Platform {
   TextScreen screen_;
   std::vector<KeyCode> keys_;
   std::size_t next_ = 0;
+  std::size_t run_before_ = 0;  // the keys of the lists done before keys_
+  MoreKeys more_;
   FileReader read_file_;
   std::int64_t hundredths_ = 0;
   RunningKey running_;
+  RunningKey read_last_;
   std::vector<KeyMessage> messages_;
   std::vector<Window> windows_;
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "engine/entry_line.h"
@@ -23,6 +24,8 @@ namespace velmor {
 
 namespace {
 
+constexpr const char* OutOfMemorySaid = "velmor: out of memory; the keys could not all run\n";
+
 // Screen codes in the locale's character set; a glyph it cannot hold shows as "?".
 std::string output_text(std::string_view screen_codes) {
   if (std::optional<std::string> bytes = command_line_bytes(screen_codes)) return *bytes;
@@ -34,6 +37,87 @@ std::string output_text(std::string_view screen_codes) {
 std::string where(const KeySource& source, const KeyTextError& e) {
   std::string at = source.label.empty() ? "" : source.label + ", ";
   return at + "line " + std::to_string(e.line) + ", column " + std::to_string(e.column);
+}
+
+// A line of standard error for a word that names no key.
+std::string problem_said(const KeySource& source, const KeyTextError& e) {
+  const std::string nearest = e.nearest.empty() ? "" : " (" + e.nearest + "?)";
+  return "velmor: " + where(source, e) + ": " + e.message + " \"" + printable_text(e.word) + "\"" +
+         nearest;
+}
+
+// What of the lines before line ran.
+std::string lines_before_ran(int line) {
+  if (line <= 1) return "";
+  if (line == 2) return "; the line before it ran";
+  return "; the " + std::to_string(line - 1) + " lines before it ran";
+}
+
+// Thrown by the feed when a line cannot be read or names no key: the run ends there.
+struct LinesUnreadable {
+  std::string said;  // the line of standard error, without its end
+};
+
+// The keys of the sources in turn: those of the command line read already, standard input a
+// line at a time, so that memory does not grow with the input.
+class KeyFeed {
+ public:
+  KeyFeed(const std::vector<KeySource>& sources, std::vector<std::vector<KeyCode>> texts)
+      : sources_(sources), texts_(std::move(texts)) {}
+
+  bool next(std::vector<KeyCode>& keys) {
+    while (source_ < sources_.size()) {
+      const KeySource& source = sources_[source_];
+      if (source.lines == nullptr) {
+        keys = std::move(texts_[source_++]);
+        if (!keys.empty()) return true;
+        continue;
+      }
+      const std::string label = source.label.empty() ? "standard input" : source.label;
+      switch (source.lines->next(line_)) {
+        case KeyLines::Read::Line: {
+          ++line_number_;
+          const ParsedKeys parsed = parse_keys(line_);
+          if (parsed.error) {
+            KeyTextError e = *parsed.error;
+            e.line = line_number_;
+            throw LinesUnreadable{problem_said(source, e) + lines_before_ran(line_number_)};
+          }
+          for (const WrittenKey& k : parsed.keys) keys.push_back(k.code);
+          if (!keys.empty()) return true;
+          break;
+        }
+        case KeyLines::Read::End:
+          ++source_;
+          line_number_ = 0;
+          break;
+        case KeyLines::Read::TooLong:
+          throw LinesUnreadable{"velmor: " + label + ", line " + std::to_string(line_number_ + 1) +
+                                ": longer than " + std::to_string(KeyLineLimit) + " bytes" +
+                                lines_before_ran(line_number_ + 1)};
+        case KeyLines::Read::Failed:
+          throw LinesUnreadable{"velmor: cannot read " + label + ": " + source.lines->failure() +
+                                lines_before_ran(line_number_ + 1)};
+      }
+    }
+    return false;
+  }
+
+ private:
+  const std::vector<KeySource>& sources_;
+  std::vector<std::vector<KeyCode>> texts_;
+  std::size_t source_ = 0;
+  std::string line_;
+  int line_number_ = 0;
+};
+
+// Whether keys follow the Escape that ended the run; a line after it that cannot be read counts.
+bool keys_after(BatchPlatform& platform) {
+  try {
+    return platform.keys_left();
+  } catch (const LinesUnreadable&) {
+    return true;
+  }
 }
 
 // A line of standard error about the key the main loop read.
@@ -85,22 +169,22 @@ void print_all(const Calculator& calc, std::string& out) {
   out += "Last x: " + copied_value(calc, calc.last_x) + '\n';
 }
 
-}  // namespace
-
-KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
-                      const FileReader& read_file, bool print_trail) {
+KeyRunResult run_keys_unguarded(const std::vector<KeySource>& sources, KeyOutput output,
+                                const FileReader& read_file, bool print_trail) {
   KeyRunResult result;
-  std::vector<KeyCode> codes;
-  for (const KeySource& source : sources) {
-    const ParsedKeys parsed = parse_keys(source.text);
+  // Every key string of the command line is read whole before anything runs.
+  std::vector<std::vector<KeyCode>> texts(sources.size());
+  for (std::size_t n = 0; n < sources.size(); ++n) {
+    if (sources[n].lines != nullptr) continue;
+    const ParsedKeys parsed = parse_keys(sources[n].text);
     if (parsed.error) {
       result.status = 2;
-      result.err = "velmor: " + where(source, *parsed.error) + ": " + parsed.error->message +
-                   " \"" + printable_text(parsed.error->word) + "\"\n";
+      result.err = problem_said(sources[n], *parsed.error) + '\n';
       return result;
     }
-    for (const WrittenKey& k : parsed.keys) codes.push_back(k.code);
+    for (const WrittenKey& k : parsed.keys) texts[n].push_back(k.code);
   }
+  KeyFeed feed(sources, std::move(texts));
 
   // A script starts from empty stacks and registers with the saved settings and programs: of
   // the files it reads those two alone, so it restores, sets aside and renames nothing.
@@ -109,7 +193,8 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     if ((name != SettingsFileName && name != ProgramFileName) || !read_file) return std::nullopt;
     return read_file(name, max_bytes);
   };
-  BatchPlatform platform(std::move(codes), settings_and_programs);
+  BatchPlatform platform({}, settings_and_programs,
+                         [&feed](std::vector<KeyCode>& keys) { return feed.next(keys); });
   const std::unique_ptr<Calculator> calc = start_calculator(platform);
   // A damaged line of the programs file loads nothing; the file stays as it is.
   for (const FileAtStart& damaged : calc->damaged_files)
@@ -127,6 +212,15 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     escaped = run_main_loop(*calc);
   } catch (const KeysRunOut&) {
     in_window = true;
+  } catch (const LinesUnreadable& unreadable) {
+    // Nothing is printed, as for a key string that names no key; what ran is said.
+    KeyRunResult none;
+    none.status = 2;
+    none.err = result.err;
+    for (const KeyMessage& message : platform.messages())
+      none.err += said_of(message.at, output_text(message.text));
+    none.err += unreadable.said + '\n';
+    return none;
   } catch (const FullScreenRefused& refused) {
     // Nothing is printed: what ran before it would be only part of what the keys ask. What
     // start-up found damaged is still said.
@@ -142,7 +236,7 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
   }
   for (const KeyMessage& message : platform.messages()) say(message.at, output_text(message.text));
   // Esc ends the run, typed or played by a program.
-  if (escaped && platform.keys_left())
+  if (escaped && keys_after(platform))
     say(platform.running_key(), "Esc ends the run; the keys after it did not run");
   // A number still being typed is X, as the screen shows it.
   if (!in_window) commit_typed_number(*calc);
@@ -170,6 +264,20 @@ KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
     for (const std::string& line : trail_lines(*calc)) result.out += output_text(line) + '\n';
   }
   return result;
+}
+
+}  // namespace
+
+KeyRunResult run_keys(const std::vector<KeySource>& sources, KeyOutput output,
+                      const FileReader& read_file, bool print_trail) {
+  try {
+    return run_keys_unguarded(sources, output, read_file, print_trail);
+  } catch (const std::bad_alloc&) {
+    KeyRunResult none;
+    none.status = 2;
+    none.err = OutOfMemorySaid;
+    return none;
+  }
 }
 
 }  // namespace velmor

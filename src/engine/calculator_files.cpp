@@ -219,7 +219,8 @@ std::string programs_text_with_slot(Calculator& calc, int slot, std::string* why
   }
   if (std::optional<std::string> spliced = program_file_with_slot(text, slot, keys))
     return *std::move(spliced);
-  // A file of another version the reader takes is written whole in this one.
+  // A file the splice cannot take (damaged, of no version it knows) is written whole when the
+  // reader takes it.
   ProgramFileReading reading = read_program_file(text);
   if (reading.damaged) {
     *why = "it is damaged (line " + std::to_string(reading.damaged_line) + ": " + reading.problem +

@@ -22,6 +22,7 @@
 #include "ops/statistics.h"
 #include "ops/time_conversions.h"
 #include "ops/trigonometry.h"
+#include "platform/key_names.h"
 #include "screen/key_map.h"
 
 namespace velmor {
@@ -194,6 +195,14 @@ constexpr bool descriptions_fit(const Rows& table) {
   return true;
 }
 static_assert(descriptions_fit(Table), "every description is 15 characters or empty");
+
+// A number word of a key string ("-40") types its sign with the key language's sign key.
+constexpr bool sign_key_turns_the_sign(const Rows& table) {
+  for (const KeyRow& row : table)
+    if (row.key == SignKey) return row.typing == Typing::Sign;
+  return false;
+}
+static_assert(sign_key_turns_the_sign(Table), "the key language's sign key is a Sign row");
 
 // (Whether a row has an operation or a control function is checked by the tests: a function's
 // address is not a constant to every compiler, under the sanitizers.)

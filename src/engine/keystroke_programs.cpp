@@ -32,6 +32,12 @@ std::optional<int> read_slot(Calculator& calc, std::string_view asking) {
   }
 }
 
+// The plays stop where the last key came from, as a message stops them.
+void stop_plays_here(KeystrokePrograms& p) {
+  const Play& play = p.plays[p.last_key_from.value_or(p.plays.size() - 1)];
+  p.stopped = PlayStop{play.slot, play.next};
+}
+
 }  // namespace
 
 void record_program_key(Calculator& calc) {
@@ -87,6 +93,11 @@ void run_play(Calculator& calc, int slot) {
   if (outermost) {
     p.stopped.reset();
     p.quit = false;
+    p.play_began = calc.platform.hundredths();
+    p.next_look = p.play_began + PlayLookHundredths;
+    p.keys_played = 0;
+    p.ran_too_long = false;
+    p.play_marked = false;
     calc.history->begin_group(calc);
   }
   calc.trail.begin_play(slot);
@@ -104,10 +115,15 @@ void run_play(Calculator& calc, int slot) {
       if (p.last_key_from && *p.last_key_from >= p.plays.size())
         p.last_key_from =
             p.playing() ? std::optional<std::size_t>(p.plays.size() - 1) : std::nullopt;
-      if (outermost) calc.history->end_group(calc);
+      if (outermost) {
+        p.play_marked = false;
+        calc.history->end_group(calc);
+      }
     }
   } ending{calc, outermost};
   while (!p.stopped && !p.quit && p.plays[level].has_keys_left()) {
+    watch_play(calc);
+    if (p.stopped) break;
     Play& play = p.plays[level];
     const KeyCode key = play.keys[play.next++];
     p.last_key_from = level;
@@ -115,13 +131,54 @@ void run_play(Calculator& calc, int slot) {
     // Escape read by the main loop ends the run, from a program as when typed.
     if (key == keys::Escape) p.quit = true;
   }
+  if (outermost && p.ran_too_long)
+    show_message(dialog_view(calc), "Program ran too long", ErrorKind);
   if (outermost && p.stopped) draw_description(screen_view(calc), stop_description(*p.stopped));
+}
+
+bool stops_play(const InputEvent& input) {
+  return input.is_key(keys::Escape) || input.is_key(keys::CtrlC);
+}
+
+void watch_play(Calculator& calc) {
+  KeystrokePrograms& p = calc.programs;
+  if (!p.playing() || p.stopped) return;
+  if (++p.keys_played > PlayKeyCap) {
+    p.ran_too_long = true;
+    stop_plays_here(p);
+    return;
+  }
+  // The clock costs no system call; the look at the keyboard does, so it waits for the clock.
+  if (calc.platform.hundredths() >= p.next_look) look_for_play_stop(calc);
+}
+
+void look_for_play_stop(Calculator& calc) {
+  KeystrokePrograms& p = calc.programs;
+  if (!p.playing() || p.stopped) return;
+  const std::int64_t now = calc.platform.hundredths();
+  p.next_look = now + PlayLookHundredths;
+  while (std::optional<InputEvent> typed = calc.platform.take_typed_input()) {
+    if (stops_play(*typed)) {
+      stop_plays_here(p);
+      calc.platform.sound(RefusalTone);
+      return;
+    }
+    p.typed_meanwhile.push_back(std::move(*typed));
+  }
+  if (!p.play_marked && now - p.play_began > PlayMarkHundredths) {
+    p.play_marked = true;
+    show_program_mark(calc);
+    calc.platform.present();
+  }
 }
 
 void show_program_mark(Calculator& calc) {
   const KeystrokePrograms& p = calc.programs;
-  const std::string mark =
-      p.recording() ? "REC " + std::string(1, static_cast<char>('0' + *p.recording_slot)) : "";
+  std::string mark;
+  if (p.recording())
+    mark = "REC " + std::string(1, static_cast<char>('0' + *p.recording_slot));
+  else if (p.playing() && p.play_marked)
+    mark = "PLAY " + std::string(1, static_cast<char>('0' + p.plays.front().slot));
   draw_program_mark(screen_view(calc), mark);
 }
 

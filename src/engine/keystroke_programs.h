@@ -24,7 +24,19 @@ void play_program_key(Calculator& calc);
 // The one place a play begins and ends.
 void run_play(Calculator& calc, int slot);
 
-// The title bar's mark as the programs stand: "REC 3" while recording, else the border.
+// Escape and Ctrl-C, typed while a play runs, stop it.
+bool stops_play(const InputEvent& input);
+// Called before each key a play gives, whoever reads it: past PlayKeyCap keys in all the plays
+// stop (the outermost then says "Program ran too long"); at most every PlayLookHundredths it
+// takes what was typed meanwhile without waiting, a stop key stopping every play with the tone
+// and the rest kept for after the play; past PlayMarkHundredths the title says "PLAY n".
+// Sets calc.programs.stopped when the plays are to stop.
+void watch_play(Calculator& calc);
+// The look itself, at once: what a play does while it waits (a glimpse's two seconds) too.
+void look_for_play_stop(Calculator& calc);
+
+// The title bar's mark as the programs stand: "REC 3" while recording, "PLAY 3" while a long
+// play runs, else the border.
 void show_program_mark(Calculator& calc);
 
 // What the description line says when a play stopped: slot and key, within 15 characters.

@@ -22,14 +22,31 @@ std::optional<InputEvent> ProgramKeySource::played_key() {
   for (std::size_t level = plays.size(); level-- > 0;) {
     Play& play = plays[level];
     if (!play.has_keys_left()) continue;
+    if (watch_) {
+      watch_();
+      if (programs_->stopped) return std::nullopt;
+    }
     programs_->last_key_from = level;
     return InputEvent::of_key(play.keys[play.next++]);
   }
   return std::nullopt;
 }
 
+std::optional<InputEvent> ProgramKeySource::typed_meanwhile(Reader reader) {
+  if (programs_ == nullptr) return std::nullopt;
+  std::deque<InputEvent>& typed = programs_->typed_meanwhile;
+  while (!typed.empty()) {
+    InputEvent input = std::move(typed.front());
+    typed.pop_front();
+    // Recorded as it is read, as if it had been typed only now.
+    if (keep(input, reader)) return input;
+  }
+  return std::nullopt;
+}
+
 std::optional<InputEvent> ProgramKeySource::wait_input_or_tick() {
   if (std::optional<InputEvent> key = played_key()) return key;
+  if (std::optional<InputEvent> typed = typed_meanwhile(Reader::MainLoop)) return typed;
   for (;;) {
     std::optional<InputEvent> input = device_.wait_input_or_tick();
     if (!input) return input;
@@ -39,6 +56,7 @@ std::optional<InputEvent> ProgramKeySource::wait_input_or_tick() {
 
 InputEvent ProgramKeySource::wait_input() {
   if (std::optional<InputEvent> key = played_key()) return std::move(*key);
+  if (std::optional<InputEvent> typed = typed_meanwhile(Reader::Window)) return std::move(*typed);
   for (;;) {
     InputEvent input = device_.wait_input();
     if (keep(input, Reader::Window)) return input;
@@ -49,6 +67,7 @@ bool ProgramKeySource::key_waiting() {
   if (programs_ != nullptr && !programs_->stopped)
     for (const Play& play : programs_->plays)
       if (play.has_keys_left()) return true;
+  if (programs_ != nullptr && !programs_->typed_meanwhile.empty()) return true;
   return device_.key_waiting();
 }
 
@@ -56,6 +75,7 @@ bool ProgramKeySource::input_over() {
   if (programs_ != nullptr && !programs_->stopped)
     for (const Play& play : programs_->plays)
       if (play.has_keys_left()) return false;
+  if (programs_ != nullptr && !programs_->typed_meanwhile.empty()) return false;
   return device_.input_over();
 }
 

@@ -1,6 +1,7 @@
 // The calculator's key source: the device's input, with the keys of the programs playing given
 // first and the keys typed while a program is recorded kept.
 #pragma once
+#include <functional>
 #include <optional>
 
 #include "platform/platform.h"
@@ -14,7 +15,9 @@ namespace velmor {
 // a recording sees every key whoever reads it. All else goes to the device unchanged; a call
 // the seam gains must be passed on here too.
 //
-// - A key is read from the innermost play that has keys left, then from the device.
+// - A key is read from the innermost play that has keys left, then from what was typed while
+//   the plays ran (KeystrokePrograms::typed_meanwhile), then from the device. The watch is
+//   called before each played key and may stop the plays.
 // - A message box or a tone while a play gave the last key stops every play (PlayStop).
 // - While recording, each key read from the device is kept, but one the main loop reads that
 //   ends the recording (Ctrl-R, as its row says). What a program cannot hold as keys (a paste,
@@ -25,8 +28,11 @@ class ProgramKeySource final : public Platform {
  public:
   explicit ProgramKeySource(Platform& device) : device_(device) {}
   // The programs whose plays and recording it serves; until then it is the device alone.
-  // They outlive this source's use.
-  void serve(KeystrokePrograms& programs) { programs_ = &programs; }
+  // They outlive this source's use, as does what watch calls.
+  void serve(KeystrokePrograms& programs, std::function<void()> watch = {}) {
+    programs_ = &programs;
+    watch_ = std::move(watch);
+  }
 
   TextScreen& screen() override { return device_.screen(); }
   bool shows_screen() const override { return device_.shows_screen(); }
@@ -36,7 +42,9 @@ class ProgramKeySource final : public Platform {
   std::optional<InputEvent> wait_input_or_tick() override;
   InputEvent wait_input() override;
   bool key_waiting() override;
-  // Not while a play has keys left.
+  // The device's: what it gives is a play's look at the keyboard, which keeps it.
+  std::optional<InputEvent> take_typed_input() override { return device_.take_typed_input(); }
+  // Not while a play has keys left or keys typed meanwhile wait.
   bool input_over() override;
   void need_full_screen(KeyCode key) override { device_.need_full_screen(key); }
   std::time_t now_seconds() override { return device_.now_seconds(); }
@@ -77,6 +85,8 @@ class ProgramKeySource final : public Platform {
  private:
   enum class Reader { MainLoop, Window };
   std::optional<InputEvent> played_key();
+  // The oldest input typed while a play ran, once no play has a key to give.
+  std::optional<InputEvent> typed_meanwhile(Reader reader);
   // The recording's look at an input from the device; false when it is refused.
   bool keep(const InputEvent& input, Reader reader);
   void keep_key(KeyCode key);
@@ -84,6 +94,7 @@ class ProgramKeySource final : public Platform {
 
   Platform& device_;
   KeystrokePrograms* programs_ = nullptr;
+  std::function<void()> watch_;
 };
 
 }  // namespace velmor

@@ -58,6 +58,10 @@ class Platform {
   // True when a decoded input is queued; does not consume it and does not block.
   virtual bool key_waiting() = 0;
 
+  // An input typed already, taken without blocking and without presenting (a play's look at
+  // the keyboard); nullopt when none is waiting. Once the program is asked to end, Escape.
+  virtual std::optional<InputEvent> take_typed_input() { return std::nullopt; }
+
   // True once no input will ever come (key mode's keys have all been read), asked after
   // wait_input_or_tick() gave nullopt: the main loop then ends without running Escape. Does
   // not block.

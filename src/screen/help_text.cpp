@@ -70,10 +70,12 @@ constexpr std::array Paragraphs = {
                   "that slot, REC and the digit showing in the title bar, until Ctrl-r\n"
                   "again keeps them and says how many (P3 kept 6 keys); a recording of no\n"
                   "keys empties the slot (P3 emptied). Ctrl-p and a digit play them as if\n"
-                  "they were typed, and Ctrl-z undoes a play whole. A message or a tone\n"
-                  "stops a play. A program may play another, eight deep. VELMOR.PRG keeps\n"
-                  "them, written as each recording ends, a line a slot in the key language\n"
-                  "of velmor -k, such as 3: 32 - 5 * 9 /",
+                  "they were typed, and Ctrl-z undoes a play whole. A message, a tone, Esc\n"
+                  "or Ctrl-c stops a play (PLAY 3 shows while a long one runs), as do\n"
+                  "1,000,000 keys played in all. A program may play another, eight deep.\n"
+                  "VELMOR.PRG keeps them, written as each recording ends, a line a slot in\n"
+                  "the key language of velmor -k (names such as Enter or Return, numbers\n"
+                  "such as -40 or 1.5e-3): 3: 32 - 5 * 9 /",
                   HelpParagraph::ProgramList, HelpParagraph::OnANewPage},
     HelpParagraph{"Files, in the current directory: VELMOR.INI keeps the settings; the\n"
                   "four stacks, registers and last x are kept in VELMOR.STK and the trail\n"

@@ -18,11 +18,13 @@ std::string_view trimmed(std::string_view line) {
 }
 
 // The keys of one slot line after "N:", or the problem with them. column is where they begin.
-std::string read_keys(std::string_view text, int column, ProgramKeys& keys) {
-  const ParsedKeys parsed = parse_keys(text);
+std::string read_keys(std::string_view text, int column, KeyWords rule, ProgramKeys& keys) {
+  const ParsedKeys parsed = parse_keys(text, rule);
   if (parsed.error) {
     const KeyTextError& e = *parsed.error;
-    return e.message + " \"" + e.word + "\" at column " + std::to_string(column - 1 + e.column);
+    const std::string nearest = e.nearest.empty() ? "" : " (" + e.nearest + "?)";
+    return e.message + " \"" + e.word + "\"" + nearest + " at column " +
+           std::to_string(column - 1 + e.column);
   }
   if (parsed.keys.size() > ProgramMaxKeys)
     return "more than " + std::to_string(ProgramMaxKeys) + " keys";
@@ -41,10 +43,11 @@ std::string slot_line(int slot, const ProgramKeys& keys) {
          '\n';
 }
 
-// Whether a line (its end included) is the line of that slot.
-bool is_line_of_slot(std::string_view line, int slot) {
+// The slot a line (its end included) is the line of, or -1.
+int slot_of_line(std::string_view line) {
   const std::string_view words = trimmed(line.substr(0, line.find_first_of("\r\n")));
-  return words.size() >= 2 && words[0] == '0' + slot && words[1] == ':';
+  if (words.size() < 2 || words[0] < '0' || words[0] > '9' || words[1] != ':') return -1;
+  return words[0] - '0';
 }
 
 }  // namespace
@@ -59,30 +62,47 @@ std::string program_file_text(const ProgramSlotKeys& slots) {
 
 std::optional<std::string> program_file_with_slot(std::string_view text, int slot,
                                                   const ProgramKeys& keys) {
-  const std::string line = slot_line(slot, keys);
-  if (text.empty()) return std::string(ProgramFileFirstLine) + "\n" + line;
+  if (text.empty()) return std::string(ProgramFileFirstLine) + "\n" + slot_line(slot, keys);
+  const std::string_view first = trimmed(text.substr(0, text.find_first_of("\r\n")));
+  // A file of the older rule becomes one of this: its slot lines are written again in words
+  // that keep their keys, every other line (comments, line ends) staying as it is.
+  std::optional<ProgramFileReading> older;
+  if (first == ProgramFileFirstLineOfTypedWords) {
+    older = read_program_file(text);
+    if (older->damaged) return std::nullopt;
+  } else if (first != ProgramFileFirstLine) {
+    return std::nullopt;
+  }
   std::string out;
   bool placed = false;
-  bool first = true;
+  bool first_line = true;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view whole =
         text.substr(0, end == std::string_view::npos ? text.size() : end + 1);
     text.remove_prefix(whole.size());
-    if (first) {
-      std::string_view words = whole.substr(0, whole.find_first_of("\r\n"));
-      if (trimmed(words) != ProgramFileFirstLine) return std::nullopt;
-      first = false;
-    } else if (is_line_of_slot(whole, slot)) {
+    if (first_line) {
+      first_line = false;
+      if (older) {
+        // The first line names this version, with the line end it had.
+        const std::size_t line_end = whole.find_first_of("\r\n");
+        out += ProgramFileFirstLine;
+        out += line_end == std::string_view::npos ? std::string_view("\n") : whole.substr(line_end);
+        continue;
+      }
+    } else if (slot_of_line(whole) == slot) {
       // The slot's first line takes the new keys; a second one of it (damage) goes too.
-      if (!placed) out += line;
+      if (!placed) out += slot_line(slot, keys);
       placed = true;
+      continue;
+    } else if (const int other = slot_of_line(whole); older && other >= 0) {
+      out += slot_line(other, older->slots[static_cast<std::size_t>(other)]);
       continue;
     }
     out += whole;
     if (whole.back() != '\n') out += '\n';
   }
-  if (!placed) out += line;
+  if (!placed) out += slot_line(slot, keys);
   return out;
 }
 
@@ -97,6 +117,7 @@ ProgramFileReading read_program_file(std::string_view text) {
     }
   };
   std::array<bool, ProgramSlots> given{};
+  KeyWords rule = KeyWords::Checked;
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -106,6 +127,11 @@ ProgramFileReading read_program_file(std::string_view text) {
     ++number;
     if (number == 1) {
       if (trimmed(line) == ProgramFileFirstLine) continue;
+      // Written before numbers were words: its words keep the meaning they had.
+      if (trimmed(line) == ProgramFileFirstLineOfTypedWords) {
+        rule = KeyWords::Typed;
+        continue;
+      }
       // Another format or none: its lines may mean something else, so none is loaded.
       damage(1, "the first line is not \"" + std::string(ProgramFileFirstLine) + "\"");
       return reading;
@@ -124,7 +150,7 @@ ProgramFileReading read_program_file(std::string_view text) {
     const std::size_t keys_at = static_cast<std::size_t>(words.data() - line.data()) + 2;
     ProgramKeys keys;
     const std::string problem =
-        read_keys(line.substr(keys_at), static_cast<int>(keys_at) + 1, keys);
+        read_keys(line.substr(keys_at), static_cast<int>(keys_at) + 1, rule, keys);
     if (!problem.empty()) {
       damage(number, problem);
       continue;

@@ -2,10 +2,13 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/input_event.h"
 #include "platform/key_code.h"
 
 namespace velmor {
@@ -14,6 +17,13 @@ inline constexpr int ProgramSlots = 10;
 inline constexpr std::size_t ProgramMaxKeys = 4096;
 // Plays inside plays: a program that plays itself ends at this depth instead of running on.
 inline constexpr std::size_t PlayDepthLimit = 8;
+// The keys a play may run in all, its inner plays' included: past them it stops with
+// "Program ran too long", so that a program fanning out into others cannot run for hours.
+inline constexpr std::size_t PlayKeyCap = 1'000'000;
+// How often a play looks at the keyboard for a stop key, and after how long the title says
+// that a play runs, in hundredths of a second.
+inline constexpr std::int64_t PlayLookHundredths = 5;
+inline constexpr std::int64_t PlayMarkHundredths = 20;
 
 using ProgramKeys = std::vector<KeyCode>;
 
@@ -49,6 +59,17 @@ struct KeystrokePrograms {
   std::optional<std::size_t> last_key_from;
   std::optional<PlayStop> stopped;
   bool quit = false;  // a play ran Escape in the main loop: the run ends as if it was typed
+
+  // The outermost play's watch: when it began and when it looks at the keyboard next (the
+  // platform's hundredths), the keys it has run in all, whether it ran past PlayKeyCap and
+  // whether the title says "PLAY n".
+  std::int64_t play_began = 0;
+  std::int64_t next_look = 0;
+  std::size_t keys_played = 0;
+  bool ran_too_long = false;
+  bool play_marked = false;
+  // The inputs typed while a play ran, other than its stop keys: given in order after it.
+  std::deque<InputEvent> typed_meanwhile;
 
   bool recording() const { return recording_slot.has_value(); }
   bool playing() const { return !plays.empty(); }

@@ -192,6 +192,20 @@ class TerminalPlatform final : public Platform {
     return ready_.has_value() || ending();
   }
 
+  // Once asked to end, Escape, which stops a play; the main loop then reads Escape again.
+  std::optional<InputEvent> take_typed_input() override {
+    if (ending()) return InputEvent::of_key(keys::Escape);
+    if (!ready_) {
+      input_.poll_now();
+      ready_ = take_key();
+      if (input_.closed() && !ready_) {
+        terminal_lost();
+        return InputEvent::of_key(keys::Escape);
+      }
+    }
+    return std::exchange(ready_, std::nullopt);
+  }
+
   std::time_t now_seconds() override { return wall_seconds(); }
   std::optional<std::tm> local_time() override { return local_time_now(); }
   std::int64_t hundredths() override { return monotonic_hundredths(); }

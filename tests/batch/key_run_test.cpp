@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "support/fanning_programs.h"
 
 namespace velmor {
 namespace {
@@ -65,8 +68,25 @@ const Case Cases[] = {
      "5000000000 Enter 1 F Down Down Down Down Enter", "", KeyOutput::X, "1\n",
      "velmor: key 13 (F): Integer is longer than 32 bits\n", 1},
     {"a refusal", "Ctrl-z 4", "", KeyOutput::X, "4.0000\n", "velmor: key 1 (Ctrl-z): refused\n", 1},
+    {"a refusal in a window is said of the key refused", "i Ctrl-t Enter", "", KeyOutput::X, "0\n",
+     "velmor: key 3 (Enter): refused\n", 1},
     {"an unknown name runs nothing", "1 Enter 2 F13 +", "", KeyOutput::X, "",
-     "velmor: line 1, column 11: unknown key name \"F13\"\n", 2},
+     "velmor: line 1, column 11: unknown key name \"F13\" (F1?)\n", 2},
+    {"the other names of keys", "2 Return 3 + Escape", "", KeyOutput::X, "5.0000\n", "", 0},
+    {"a word that is no key name, with the nearest", "2 Enter 3 Plus", "", KeyOutput::X, "",
+     "velmor: line 1, column 11: unknown key name \"Plus\" (+?)\n", 2},
+    {"a word of letters is not typed letter by letter", "sqrt", "", KeyOutput::X, "",
+     "velmor: line 1, column 1: unknown key name \"sqrt\"\n", 2},
+    {"a sum written without blanks", "12.5*3+4", "", KeyOutput::X, "",
+     "velmor: line 1, column 1: unknown key name \"12.5*3+4\" (12.5 * 3 + 4?)\n", 2},
+    {"a misspelt name", "2 Entr", "", KeyOutput::X, "",
+     "velmor: line 1, column 3: unknown key name \"Entr\" (Enter?)\n", 2},
+    {"a negative number is that number", "-40 Enter 2 +", "", KeyOutput::X, "-38.0000\n", "", 0},
+    {"a negative exponent", "1.5e-3", "", KeyOutput::X, "0.0015\n", "", 0},
+    {"numbers with exponents multiplied", "4.7e3 Enter 100E-9 *", "signif 3\nnumber_format 3\n",
+     KeyOutput::X, "4.700e-004\n", "", 0},
+    {"hexadecimal digits in either case", "FF Enter 1 +", "number_format 5\n", KeyOutput::X,
+     "100\n", "", 0},
     {"outside text in a message is escaped", "1\n\x1b[2J", "", KeyOutput::X, "",
      "velmor: line 2, column 1: no key types this character \"\\e\"\n", 2},
     {"the command key runs nothing", "2 Enter 0 / 1 D", "", KeyOutput::X, "",
@@ -145,6 +165,84 @@ TEST(KeyRun, SeveralStringsRunInTurnOnTheSameStacks) {
   EXPECT_EQ(run({{"", "1 Enter"}, {"", "0 /"}}).result.err, "velmor: key 4 (/): Division by 0\n");
 }
 
+// Lines given one at a time, each seen to be asked for only once the keys before it ran.
+struct ScriptLines final : KeyLines {
+  std::vector<std::string> lines;
+  Read last = Read::End;  // after the lines
+  std::size_t given = 0;
+  Read next(std::string& line) override {
+    if (given >= lines.size()) return last;
+    line = lines[given++];
+    return Read::Line;
+  }
+  std::string failure() const override { return "Input/output error"; }
+};
+
+TEST(KeyRun, StandardInputIsCheckedAndRunALineAtATime) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    KeyLines::Read last;
+    const char* out;
+    const char* err;
+    int status;
+  } cases[] = {
+      {"lines in turn, a dialog taking keys from the next",
+       {"2 Enter 0 /", "Enter 3 +"},
+       KeyLines::Read::End,
+       "3.0000\n",
+       "velmor: key 4 (/): Division by 0\n",
+       1},
+      // The refusal on line 1 was said: that line ran before line 3 was read.
+      {"an unknown name stops the run at its line",
+       {"Ctrl-z 1", "# nothing", "2 Plus", "3"},
+       KeyLines::Read::End,
+       "",
+       "velmor: key 1 (Ctrl-z): refused\nvelmor: standard input, line 3, column 3: unknown key "
+       "name \"Plus\" (+?); the 2 lines before it ran\n",
+       2},
+      {"a line too long",
+       {"1", "2"},
+       KeyLines::Read::TooLong,
+       "",
+       "velmor: standard input, line 3: longer than 65536 bytes; the 2 lines before it ran\n",
+       2},
+      {"a read error",
+       {},
+       KeyLines::Read::Failed,
+       "",
+       "velmor: cannot read standard input: Input/output error\n",
+       2},
+  };
+  for (const auto& c : cases) {
+    ScriptLines input;
+    input.lines = c.lines;
+    input.last = c.last;
+    KeySource source{"standard input", "", &input};
+    const KeyRunResult r = run({source}).result;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+  }
+  // A key string of the command line is still read whole: after standard input, its unknown
+  // name stops the run before any line is read.
+  ScriptLines input;
+  input.lines = {"1"};
+  const KeyRunResult r = run({{"-k 1", "", &input}, {"-k 2", "Plus"}}).result;
+  EXPECT_EQ(input.given, 0u);
+  EXPECT_EQ(r.status, 2);
+}
+
+TEST(KeyRun, RunningOutOfMemoryIsSaidWithStatusTwo) {
+  const FileReader exhausted = [](const std::string&, std::size_t) -> std::optional<std::string> {
+    throw std::bad_alloc();
+  };
+  const KeyRunResult r = run_keys({{"", "1 Enter 2 +"}}, KeyOutput::X, exhausted);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "velmor: out of memory; the keys could not all run\n");
+  EXPECT_EQ(r.status, 2);
+}
+
 TEST(KeyRun, RunsTheProgramsOfTheProgramsFile) {
   const std::string programs =
       "VELMOR.PRG 1\n3: 32 - 5 * 9 /\n4: 1 Esc\n5: 0 / 9\n6: 7 Ctrl-Alt-q\n7: 1 D 2 Enter\n";
@@ -173,6 +271,15 @@ TEST(KeyRun, RunsTheProgramsOfTheProgramsFile) {
     EXPECT_EQ(r.err, damaged + c.err) << c.keys;
     EXPECT_EQ(r.status, c.status) << c.keys;
   }
+}
+
+TEST(KeyRun, AProgramFanningOutIntoOthersStopsAtTheCap) {
+  const std::string programs = fanning_out_programs();
+  const KeyRunResult r = run({{"", "Ctrl-p 0 Enter"}}, KeyOutput::X, "", programs).result;
+  // Of the million keys that ran, 236840 were the + of slot 7; the box took the Enter.
+  EXPECT_EQ(r.out, "236840.0000\n");
+  EXPECT_EQ(r.err, "velmor: key 1 (Ctrl-p): Program ran too long\n");
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST(KeyRun, ReadsOnlyTheSettingsAndTheProgramsAndStartsFromEmptyStacks) {

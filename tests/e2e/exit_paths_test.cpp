@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/calculator_session.h"
+#include "support/fanning_programs.h"
 
 namespace velmor {
 namespace {
@@ -101,11 +102,22 @@ TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) 
        "a",
        "Velmor 1.0"},
       {"terminal closed", 0, "", ""},
+      // A program that plays others, over forty million keys: the play notices the end.
+      {"SIGTERM during a play", SIGTERM,
+       "\x10"
+       "0",
+       " PLAY 0 "},
+      {"SIGHUP during a play", SIGHUP,
+       "\x10"
+       "0",
+       " PLAY 0 "},
   };
+  const std::string programs = fanning_out_programs();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder own;
     own.write("VELMOR.INI", "signif 2\n");
+    own.write("VELMOR.PRG", programs);
     auto session = started_with_five(options(), own);
     ASSERT_TRUE(session);
     if (!c.keys.empty()) {
@@ -125,6 +137,8 @@ TEST_F(ExitPathsTest, TerminationAndHangupSaveAsEscapeDoesEvenFromAnOpenDialog) 
       EXPECT_TRUE(terminal_restored(*session));
       EXPECT_TRUE(modes_off_at_end(session->output()));
     }
+    EXPECT_TRUE(own.read("VELMOR.STK").has_value());
+    EXPECT_TRUE(own.read("VELMOR.TRL").has_value());
     const auto written = own.read("VELMOR.INI");
     ASSERT_TRUE(written.has_value());
     // The whole file, rewritten; a shorter one fails here rather than being read past its end.

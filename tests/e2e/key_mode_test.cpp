@@ -121,6 +121,10 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
       {"VELMOR -k '1 Enter 0 /' 2>&1 >/dev/null", "velmor: key 4 (/): Division by 0\n", 1},
       {"VELMOR -k 1 2>&1 >/dev/full",
        "velmor: cannot write to standard output: No space left on device\n", 1},
+      {"VELMOR -k - < / 2>&1", "velmor: cannot read standard input: Is a directory\n", 2},
+      {"VELMOR -k '-40 Enter 2 +'", "-38.0000\n", 0},
+      {"VELMOR -k '2 Enter 3 Plus' 2>&1",
+       "velmor: line 1, column 11: unknown key name \"Plus\" (+?)\n", 2},
   };
   for (const auto& c : cases) {
     const std::string line = shell_line(c.line);
@@ -150,6 +154,16 @@ TEST_F(KeyModeTest, TextBeyondAsciiIsInTheCharacterSetOfTheEnvironment) {
     SCOPED_TRACE(line);
     EXPECT_EQ(run_in(folder.path(), line).out, c.out);
   }
+}
+
+TEST_F(KeyModeTest, StandardInputRunsALineAtATimeSoMemoryDoesNotGrowWithIt) {
+  if (Sanitized) GTEST_SKIP() << "the sanitizers' runtime needs more address space than the limit";
+  // 20 MB of keys, a line of them with a long comment at a time, in 30 MB of address space.
+  const Shell shell = run_in(folder.path(), "yes '1 + # " + std::string(990, 'x') +
+                                                "' | head -n 20000 | (ulimit -v 30000; exec " +
+                                                Binary + " -k -) 2>&1");
+  EXPECT_EQ(shell.out, "20000.0000\n");
+  EXPECT_EQ(shell.status, 0);
 }
 
 TEST_F(KeyModeTest, WritesNoFileAndLeavesTheSavedOnesAsTheyAre) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/calculator_session.h"
+#include "support/fanning_programs.h"
 
 namespace velmor {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(KeystrokeProgramsTest, ARecordingIsKeptAndPlaysInTheNextRunAsOneUndoStep)
     EXPECT_EQ(first->stderr_text(), "");
   }
   EXPECT_EQ(folder.read("VELMOR.PRG"),
-            std::optional<std::string>("VELMOR.PRG 1\n3: 212 Ctrl-z 32 - 5 * 9 /\n"));
+            std::optional<std::string>("VELMOR.PRG 2\n3: 212 Ctrl-z 32 - 5 * 9 /\n"));
 
   // The stacks come back with -17.7778 in X; the play works on the 50 typed over it.
   auto again = started_in(folder);
@@ -74,7 +75,7 @@ TEST_F(KeystrokeProgramsTest, ADamagedLineIsSaidOnceAndTheOtherProgramsPlay) {
             "velmor: VELMOR.PRG was damaged (line 3: unknown key name \"Ctrl-Alt-q\" at column 6); "
             "kept as VELMOR.PRG.bad\n");
   EXPECT_EQ(folder.read("VELMOR.PRG.bad"), std::optional<std::string>(damaged));
-  EXPECT_EQ(folder.read("VELMOR.PRG"), std::optional<std::string>("VELMOR.PRG 1\n1: 2 *\n"));
+  EXPECT_EQ(folder.read("VELMOR.PRG"), std::optional<std::string>("VELMOR.PRG 2\n1: 2 *\n"));
 }
 
 TEST_F(KeystrokeProgramsTest, FilesSetAsideAtStartAreToldInABoxEachBeforeTheFirstKey) {
@@ -99,6 +100,34 @@ TEST_F(KeystrokeProgramsTest, FilesSetAsideAtStartAreToldInABoxEachBeforeTheFirs
   EXPECT_NE(err.find("VELMOR.TRL was damaged"), std::string::npos) << err;
 }
 
+TEST_F(KeystrokeProgramsTest, ALongPlayShowsInTheTitleAndEscapeOrCtrlCStopsIt) {
+  folder.write("VELMOR.PRG", fanning_out_programs());
+  auto session = started_in(folder);
+  const struct {
+    const char* name;
+    std::string stop;   // the stop key as the terminal sends it
+    std::string after;  // typed with it, before the stop is seen, or after a lone Escape
+    std::string x;
+  } cases[] = {// The play may stop with a number typed: Enter first ends it.
+               {"Ctrl-C, keys typed meanwhile acting after it", "\x03", "\r9\r", "9.0000"},
+               {"Escape", keys::Escape, "", "4.0000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session->type(CtrlP + "0");
+    ASSERT_TRUE(session->wait_for_text(0, 48, " PLAY 0 ")) << session->dump_screen();
+    session->type(c.stop + c.after);
+    EXPECT_TRUE(session->wait_for_text(0, 48, TitleBorder));
+    if (c.after.empty()) {
+      ASSERT_TRUE(session->wait_for_text(17, 48, " stop at ")) << session->dump_screen();
+      // Stopped by the key, long before the cap's million keys would have added 236840.
+      EXPECT_LT(std::stod(session->text(23, 63, 10)), 236840) << session->dump_screen();
+      session->type("\r4\r");
+    }
+    EXPECT_TRUE(session->wait_for_text(23, 63, stack_field(c.x))) << session->dump_screen();
+  }
+  ASSERT_TRUE(quit_with_escape(*session));
+}
+
 // Written as the recording ends: another run plays it while the screen still runs, and a slot
 // put in the file by hand meanwhile is still there after the screen quits.
 TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreenWhileItRuns) {
@@ -109,7 +138,7 @@ TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreenWhileItRuns
   EXPECT_TRUE(session->wait_for_text(0, 48, TitleBorder));
   ASSERT_TRUE(session->wait_for_text(17, 46, "P3 kept 7 keys"));
   const std::optional<std::string> programs = folder.read("VELMOR.PRG");
-  EXPECT_EQ(programs, std::optional<std::string>("VELMOR.PRG 1\n3: 32 - 5 * 9 /\n"));
+  EXPECT_EQ(programs, std::optional<std::string>("VELMOR.PRG 2\n3: 32 - 5 * 9 /\n"));
 
   const std::string command =
       "cd '" + folder.path() + "' && " + VELMOR_BINARY + " -k '212 Ctrl-p 3' 2>&1";

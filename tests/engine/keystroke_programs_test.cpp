@@ -177,6 +177,44 @@ TEST(KeystrokePrograms, AMessageOrAToneStopsThePlayAndSaysWhere) {
   }
 }
 
+TEST(KeystrokePrograms, EscapeOrCtrlCTypedDuringAPlayStopsItAndTheOtherKeysActAfter) {
+  for (const char* stop : {"Esc", "Ctrl-c"}) {
+    SCOPED_TRACE(stop);
+    Session s;
+    std::string enters;
+    for (int n = 0; n < 300; ++n) enters += "Enter ";
+    s.slot(1) = keys_of(enters);
+    // Every read of the clock takes a hundredth: the play looks at the keyboard before its
+    // fifth key. The digits were typed meanwhile, the + after the stop.
+    s.platform.hundredths_per_read = 1;
+    EXPECT_NE(s.run(std::string("3 Ctrl-p 1 4 2 ") + stop + " +"), keys::Escape);
+    EXPECT_EQ(s.platform.tones, std::vector<int>{RefusalTone});
+    EXPECT_EQ(s.X().re, 45);
+    // Four Enters ran: five copies of 3, then 42 over them, which + adds to the last.
+    EXPECT_EQ(s.calc->stacks.top(), 4);
+    EXPECT_TRUE(s.platform.clipboard.empty());  // the Ctrl-C that stops copies nothing
+    EXPECT_TRUE(s.calc->programs.plays.empty());
+    EXPECT_TRUE(s.calc->programs.typed_meanwhile.empty());
+  }
+}
+
+TEST(KeystrokePrograms, APlayWaitingOnAGlimpseStillLooksForItsStopKeys) {
+  Session s;
+  s.slot(1) = keys_of("I I I I");  // four glimpses of two seconds
+  EXPECT_NE(s.run("Ctrl-p 1 Esc"), keys::Escape);
+  EXPECT_EQ(s.description(), "P1 stop at 1   ");
+  EXPECT_LT(s.platform.hundredths(), 100);  // the first glimpse was cut short by the stop
+}
+
+TEST(KeystrokePrograms, AStoppedPlaySaysWhereItStopped) {
+  Session s;
+  s.slot(1) = keys_of("1 + 1 + 1 + 1 + 1 + 1 + 1 +");
+  s.platform.hundredths_per_read = 1;
+  s.run("Ctrl-p 1 Esc");
+  EXPECT_EQ(s.description(), "P1 stop at 4   ");
+  EXPECT_EQ(s.X().re, 2);
+}
+
 TEST(KeystrokePrograms, PlaysNestEightDeepAndNoFurther) {
   for (const std::size_t depth : {PlayDepthLimit, PlayDepthLimit + 1}) {
     SCOPED_TRACE(depth);
@@ -325,7 +363,7 @@ TEST(ProgramsFile, ARecordingIsKeptForTheNextRunFreshOrNot) {
   Session first;
   first.run("Ctrl-r 3 32 - 5 * 9 / Ctrl-r");
   shut_down(*first.calc);
-  EXPECT_EQ(first.platform.files[ProgramFileName], "VELMOR.PRG 1\n3: 32 - 5 * 9 /\n");
+  EXPECT_EQ(first.platform.files[ProgramFileName], "VELMOR.PRG 2\n3: 32 - 5 * 9 /\n");
   for (const bool fresh : {false, true}) {
     SCOPED_TRACE(fresh ? "--fresh" : "plain");
     Session next(first.platform.files, fresh);
@@ -345,23 +383,23 @@ TEST(ProgramsFile, ARunWithoutProgramsMakesNoFileButOneThatEmptiedThemWritesIt) 
   EXPECT_EQ(emptied.slot(4), keys_of("2 *"));
   emptied.run("Ctrl-r 4 Ctrl-r");
   shut_down(*emptied.calc);
-  EXPECT_EQ(emptied.platform.files[ProgramFileName], "VELMOR.PRG 1\n");
+  EXPECT_EQ(emptied.platform.files[ProgramFileName], "VELMOR.PRG 2\n");
 }
 
 TEST(ProgramsFile, ARecordingIsWrittenAsItEndsAndOnlyItsSlotChanges) {
-  Session s({{ProgramFileName, "VELMOR.PRG 1\r\n# mine\r\n1: 2 *\r\n5: 9\r\n"}}, false);
+  Session s({{ProgramFileName, "VELMOR.PRG 2\r\n# mine\r\n1: 2 *\r\n5: 9\r\n"}}, false);
   // Edited by hand, or by another run, while this one works.
   s.platform.files[ProgramFileName] += "7: 3 +\n";
   s.platform.file_calls.clear();
   s.run("Ctrl-r 1 4 Enter Ctrl-r");
   EXPECT_EQ(s.platform.files[ProgramFileName],
-            "VELMOR.PRG 1\r\n# mine\r\n1: 4 Enter\n5: 9\r\n7: 3 +\n");
+            "VELMOR.PRG 2\r\n# mine\r\n1: 4 Enter\n5: 9\r\n7: 3 +\n");
   EXPECT_EQ(s.platform.file_calls,
             (std::vector<std::string>{"lock VELMOR.PRG", "read VELMOR.PRG", "write VELMOR.PRG",
                                       "unlock VELMOR.PRG"}));
   s.run("Ctrl-r 5 Ctrl-r Ctrl-r 8 6 Ctrl-r");  // emptied, then a slot the file had not
   EXPECT_EQ(s.platform.files[ProgramFileName],
-            "VELMOR.PRG 1\r\n# mine\r\n1: 4 Enter\n7: 3 +\n8: 6\n");
+            "VELMOR.PRG 2\r\n# mine\r\n1: 4 Enter\n7: 3 +\n8: 6\n");
   EXPECT_EQ(s.platform.messages, std::vector<std::string>{});
 
   // The end of the run writes nothing over what was put there after the last recording.
@@ -373,7 +411,22 @@ TEST(ProgramsFile, ARecordingIsWrittenAsItEndsAndOnlyItsSlotChanges) {
 
   Session fresh;
   fresh.run("Ctrl-r 0 1 Ctrl-r");
-  EXPECT_EQ(fresh.platform.files[ProgramFileName], "VELMOR.PRG 1\n0: 1\n");
+  EXPECT_EQ(fresh.platform.files[ProgramFileName], "VELMOR.PRG 2\n0: 1\n");
+}
+
+// A file of the older rule, where a word that names no key is typed a character at a time:
+// written a slot, it becomes this version's, its comments and line ends kept and its other
+// slots written again in words that keep their keys.
+TEST(ProgramsFile, AnOlderFileKeepsItsLinesAndTheMeaningOfItsSlots) {
+  Session s({{ProgramFileName, "VELMOR.PRG 1\r\n# mine\r\n2: -40 Enter\r\n"}}, false);
+  const ProgramKeys two = s.slot(2);
+  EXPECT_EQ(two, (ProgramKeys{'-', '4', '0', keys::Enter}));
+  s.run("Ctrl-r 1 4 Enter Ctrl-r");
+  const std::string written = s.platform.files[ProgramFileName];
+  EXPECT_EQ(written.substr(0, 22), "VELMOR.PRG 2\r\n# mine\r\n") << written;
+  Session again({{ProgramFileName, written}}, false);
+  EXPECT_EQ(again.slot(2), two) << written;
+  EXPECT_EQ(again.slot(1), keys_of("4 Enter"));
 }
 
 TEST(ProgramsFile, AFileThatCannotTakeTheSlotIsLeftAsItWasAndTheBoxSaysSo) {
@@ -395,7 +448,7 @@ TEST(ProgramsFile, AFileThatCannotTakeTheSlotIsLeftAsItWasAndTheBoxSaysSo) {
        "it is larger than " + std::to_string(ProgramFileReadLimit) + " bytes"},
       {"of another format",
        [](ScriptedPlatform& p) { p.files[ProgramFileName] = "VELMOR.PRG 9\n1: 2\n"; },
-       "it is damaged (line 1: the first line is not \"VELMOR.PRG 1\")"},
+       "it is damaged (line 1: the first line is not \"VELMOR.PRG 2\")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -419,12 +472,12 @@ TEST(ProgramsFile, ADamagedLineIsKeptAsBadAndTheOtherSlotsLoad) {
   EXPECT_TRUE(s.slot(2).empty());
   EXPECT_EQ(s.slot(3), keys_of("3 +"));
   // Written again at once with what was read, not at the end over what came meanwhile.
-  EXPECT_EQ(s.platform.files[ProgramFileName], "VELMOR.PRG 1\n1: 2 *\n3: 3 +\n");
+  EXPECT_EQ(s.platform.files[ProgramFileName], "VELMOR.PRG 2\n1: 2 *\n3: 3 +\n");
   const RunNotices notices = shut_down(*s.calc);
   EXPECT_EQ(notices.of(ProgramFileName).damaged,
             "VELMOR.PRG was damaged (line 3: unknown key name \"Ctrl-Alt-q\" at column 4); kept "
             "as VELMOR.PRG.bad");
-  EXPECT_EQ(s.platform.files[ProgramFileName], "VELMOR.PRG 1\n1: 2 *\n3: 3 +\n");
+  EXPECT_EQ(s.platform.files[ProgramFileName], "VELMOR.PRG 2\n1: 2 *\n3: 3 +\n");
 }
 
 }  // namespace

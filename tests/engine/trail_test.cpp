@@ -411,10 +411,10 @@ TEST_F(TrailTest, TypedSearchKeysFindTheNewestLineHoldingThemAndUpAndDownTheNext
       {"3", 5, "Search: 3 ", 0},
       {"3 Up", 1, "Search: 3 ", 0},
       {"15", 2, "Search: 15 ", 0},
-      {"ADD", 2, "Search: ADD ", 0},  // in either case
-      {"x+y", 2, "Search: x+y ", 0},
+      {"A D D", 2, "Search: ADD ", 0},  // in either case
+      {"x + y", 2, "Search: x+y ", 0},
       {".5", 3, "Search: .5 ", 0},
-      {"radians", 6, "Search: radians ", 0},
+      {"r a d i a n s", 6, "Search: radians ", 0},
       {"3 Up Home", 0, "Search: 3 ", 0},     // the other moves stay moves
       {"15 Backspace", 7, "Search: 1 ", 0},  // the shorter search, from the newest again
       {"15 Backspace Backspace", 7, hint, 0},

@@ -88,7 +88,7 @@ TEST(LineMode, KeysSayTheirLines) {
        "1\nNew number: 1.0000\n2\nAdd x+y: 3.0000\nTrail, 4 lines\n"
        "1. Run started Thu Jan 1 00:00:00 2026\n2. 1\n3. 2\n4. Add x+y 3.0000\n3. 2\n2. 1\n"
        "From the trail: 1.0000\n"},
-      {"D echo Space hi Enter", "Enter DOS command:\necho hi\nExit status 0\nDOS command:\n"},
+      {"D e c h o Space h i Enter", "Enter DOS command:\necho hi\nExit status 0\nDOS command:\n"},
   };
   for (const Said& s : table) EXPECT_EQ(said_for(s.keys), s.lines) << s.keys;
 

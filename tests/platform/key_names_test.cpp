@@ -125,8 +125,49 @@ TEST(KeyNames, KeyNamesIgnoreCaseCharactersDoNot) {
       {"#", std::nullopt},
       {"12", std::nullopt},
       {"Shift", std::nullopt},
+      // The other names keys are known by.
+      {"Return", keys::Enter},
+      {"ESCAPE", keys::Escape},
+      {"delete", keys::Delete},
+      {"BS", keys::Backspace},
+      {"PageUp", keys::PageUp},
+      {"pagedown", keys::PageDown},
+      {"Insert", keys::Insert},
+      {"Shift-PageUp", key_code_of("Shift-PgUp")},
   };
   for (const Case& c : cases) EXPECT_EQ(key_code_of(c.word), c.code) << c.word;
+}
+
+TEST(KeyNames, AWordThatReadsAsANumberTypesThatNumberWithItsSignsAfterTheirDigits) {
+  const struct {
+    const char* word;
+    std::optional<std::vector<KeyCode>> keys;
+  } cases[] = {
+      {"12", std::vector<KeyCode>{'1', '2'}},
+      {"-40", std::vector<KeyCode>{'4', '0', SignKey}},
+      {"+40", std::vector<KeyCode>{'4', '0'}},
+      {".5", std::vector<KeyCode>{'.', '5'}},
+      {"5.", std::vector<KeyCode>{'5', '.'}},
+      {"1.5e-3", std::vector<KeyCode>{'1', '.', '5', 'e', '3', SignKey}},
+      {"-1.5E+3", std::vector<KeyCode>{'1', '.', '5', SignKey, 'e', '3'}},
+      {"100e-9", std::vector<KeyCode>{'1', '0', '0', 'e', '9', SignKey}},
+      {"FF", std::vector<KeyCode>{'f', 'f'}},
+      {"-7fA", std::vector<KeyCode>{'7', 'f', 'a', SignKey}},
+      {"1e5", std::vector<KeyCode>{'1', 'e', '5'}},
+      {"1.2.3", std::nullopt},
+      {"1e", std::vector<KeyCode>{'1', 'e'}},  // no exponent: hexadecimal digits
+      {"1.e", std::nullopt},                   // and a point is none
+      {"--4", std::nullopt},
+      {"-", std::nullopt},
+      {"1e-", std::nullopt},
+      {"sqrt", std::nullopt},
+      {"1+4i", std::nullopt},
+      {"inf", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number_word_keys(c.word), c.keys) << c.word;
+  // In a key string.
+  EXPECT_EQ(codes_of(parse_keys("-40 Enter 2 +")),
+            (std::vector<KeyCode>{'4', '0', SignKey, keys::Enter, '2', '+'}));
 }
 
 TEST(KeyNames, KeyStringsAreNamesAndCharactersWithTheirPositions) {
@@ -154,13 +195,22 @@ TEST(KeyNames, AWordThatNamesNoKeyIsAnErrorWithItsPositionAndNoKeys) {
     int line, column;
     const char* word;
     const char* message;
+    const char* nearest = "";
   };
   const Case cases[] = {
       {"1 2 Ctrl-Alt-Q +", 1, 5, "Ctrl-Alt-Q", "unknown key name"},
-      {"1\n  F13", 2, 3, "F13", "unknown key name"},
+      {"1\n  F13", 2, 3, "F13", "unknown key name", "F1"},
       {"Alt-xy", 1, 1, "Alt-xy", "unknown key name"},
       {"3 \xC3\xA9t\xC3\xA9", 1, 3, "\xC3\xA9", "no key types this character"},
       {"1 \x01", 1, 3, "\x01", "no key types this character"},
+      {"2 Enter 3 Plus", 1, 11, "Plus", "unknown key name", "+"},
+      {"Ctrl-minus", 1, 1, "Ctrl-minus", "unknown key name", "Ctrl--"},
+      {"sqrt", 1, 1, "sqrt", "unknown key name"},
+      {"12.5*3+4", 1, 1, "12.5*3+4", "unknown key name", "12.5 * 3 + 4"},
+      {"Retrun", 1, 1, "Retrun", "unknown key name", "Enter"},
+      {"Alt-Escpe", 1, 1, "Alt-Escpe", "unknown key name", "Alt-Esc"},
+      {"1.2.3", 1, 1, "1.2.3", "unknown key name"},
+      {"4 x\xC3\xA9", 1, 4, "\xC3\xA9", "no key types this character"},
   };
   for (const Case& c : cases) {
     const ParsedKeys parsed = parse_keys(c.text);
@@ -170,6 +220,7 @@ TEST(KeyNames, AWordThatNamesNoKeyIsAnErrorWithItsPositionAndNoKeys) {
     EXPECT_EQ(parsed.error->column, c.column) << c.text;
     EXPECT_EQ(parsed.error->word, c.word) << c.text;
     EXPECT_EQ(parsed.error->message, c.message) << c.text;
+    EXPECT_EQ(parsed.error->nearest, c.nearest) << c.text;
   }
 }
 
@@ -182,6 +233,10 @@ TEST(KeyNames, WrittenKeysReadBackAsTheSameCodes) {
   // Numbers stay together as typed; "f" then "1" must not become the key F1, nor e n d End.
   EXPECT_EQ(*text, "12.5e3 Enter f 1 Shift-3 e n d Alt-Shift-a Space - -");
   EXPECT_EQ(codes_of(parse_keys(*text)), program);
+  // A run that would not read back as its keys is written a key a word.
+  const std::vector<KeyCode> runs{'1', '.', '2', '.', '3', keys::Enter, '5', 'e', '.', 'e', 'e'};
+  EXPECT_EQ(write_keys(runs), "1 . 2 . 3 Enter 5 e . e e");
+  EXPECT_EQ(codes_of(parse_keys(*write_keys(runs))), runs);
   EXPECT_EQ(write_keys({}), "");
   EXPECT_FALSE(write_keys({'1', 6016}).has_value());
 }

@@ -22,12 +22,12 @@ TEST(ProgramFile, WhatIsWrittenReadsBackAsTheSameKeys) {
               keys::Ctrl5,  keys::Delete, 'y'};
   slots[9] = ProgramKeys(ProgramMaxKeys, 'Z');
   const std::string text = program_file_text(slots);
-  EXPECT_EQ(text.substr(0, text.find('\n', 13) + 1), "VELMOR.PRG 1\n0: 32 - 5 * 9 /\n");
+  EXPECT_EQ(text.substr(0, text.find('\n', 13) + 1), "VELMOR.PRG 2\n0: 32 - 5 * 9 /\n");
 
   const ProgramFileReading read = read_program_file(text);
   EXPECT_FALSE(read.damaged) << read.problem;
   EXPECT_EQ(read.slots, slots);
-  EXPECT_EQ(program_file_text(ProgramSlotKeys{}), "VELMOR.PRG 1\n");
+  EXPECT_EQ(program_file_text(ProgramSlotKeys{}), "VELMOR.PRG 2\n");
 }
 
 TEST(ProgramFile, ADamagedLineIsNamedAndTheOtherSlotsLoad) {
@@ -53,8 +53,10 @@ TEST(ProgramFile, ADamagedLineIsNamedAndTheOtherSlotsLoad) {
        "program 5 is given twice", true},
       {"more keys than a slot holds", "VELMOR.PRG 1\n1: 2 *\n" + too_long, 3, "more than 4096 keys",
        false},
-      {"another format loads nothing", "VELMOR.PRG 2\n1: 2 *\n" + longest, 1,
-       "the first line is not \"VELMOR.PRG 1\"", false},
+      {"another format loads nothing", "VELMOR.PRG 3\n1: 2 *\n" + longest, 1,
+       "the first line is not \"VELMOR.PRG 2\"", false},
+      {"a word that is no key name nor a number", "VELMOR.PRG 2\n1: 2 *\n5: 1 Plus\n", 3,
+       "unknown key name \"Plus\" (+?) at column 6", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,6 +68,21 @@ TEST(ProgramFile, ADamagedLineIsNamedAndTheOtherSlotsLoad) {
     const bool other_slots = c.line != 1 && !c.text.empty();
     EXPECT_EQ(read.slots[1], other_slots ? keys_of("2 *") : ProgramKeys{});
   }
+}
+
+TEST(ProgramFile, AFileOfTheFirstVersionKeepsTheMeaningOfItsWords) {
+  const std::string keys = "-40 Return 1.5e-3 ff\n";
+  const ProgramFileReading first = read_program_file("VELMOR.PRG 1\n1: " + keys);
+  EXPECT_FALSE(first.damaged) << first.problem;
+  EXPECT_EQ(first.slots[1], (ProgramKeys{'-', '4', '0', 'R', 'e', 't', 'u', 'r', 'n', '1', '.', '5',
+                                         'e', '-', '3', 'f', 'f'}));
+  const ProgramFileReading second = read_program_file("VELMOR.PRG 2\n1: " + keys);
+  EXPECT_FALSE(second.damaged) << second.problem;
+  EXPECT_EQ(second.slots[1],
+            (ProgramKeys{'4', '0', 'y', keys::Enter, '1', '.', '5', 'e', '3', 'y', 'f', 'f'}));
+  // What was read is written in the version of today, and reads back the same.
+  const std::string text = program_file_text(first.slots);
+  EXPECT_EQ(read_program_file(text).slots, first.slots) << text;
 }
 
 }  // namespace

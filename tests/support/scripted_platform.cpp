@@ -47,6 +47,13 @@ bool ScriptedPlatform::key_waiting() {
   return false;
 }
 
+std::optional<InputEvent> ScriptedPlatform::take_typed_input() {
+  if (script_.empty() || script_.front().tick) return std::nullopt;
+  InputEvent input = std::move(script_.front().input);
+  script_.pop_front();
+  return input;
+}
+
 std::optional<std::tm> ScriptedPlatform::local_time() {
   // The fake clock runs in UTC so tests read the same text on every machine.
   std::tm parts{};

@@ -37,6 +37,9 @@ class ScriptedPlatform : public Platform {
 
   // The fake clock: wall time in seconds and the hundredths counter.
   void set_time(std::time_t seconds) { wall_ = seconds; }
+  // Each read of the hundredths counter moves it on this far, as if every key took that long
+  // (0: the counter moves only with ticks and sleeps).
+  std::int64_t hundredths_per_read = 0;
   std::time_t wall() const { return wall_; }
 
   // Shell: the status each run returns, and what ran.
@@ -64,9 +67,11 @@ class ScriptedPlatform : public Platform {
   std::optional<InputEvent> wait_input_or_tick() override;
   InputEvent wait_input() override;
   bool key_waiting() override;
+  // The next input of the script when it comes before the next tick: typed by then.
+  std::optional<InputEvent> take_typed_input() override;
   std::time_t now_seconds() override { return wall_; }
   std::optional<std::tm> local_time() override;
-  std::int64_t hundredths() override { return hundredths_; }
+  std::int64_t hundredths() override { return hundredths_ += hundredths_per_read; }
   void sleep_until_hundredths(std::int64_t target) override;
   void sound(int timer_divisor) override { tones.push_back(timer_divisor); }
   void begin_shell() override { ++shell_sessions; }
