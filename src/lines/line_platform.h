@@ -50,6 +50,7 @@ class LinePlatform final : public Platform {
   // A window's keys, echoed or turned into its moves; a message box closes at once.
   InputEvent wait_input() override;
   bool key_waiting() override;
+  std::optional<InputEvent> take_typed_input() override { return device_.take_typed_input(); }
   bool input_over() override { return synthesized_.empty() && device_.input_over(); }
   void need_full_screen(KeyCode key) override { device_.need_full_screen(key); }
   std::time_t now_seconds() override { return device_.now_seconds(); }

@@ -115,6 +115,15 @@ class LineTerminal final : public Platform {
   // Keys from a file or a pipe are over at its end: the run ends as after the last key.
   bool input_over() override { return !terminal_ && input_ended_; }
 
+  // A play's look at the keyboard: what was typed, without waiting; once the program is asked
+  // to end, Escape, which stops the play.
+  std::optional<InputEvent> take_typed_input() override {
+    take_signals();
+    if (ending()) return InputEvent::of_key(keys::Escape);
+    if (!ready_ && !line_at_a_time_) input_.poll_now();
+    return take_input();
+  }
+
   bool key_waiting() override {
     if (ending()) return true;
     if (line_at_a_time_) return lines_.has_key();

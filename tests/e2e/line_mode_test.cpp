@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/calculator_session.h"
+#include "support/fanning_programs.h"
 
 namespace velmor {
 namespace {
@@ -152,6 +153,20 @@ TEST_F(LineModeTest, ADamagedDescriptionIsNeverReadAndTheKeysStillWork) {
       << term->dump_screen();
   term->type("2\r3+");
   ASSERT_TRUE(term->wait_for_text_anywhere("Add x+y: 5.0000")) << term->dump_screen();
+  ASSERT_TRUE(quit());
+}
+
+// A play looks at the keyboard in line mode too: Escape stops a long one, which said it works.
+TEST_F(LineModeTest, EscapeStopsALongPlay) {
+  folder.write("VELMOR.PRG", fanning_out_programs());
+  launch_lines({"TERM=dumb"});
+  ASSERT_TRUE(term->wait_for_text(0, 0, FirstLine)) << term->dump_screen();
+  term->type(
+      "\x10"
+      "0");  // Ctrl-p 0
+  ASSERT_TRUE(term->wait_for_text_anywhere("Working")) << term->dump_screen();
+  term->type(keys::Escape);
+  EXPECT_TRUE(term->wait_for_text_anywhere(" stop at ")) << term->dump_screen();
   ASSERT_TRUE(quit());
 }
 
