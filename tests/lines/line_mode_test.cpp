@@ -17,9 +17,12 @@ namespace {
 // What line mode writes for the keys (the key language) typed one after the other, Escape
 // added at the end; the first line left out.
 std::string said_for(ScriptedPlatform& device, const std::string& keys) {
-  const ParsedKeys parsed = parse_keys(keys + " Esc");
+  const ParsedKeys parsed = parse_keys(keys);
   EXPECT_FALSE(parsed.error) << keys;
   for (const WrittenKey& k : parsed.keys) device.type(k.code);
+  // The Escape that ends the run comes a second later, not typed ahead into a play it would stop.
+  device.tick();
+  device.type(keys::Escape);
   std::string out;
   run_lines(
       device, [&out](const std::string& bytes) { out += bytes; }, LineOptions{}, "first", nullptr);
