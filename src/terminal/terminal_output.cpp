@@ -58,6 +58,9 @@ FrameOutput::FrameOutput(int output_fd, int rows, int columns)
   hpa_ = terminfo_string("hpa");
   vpa_ = terminfo_string("vpa");
   cuf_ = terminfo_string("cuf");
+  cub_ = terminfo_string("cub");
+  cub1_ = terminfo_string("cub1");
+  cr_ = terminfo_string("cr");
   clear_ = terminfo_string("clear");
   sgr0_ = terminfo_string("sgr0");
   bold_ = terminfo_string("bold");
@@ -144,6 +147,9 @@ void FrameOutput::best_move(int row, int column, std::string* out) {
   if (row == row_ && column_ >= 0) {
     consider(filled(hpa_, column));
     if (column > column_) consider(filled(cuf_, column - column_));
+    if (column < column_) consider(filled(cub_, column_ - column));
+    if (column == column_ - 1) consider(cub1_);
+    if (column == 0) consider(cr_);
   }
   if (column == column_ && row_ >= 0) consider(filled(vpa_, row));
   *out += best;

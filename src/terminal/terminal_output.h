@@ -99,7 +99,8 @@ class FrameOutput {
   bool clear_in_background_ = false;
   bool reset_leaves_line_drawing_ = false;  // sgr0 holds rmacs
   int no_colour_video_ = 0;                 // attributes that colours cancel
-  std::string cup_, hpa_, vpa_, cuf_, clear_, sgr0_, bold_, rev_, smul_, setaf_, setab_;
+  std::string cup_, hpa_, vpa_, cuf_, cub_, cub1_, cr_, clear_, sgr0_, bold_, rev_, smul_, setaf_,
+      setab_;
   std::string smacs_, rmacs_, civis_, cnorm_, smam_, rmam_, smir_, rmir_, ich1_;
   std::string foreground_[16], background_[16];
   char line_drawing_map_[128] = {};
