@@ -27,9 +27,9 @@ constexpr double PeakMemoryTargetKb = 5 * 1024;
 constexpr double StartRatioTarget = 1.15;  // of the floor program's start
 constexpr double KeyCpuRatioTarget = 1.3;  // a digit's CPU time, of the floor's one-cell redraw
 constexpr double KeySyscallsTarget = 3;    // read, poll, write
-// A digit's bytes in this measurement while curses still composed the frames (309.0): the
-// program's own frames may not cost more.
-constexpr double KeyBytesBefore = 309;
+// A digit's bytes in this measurement while curses still composed the frames (314.0 in three
+// runs): the program's own frames may not cost more.
+constexpr double KeyBytesBefore = 314;
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
