@@ -130,8 +130,10 @@ bool FrameOutput::clear_fills(const TerminalLook& look) const {
 
 void FrameOutput::clear(const TerminalLook& look, const TerminalArea& left_out) {
   set_look(look, false);
-  buffer_ += clear_;
-  row_ = column_ = 0;
+  if (!clear_.empty()) {
+    buffer_ += clear_;
+    row_ = column_ = 0;
+  }
   if (clear_fills(look)) return;
   const TerminalGlyph blank;
   for (int row = 0; row < rows_; ++row)

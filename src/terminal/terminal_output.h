@@ -69,9 +69,6 @@ class FrameOutput {
   // everything composed in one write. Blocks on the terminal's write; no signal is held.
   void send(const TerminalLook& end_look);
 
-  // What has been composed and not sent yet.
-  const std::string& pending() const { return buffer_; }
-
  private:
   void set_look(TerminalLook look, bool line_drawing);
   void reset_attributes();
@@ -99,10 +96,9 @@ class FrameOutput {
   bool clear_in_background_ = false;
   bool reset_leaves_line_drawing_ = false;  // sgr0 holds rmacs
   int no_colour_video_ = 0;                 // attributes that colours cancel
-  std::string cup_, hpa_, vpa_, cuf_, cub_, cub1_, cr_, clear_, sgr0_, bold_, rev_, smul_, setaf_,
-      setab_;
+  std::string cup_, hpa_, vpa_, cuf_, cub_, cub1_, cr_, clear_, sgr0_, bold_, rev_, smul_;
   std::string smacs_, rmacs_, civis_, cnorm_, smam_, rmam_, smir_, rmir_, ich1_;
-  std::string foreground_[16], background_[16];
+  std::string foreground_[16], background_[16];  // setaf and setab (or setf, setb) filled in
   char line_drawing_map_[128] = {};
 };
 
