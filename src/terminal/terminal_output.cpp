@@ -279,7 +279,10 @@ void FrameOutput::send(const TerminalLook& end_look) {
 void enter_full_screen(int output_fd, int rows) {
   std::string bytes = terminfo_string("smcup");
   bytes += filled(terminfo_string("csr"), 0, rows - 1);
-  bytes += terminfo_string("rmacs") + terminfo_string("sgr0") + terminfo_string("rmir");
+  const std::string reset = terminfo_string("sgr0");
+  const std::string rmacs = terminfo_string("rmacs");
+  if (reset.find(rmacs) == std::string::npos) bytes += rmacs;
+  bytes += reset + terminfo_string("rmir");
   if (flag("am")) bytes += terminfo_string("smam");
   bytes += terminfo_string("civis");
   write_all(output_fd, bytes);
