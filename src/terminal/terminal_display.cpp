@@ -68,6 +68,8 @@ namespace {
 // The calculator's usual attribute, bright white on black: most cells, and most changed ones.
 constexpr std::uint8_t UsualAttrib = 0x0F;
 
+// A frame changing fewer cells than this is sent as its changes, however many are blank.
+constexpr int ClearingWorthCells = 400;
 // Unchanged cells rewritten instead of a move stay few: a longer gap never costs less.
 constexpr int LongestRewrittenGap = 8;
 
@@ -180,9 +182,35 @@ void TerminalDisplay::show_blank(Cell blank) {
 bool TerminalDisplay::cleared_already(Cell cell) const {
   // The terminal keeps a blank's foreground and bold too: only a blank in the clear's own look
   // is left as the clear made it.
+  return is_blank(cell) && look_of_cell(cell) == clear_look_ && out_.clear_fills(clear_look_);
+}
+
+bool TerminalDisplay::is_blank(Cell cell) const {
   const TerminalGlyph& glyph = glyphs_[cell.ch];
-  return glyph.length == 1 && glyph.bytes[0] == ' ' && !glyph.line_drawing &&
-         look_of_cell(cell) == blank_look_ && out_.clear_fills(blank_look_);
+  return glyph.length == 1 && glyph.bytes[0] == ' ' && !glyph.line_drawing;
+}
+
+std::optional<TerminalLook> TerminalDisplay::shorter_cleared(const TextScreen& screen) const {
+  int changed = 0;
+  std::optional<TerminalLook> blanks;  // the look of the frame's first blank
+  for (int row = 0; row < shown_rows_; ++row)
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const Cell cell = cell_at(screen, row, column);
+      if (cell != shown_at(row, column)) ++changed;
+      if (!blanks && is_blank(cell)) blanks = look_of_cell(cell);
+    }
+  if (changed < ClearingWorthCells || !blanks || !out_.clear_fills(*blanks)) return std::nullopt;
+  // Margins round the calculator's screen are cleared in the usual colours only.
+  const bool margins = columns_ > ScreenColumns || rows_ > ScreenRows;
+  if (margins && !(*blanks == blank_look_)) return std::nullopt;
+  int drawn = 0;
+  for (int row = 0; row < shown_rows_; ++row)
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const Cell cell = cell_at(screen, row, column);
+      if (!is_blank(cell) || !(look_of_cell(cell) == *blanks)) ++drawn;
+    }
+  if (drawn * 2 >= changed) return std::nullopt;
+  return blanks;
 }
 
 void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
@@ -225,16 +253,23 @@ void TerminalDisplay::present(const TextScreen& screen) {
     return;
   }
   if (!whole_ && screen.generation() == shown_generation_) return;
+  clear_look_ = blank_look_;
+  if (!whole_) {
+    if (const std::optional<TerminalLook> blanks = shorter_cleared(screen)) {
+      // Mostly blanks now: a clear in their look and the few other cells cost less.
+      whole_ = true;
+      clear_look_ = *blanks;
+    }
+  }
   // Hidden before anything is drawn, so that it is not seen moving over the screen.
   if (!screen.cursor_visible()) out_.show_cursor(false);
   if (whole_)
-    out_.clear(blank_look_,
+    out_.clear(clear_look_,
                TerminalArea{top_, left_, top_ + shown_rows_ - 1, left_ + ScreenColumns - 1});
   for (int row = 0; row < shown_rows_; ++row) {
     int drawn = -1;  // the last column drawn on this row
     for (int column = 0; column < ScreenColumns; ++column) {
-      const Cell cell = shown_rows_ < ScreenRows ? short_terminal_cell(screen, row, column)
-                                                 : screen.at(row, column);
+      const Cell cell = cell_at(screen, row, column);
       Cell& shown = shown_[static_cast<std::size_t>(row * ScreenColumns + column)];
       if (!whole_ && cell == shown) continue;
       shown = cell;

@@ -47,6 +47,15 @@ class TerminalDisplay {
   void draw_cell(int row, int column, Cell cell);
   // Whether a cell shows as the clear before a whole frame left it.
   bool cleared_already(Cell cell) const;
+  bool is_blank(Cell cell) const;
+  // The look of the blanks that most of the screen now is, when clearing in it and drawing the
+  // rest costs less than sending the changes.
+  std::optional<TerminalLook> shorter_cleared(const TextScreen& screen) const;
+  // The cell the terminal shows at a row of the model.
+  Cell cell_at(const TextScreen& screen, int row, int column) const {
+    return shown_rows_ < ScreenRows ? short_terminal_cell(screen, row, column)
+                                    : screen.at(row, column);
+  }
   // Unchanged cells between two changed ones on a row that cost fewer bytes than the move.
   void draw_gap_if_shorter(int row, int from, int to);
   void show_notice();
@@ -73,6 +82,7 @@ class TerminalDisplay {
   std::array<TerminalLook, 256> shade_looks_{};  // the same for the half shade
   TerminalLook end_look_;    // the usual cell's: a frame leaves the terminal in it
   TerminalLook blank_look_;  // the usual colours without attributes: clears and the notice
+  TerminalLook clear_look_;  // the look of this frame's clear
   bool xterm_bold_ = false;  // an xterm of 8 colours: bright is bold, and bold another font
 };
 

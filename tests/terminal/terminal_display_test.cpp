@@ -94,6 +94,27 @@ TEST(TerminalDisplay, SendsOnlyWhatChangedAndNothingWhenNothingDid) {
   EXPECT_LT(tick.size(), 80u) << tick;
 }
 
+TEST(TerminalDisplay, AScreenGoneMostlyBlankIsAClearAndTheRest) {
+  CursesOnPty curses(25, 80, "xterm-256color", "C.UTF-8");
+  ASSERT_TRUE(curses.ok());
+  TerminalDisplay display(25, 80, curses.output_fd());
+  TextScreen screen;
+  screen.hide_cursor();
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column)
+      screen.write_cell(row, column, static_cast<std::uint8_t>('a' + (row + column) % 26), 0x1E);
+  display.present(screen);
+  curses.sent();
+  // Blank in grey on black, as at the end, but for one word.
+  screen.fill(WholeScreen, Cell{' ', 0x07});
+  screen.write_string_at(12, 30, "goodbye");
+  display.present(screen);
+  const std::string sent = curses.sent();
+  EXPECT_TRUE(contains(sent, "\x1b[2J")) << ::testing::PrintToString(sent);
+  EXPECT_TRUE(contains(sent, "goodbye")) << ::testing::PrintToString(sent);
+  EXPECT_LT(sent.size(), 100u) << ::testing::PrintToString(sent);
+}
+
 TEST(TerminalDisplay, CentresTheScreenInALargerTerminal) {
   CursesOnPty curses(35, 100, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
