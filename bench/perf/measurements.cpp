@@ -1,6 +1,8 @@
 // Drives the real program in the pseudo-terminal and collects the figures of each measurement.
 #include "perf/measurements.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -359,6 +361,18 @@ KeyCostComparison measure_key_cost(const Options& options) {
     return figures;
   }
   velmor.wait_for_quiet(Millis{100}, Millis{2000});
+  // Both on one core, so that neither is timed on a faster or less busy one.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    int last = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &set)) last = cpu;
+    CPU_ZERO(&set);
+    CPU_SET(last, &set);
+    sched_setaffinity(velmor.pid(), sizeof set, &set);
+    sched_setaffinity(floor.pid(), sizeof set, &set);
+  }
   const int presses = options.cycles * 2;
   for (int i = 0; i < presses; ++i) {
     if (i > 0 && i % DigitsAGroup == 0) {

@@ -185,6 +185,12 @@ bool TerminalDisplay::cleared_already(Cell cell) const {
   return is_blank(cell) && look_of_cell(cell) == clear_look_ && out_.clear_fills(clear_look_);
 }
 
+bool TerminalDisplay::row_unchanged(const TextScreen& screen, int row) const {
+  // The rows a raised comma may change are shown as the model has them only on 25 rows.
+  if (shown_rows_ < ScreenRows && row >= HiddenRow - 2) return false;
+  return std::memcmp(&screen.at(row, 0), &shown_at(row, 0), sizeof(Cell) * ScreenColumns) == 0;
+}
+
 bool TerminalDisplay::is_blank(Cell cell) const {
   const TerminalGlyph& glyph = glyphs_[cell.ch];
   return glyph.length == 1 && glyph.bytes[0] == ' ' && !glyph.line_drawing;
@@ -192,14 +198,18 @@ bool TerminalDisplay::is_blank(Cell cell) const {
 
 std::optional<TerminalLook> TerminalDisplay::shorter_cleared(const TextScreen& screen) const {
   int changed = 0;
+  for (int row = 0; row < shown_rows_; ++row) {
+    if (row_unchanged(screen, row)) continue;
+    for (int column = 0; column < ScreenColumns; ++column)
+      if (cell_at(screen, row, column) != shown_at(row, column)) ++changed;
+  }
+  if (changed < ClearingWorthCells) return std::nullopt;
   std::optional<TerminalLook> blanks;  // the look of the frame's first blank
-  for (int row = 0; row < shown_rows_; ++row)
-    for (int column = 0; column < ScreenColumns; ++column) {
-      const Cell cell = cell_at(screen, row, column);
-      if (cell != shown_at(row, column)) ++changed;
-      if (!blanks && is_blank(cell)) blanks = look_of_cell(cell);
-    }
-  if (changed < ClearingWorthCells || !blanks || !out_.clear_fills(*blanks)) return std::nullopt;
+  for (int row = 0; row < shown_rows_ && !blanks; ++row)
+    for (int column = 0; column < ScreenColumns && !blanks; ++column)
+      if (const Cell cell = cell_at(screen, row, column); is_blank(cell))
+        blanks = look_of_cell(cell);
+  if (!blanks || !out_.clear_fills(*blanks)) return std::nullopt;
   // Margins round the calculator's screen are cleared in the usual colours only.
   const bool margins = columns_ > ScreenColumns || rows_ > ScreenRows;
   if (margins && !(*blanks == blank_look_)) return std::nullopt;
@@ -267,6 +277,7 @@ void TerminalDisplay::present(const TextScreen& screen) {
     out_.clear(clear_look_,
                TerminalArea{top_, left_, top_ + shown_rows_ - 1, left_ + ScreenColumns - 1});
   for (int row = 0; row < shown_rows_; ++row) {
+    if (!whole_ && row_unchanged(screen, row)) continue;
     int drawn = -1;  // the last column drawn on this row
     for (int column = 0; column < ScreenColumns; ++column) {
       const Cell cell = cell_at(screen, row, column);

@@ -48,6 +48,8 @@ class TerminalDisplay {
   // Whether a cell shows as the clear before a whole frame left it.
   bool cleared_already(Cell cell) const;
   bool is_blank(Cell cell) const;
+  // Whether a row shows on the terminal as it did (a quick look at the whole row).
+  bool row_unchanged(const TextScreen& screen, int row) const;
   // The look of the blanks that most of the screen now is, when clearing in it and drawing the
   // rest costs less than sending the changes.
   std::optional<TerminalLook> shorter_cleared(const TextScreen& screen) const;
