@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
   const auto began = velmor::PerfClock::now();
   const velmor::StartComparison start = velmor::measure_start(options);
   const velmor::SessionFigures session = velmor::measure_session(options);
+  const velmor::KeyCostComparison key_cost = velmor::measure_key_cost(options);
   const velmor::FullStackFigures full_stack = velmor::measure_full_stack(options);
   const std::vector<double> echo_floor = velmor::measure_echo_floor(options.cycles * 2);
   const double total = velmor::millis(velmor::PerfClock::now() - began) / 1000;
-  return velmor::report(options, command, start, session, full_stack, echo_floor, total);
+  return velmor::report(options, command, start, session, key_cost, full_stack, echo_floor, total);
 }

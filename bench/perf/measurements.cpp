@@ -1,6 +1,8 @@
 // Drives the real program in the pseudo-terminal and collects the figures of each measurement.
 #include "perf/measurements.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 #include "e2e/terminal_harness.h"
 #include "perf/floor/floor_pattern.h"
+#include "perf/syscall_count.h"
 
 namespace velmor {
 
@@ -281,6 +284,113 @@ SessionFigures measure_session(const Options& options) {
   term.type("\x1b");
   const auto status = term.wait_for_exit(Millis{3000});
   figures.quit_cleanly = status && status->exited && status->code == 0;
+  return figures;
+}
+
+namespace {
+
+constexpr int DigitsAGroup = 4;  // then Enter, so that the number typed stays short
+
+// One digit: the program's CPU time for it (0 when it drew nothing) and its bytes.
+double press_digit(TerminalSession& term, char digit, KeyCost& cost) {
+  const ProcessUsage before = read_process_usage(term.pid());
+  const Press pressed = press(term, std::string(1, digit), microseconds{3000});
+  const ProcessUsage after = read_process_usage(term.pid());
+  if (!pressed.frame.seen || before.cpu_nanoseconds < 0 || after.cpu_nanoseconds < 0) {
+    ++cost.missing;
+    return 0;
+  }
+  const double us = static_cast<double>(after.cpu_nanoseconds - before.cpu_nanoseconds) / 1000;
+  cost.cpu_us.push_back(us);
+  cost.bytes.push_back(static_cast<double>(pressed.frame.bytes));
+  return us;
+}
+
+void add_counts(SyscallCounts& sum, const SyscallCounts& more) {
+  if (!more.measured) {
+    if (sum.failure.empty()) sum.failure = more.failure;
+    return;
+  }
+  sum.measured = sum.failure.empty();
+  sum.total += more.total;
+  for (const auto& [name, calls] : more.by_name) sum.by_name[name] += calls;
+}
+
+// Groups of digits with strace attached, then as many attaches as long with no key typed.
+void count_syscalls(TerminalSession& term, int groups, bool enter_between, KeyCost& cost) {
+  KeyCost ignored;
+  PerfClock::duration traced{};
+  for (int g = 0; g < groups; ++g) {
+    SyscallCounter counter(term.pid());
+    const auto began = PerfClock::now();
+    for (int i = 0; i < DigitsAGroup && counter.attached(); ++i) {
+      press_digit(term, static_cast<char>('1' + (g + i) % 9), ignored);
+      ++cost.syscall_presses;
+    }
+    traced += PerfClock::now() - began;
+    add_counts(cost.syscalls, counter.finish());
+    if (enter_between) press(term, "\r", milliseconds{5});
+  }
+  cost.syscall_groups = groups;
+  for (int g = 0; g < groups; ++g) {
+    SyscallCounter counter(term.pid());
+    const auto until = PerfClock::now() + traced / groups;
+    while (PerfClock::now() < until) term.pump(Millis{1});
+    add_counts(cost.idle_syscalls, counter.finish());
+  }
+}
+
+}  // namespace
+
+KeyCostComparison measure_key_cost(const Options& options) {
+  KeyCostComparison figures;
+  TempFolder folder;
+  TerminalSession velmor(session_options(options, folder));
+  TerminalOptions floor_options;
+  floor_options.argv = {options.floor_binary, "--keys"};
+  floor_options.working_dir = folder.path();
+  TerminalSession floor(floor_options);
+  if (!velmor.started() ||
+      !velmor.wait_until([&] { return first_frame_complete(velmor); }, milliseconds{3000})) {
+    figures.velmor.failure = "no first frame: " + velmor.start_error() + velmor.dump_screen();
+    return figures;
+  }
+  if (!floor.started() ||
+      !floor.wait_until([&] { return floor_frame_complete(floor); }, milliseconds{3000})) {
+    figures.floor.failure = "no first frame: " + floor.start_error() + floor.dump_screen();
+    return figures;
+  }
+  velmor.wait_for_quiet(Millis{100}, Millis{2000});
+  // Both on one core, so that neither is timed on a faster or less busy one.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    int last = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &set)) last = cpu;
+    CPU_ZERO(&set);
+    CPU_SET(last, &set);
+    sched_setaffinity(velmor.pid(), sizeof set, &set);
+    sched_setaffinity(floor.pid(), sizeof set, &set);
+  }
+  const int presses = options.cycles * 2;
+  for (int i = 0; i < presses; ++i) {
+    if (i > 0 && i % DigitsAGroup == 0) {
+      press(velmor, "\r", milliseconds{5});
+    }
+    const char digit = static_cast<char>('1' + i % 9);
+    const double v = press_digit(velmor, digit, figures.velmor);
+    const double f = press_digit(floor, digit, figures.floor);
+    if (v > 0 && f > 0) figures.pair_ratios.push_back(v / f);
+  }
+  press(velmor, "\r", milliseconds{5});
+  const int groups = std::max(1, presses / 40);
+  count_syscalls(velmor, groups, true, figures.velmor);
+  count_syscalls(floor, groups, false, figures.floor);
+  velmor.type("\x1b");
+  floor.type("\x1b");
+  velmor.wait_for_exit(Millis{3000});
+  floor.wait_for_exit(Millis{3000});
   return figures;
 }
 

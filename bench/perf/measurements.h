@@ -15,6 +15,9 @@ StartComparison measure_start(const Options& options);
 FullStackFigures measure_full_stack(const Options& options);
 // One run: the output of 1 2 3 Enter 4 +, the timed key cycles, the idle time, then Escape.
 SessionFigures measure_session(const Options& options);
+// Digits on the screen in the calculator and in the floor program in its key mode, in turn:
+// CPU, bytes and system calls a key.
+KeyCostComparison measure_key_cost(const Options& options);
 // The key round trip through a program that only echoes: what the pty and wake-ups cost alone.
 std::vector<double> measure_echo_floor(int presses);
 

@@ -6,6 +6,7 @@
 
 #include "perf/frame_watch.h"
 #include "perf/proc_usage.h"
+#include "perf/syscall_count.h"
 
 namespace velmor {
 
@@ -72,6 +73,26 @@ struct Tick {
   std::string output;
   std::size_t bytes = 0;
   ScreenChange change;
+};
+
+// Digits typed on the screen, each press's CPU time and output, and the system calls of
+// groups of presses counted apart (strace slows what it counts).
+struct KeyCost {
+  std::string failure;
+  std::vector<double> cpu_us;
+  std::vector<double> bytes;
+  int missing = 0;
+  int syscall_presses = 0;
+  int syscall_groups = 0;       // strace attached once a group
+  SyscallCounts syscalls;       // summed over the groups
+  SyscallCounts idle_syscalls;  // as many attaches of as long without keys: ticks, attaching
+};
+
+// The calculator's digit key beside the floor program's one-cell redraw, press by press.
+struct KeyCostComparison {
+  KeyCost velmor;
+  KeyCost floor;
+  std::vector<double> pair_ratios;  // CPU, the calculator's over the floor's, press by press
 };
 
 // Everything measured in the one long run.

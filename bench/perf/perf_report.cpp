@@ -5,6 +5,7 @@
 #include <sys/utsname.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "perf/measurements.h"
 #include "perf/perf_stats.h"
@@ -24,6 +25,11 @@ constexpr double IdleCpuTargetPercent = 0.1;
 constexpr double WakeupsTargetPerSecond = 2;
 constexpr double PeakMemoryTargetKb = 5 * 1024;
 constexpr double StartRatioTarget = 1.15;  // of the floor program's start
+constexpr double KeyCpuRatioTarget = 1.3;  // a digit's CPU time, of the floor's one-cell redraw
+constexpr double KeySyscallsTarget = 3;    // read, poll, write
+// A digit's bytes in this measurement while curses still composed the frames (314.0 in three
+// runs): the program's own frames may not cost more.
+constexpr double KeyBytesBefore = 314;
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
@@ -72,6 +78,73 @@ std::string visible(const std::string& bytes) {
   return out;
 }
 
+double mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// The system calls a key, the share of as long without keys (the clock, strace's attaching)
+// taken off; and the calls by name.
+std::string syscalls_text(const KeyCost& cost, double* per_key) {
+  *per_key = -1;
+  if (!cost.syscalls.measured || !cost.idle_syscalls.measured || cost.syscall_presses == 0)
+    return "not counted: " + cost.syscalls.failure + cost.idle_syscalls.failure;
+  const double presses = cost.syscall_presses;
+  *per_key = static_cast<double>(cost.syscalls.total - cost.idle_syscalls.total) / presses;
+  char text[128];
+  std::snprintf(text, sizeof text, "%.2f (%.2f before the %.2f of no key is taken off):", *per_key,
+                static_cast<double>(cost.syscalls.total) / presses,
+                static_cast<double>(cost.idle_syscalls.total) / presses);
+  std::string all = text;
+  for (const auto& [name, calls] : cost.syscalls.by_name) {
+    const auto idle = cost.idle_syscalls.by_name.find(name);
+    const long without = idle == cost.idle_syscalls.by_name.end() ? 0 : idle->second;
+    std::snprintf(text, sizeof text, " %s %.2f", name.c_str(),
+                  static_cast<double>(calls - without) / presses);
+    all += text;
+  }
+  return all;
+}
+
+void report_key_cost(const KeyCostComparison& cost, const std::function<bool(bool)>& count) {
+  std::printf(
+      "\n  a digit on the screen, beside the floor program redrawing one cell (same run)\n");
+  for (const KeyCost* side : {&cost.velmor, &cost.floor})
+    if (!side->failure.empty()) {
+      std::printf("  not measured: %s\n", side->failure.c_str());
+      count(false);
+      return;
+    }
+  const Summary v = summarise(cost.velmor.cpu_us);
+  const Summary f = summarise(cost.floor.cpu_us);
+  const Summary r = summarise(cost.pair_ratios);
+  const double v_mean = mean(cost.velmor.cpu_us);
+  const double f_mean = mean(cost.floor.cpu_us);
+  std::printf(
+      "  CPU a key: %.1f us mean, %.1f median (%zu presses, %d drew nothing); floor %.1f us"
+      " mean, %.1f median\n",
+      v_mean, v.median, v.count, cost.velmor.missing, f_mean, f.median);
+  const double ratio = f_mean > 0 ? v_mean / f_mean : 0;
+  std::printf(
+      "  CPU ratio: %.2f of the means, %.2f median press by press (min %.2f, max %.2f);"
+      " target <= %.1f  %s\n",
+      ratio, r.median, r.min, r.max, KeyCpuRatioTarget,
+      verdict(count(r.count > 0 && r.median <= KeyCpuRatioTarget)));
+  const double v_bytes = mean(cost.velmor.bytes);
+  std::printf("  bytes a key: %.1f mean (floor %.1f); target <= %.0f (curses composing)  %s\n",
+              v_bytes, mean(cost.floor.bytes), KeyBytesBefore,
+              verdict(count(v_bytes > 0 && v_bytes <= KeyBytesBefore)));
+  double v_calls = -1, f_calls = -1;
+  const std::string v_text = syscalls_text(cost.velmor, &v_calls);
+  const std::string f_text = syscalls_text(cost.floor, &f_calls);
+  std::printf("  system calls a key (strace, %d presses in %d groups): %s\n",
+              cost.velmor.syscall_presses, cost.velmor.syscall_groups, v_text.c_str());
+  std::printf("    floor: %s\n", f_text.c_str());
+  std::printf("    target <= %.0f  %s\n", KeySyscallsTarget,
+              verdict(count(v_calls >= 0 && v_calls <= KeySyscallsTarget)));
+}
+
 void dump_output(const SessionFigures& session) {
   std::printf("\n  bytes written (\\e is Escape):\n");
   for (const KeyOutput& key : session.sequence)
@@ -82,8 +155,9 @@ void dump_output(const SessionFigures& session) {
 }  // namespace
 
 int report(const Options& options, const std::string& command, const StartComparison& starts,
-           const SessionFigures& session, const FullStackFigures& full_stack,
-           const std::vector<double>& echo_floor, double total_seconds) {
+           const SessionFigures& session, const KeyCostComparison& key_cost,
+           const FullStackFigures& full_stack, const std::vector<double>& echo_floor,
+           double total_seconds) {
   const StartFigures& start = starts.velmor;
   std::printf("Velmor end-to-end performance\n");
   std::printf("  command : %s\n", command.c_str());
@@ -208,6 +282,8 @@ int report(const Options& options, const std::string& command, const StartCompar
   std::printf(
       "  whole redraws (screen cleared or half a full frame sent) in %d timed keys: %d  %s\n",
       presses, redraws, verdict(count(redraws == 0)));
+
+  report_key_cost(key_cost, count);
 
   std::vector<double> tick_bytes, tick_cells;
   for (const Tick& tick : session.ticks) {

@@ -9,7 +9,8 @@ namespace velmor {
 
 // Prints the figures; returns 0, or 1 when the key session could not be measured at all.
 int report(const Options& options, const std::string& command, const StartComparison& start,
-           const SessionFigures& session, const FullStackFigures& full_stack,
-           const std::vector<double>& echo_floor, double total_seconds);
+           const SessionFigures& session, const KeyCostComparison& key_cost,
+           const FullStackFigures& full_stack, const std::vector<double>& echo_floor,
+           double total_seconds);
 
 }  // namespace velmor

@@ -21,9 +21,13 @@ const char* raw_string(const char* name) {
 
 std::string terminfo_string(const char* name) {
   const char* value = raw_string(name);
-  if (value == nullptr) return {};
+  return value == nullptr ? std::string() : without_padding(value);
+}
+
+std::string without_padding(const char* filled) {
   std::string text;
-  for (const char* p = value; *p != '\0'; ++p) {
+  if (filled == nullptr) return text;
+  for (const char* p = filled; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
       while (*p != '\0' && *p != '>') ++p;
       if (*p == '\0') break;

@@ -1,8 +1,11 @@
-// The curses side of presenting: cells as wide characters with colour pairs made on demand.
+// Presenting the cell model: the cells that changed, each in its glyph's bytes and its look.
 #include "terminal/terminal_display.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
@@ -65,39 +68,84 @@ namespace {
 // The calculator's usual attribute, bright white on black: most cells, and most changed ones.
 constexpr std::uint8_t UsualAttrib = 0x0F;
 
-// More changed cells than this may not fit curses' output buffer (80 x 25 gives 2322 bytes).
-constexpr int LargeUpdateCells = 150;
-// The most bytes an update can take: a colour switch, a glyph and a move for every cell of the
-// calculator's screen, and a blank with its colours for every cell of the terminal.
-constexpr std::size_t MostBytesPerCell = 48;
+// A frame changing fewer cells than this is sent as its changes, however many are blank.
+constexpr int ClearingWorthCells = 400;
+// Unchanged cells rewritten instead of a move stay few: a longer gap never costs less.
+constexpr int LongestRewrittenGap = 8;
+
+TerminalLook terminal_look(const CellLook& look) {
+  TerminalLook shown;
+  shown.bold = look.bold;
+  shown.reverse = look.reverse;
+  shown.underline = look.underline;
+  if (look.coloured) {
+    shown.foreground = look.foreground;
+    shown.background = look.background;
+  }
+  return shown;
+}
+
+TerminalGlyph one_byte_glyph(char byte) {
+  TerminalGlyph glyph;
+  glyph.bytes[0] = byte;
+  glyph.length = 1;
+  return glyph;
+}
+
+// The bytes of a code's glyph in the locale's character set, its line-drawing character or its
+// ASCII look-alike.
+TerminalGlyph terminal_glyph(std::uint8_t code, const FrameOutput& out) {
+  const GlyphChoice choice = choose_glyph(code);
+  if (choice.kind == GlyphChoice::Kind::Unicode) {
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(choice.unicode), &state);
+    TerminalGlyph glyph;
+    if (length != static_cast<std::size_t>(-1) && length <= sizeof glyph.bytes) {
+      std::memcpy(glyph.bytes, bytes, length);
+      glyph.length = static_cast<std::uint8_t>(length);
+      return glyph;
+    }
+  } else if (choice.kind == GlyphChoice::Kind::LineDrawing) {
+    if (const char drawn = out.line_drawing(choice.letter); drawn != 0) {
+      TerminalGlyph glyph = one_byte_glyph(drawn);
+      glyph.line_drawing = true;
+      return glyph;
+    }
+  } else {
+    return one_byte_glyph(choice.letter);
+  }
+  return one_byte_glyph(ascii_approximation(code));
+}
 
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(int rows, int columns, int output_fd)
-    : output_fd_(output_fd), rows_(0), columns_(0) {
-  // With NO_COLOR set, colours are never started: the screen is drawn as on a monochrome one.
-  if (colours_wanted(has_colors(), std::getenv("NO_COLOR")) && start_color() == OK) {
-    colours_ = COLORS;
-    // curses ends every update in pair 0 and starts the next from it, so the usual colours
-    // are made pair 0: a frame in them carries no colour changes. curses still sets them
-    // explicitly (it clears in them), so the terminal's own default colours never show.
-    const CellLook usual = look_of(UsualAttrib, colours_);
-    if (assume_default_colors(usual.foreground, usual.background) == OK) {
-      usual_foreground_ = usual.foreground;
-      usual_background_ = usual.background;
-    }
-    // XT marks a description of an xterm or one that behaves as it does.
-    xterm_bold_ = colours_ >= 8 && colours_ < 16 && tigetflag("XT") > 0;
+    : out_(output_fd, rows, columns) {
+  // With NO_COLOR set, colours are never sent: the screen is drawn as on a monochrome one.
+  const int colours =
+      colours_wanted(out_.colours() > 0, std::getenv("NO_COLOR")) ? out_.colours() : 0;
+  // XT marks a description of an xterm or one that behaves as it does.
+  xterm_bold_ = colours >= 8 && colours < 16 && tigetflag("XT") > 0;
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    glyphs_[byte] = terminal_glyph(byte, out_);
+    const CellLook look = look_of(byte, colours);
+    looks_[byte] = terminal_look(look);
+    shade_looks_[byte] = terminal_look(xterm_half_shade_look(look));
   }
-  for (int code = 0; code < 256; ++code)
-    glyphs_[code] = choose_glyph(static_cast<std::uint8_t>(code));
+  // Blank terminal cells, the margins round the calculator's screen and the notice, are in the
+  // usual colours, so the terminal's own default colours never show.
+  end_look_ = looks_[UsualAttrib];
+  blank_look_ = looks_[UsualAttrib];
+  blank_look_.bold = blank_look_.reverse = blank_look_.underline = false;
   resize(rows, columns);
 }
 
 void TerminalDisplay::resize(int rows, int columns) {
-  if (rows != rows_ || columns != columns_) resizeterm(rows, columns);
   rows_ = rows;
   columns_ = columns;
+  out_.set_size(rows, columns);
   // A terminal one row short shows all but the model's last row, the bottom frame line.
   shown_rows_ = rows >= ScreenRows ? ScreenRows : ScreenRows - 1;
   top_ = rows >= ScreenRows ? (rows - ScreenRows) / 2 : 0;
@@ -106,11 +154,9 @@ void TerminalDisplay::resize(int rows, int columns) {
 }
 
 void TerminalDisplay::invalidate() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
+  out_.forget();
   whole_ = true;
   notice_shown_ = false;
-  cursor_state_ = -1;
 }
 
 std::optional<std::pair<int, int>> TerminalDisplay::screen_cell(int terminal_row,
@@ -122,106 +168,91 @@ std::optional<std::pair<int, int>> TerminalDisplay::screen_cell(int terminal_row
   return std::pair{row, column};
 }
 
-short TerminalDisplay::pair_for(short foreground, short background) {
-  if (foreground == usual_foreground_ && background == usual_background_) return 0;
-  short& pair = pairs_[static_cast<std::size_t>(foreground * 16 + background)];
-  if (pair == 0 && next_pair_ < COLOR_PAIRS && init_pair(next_pair_, foreground, background) == OK)
-    pair = next_pair_++;
-  return pair == 0 ? NoPair : pair;
-}
-
 void TerminalDisplay::show_blank(Cell blank) {
-  const std::pair<unsigned long, short> style = style_of(blank.attrib);
-  wchar_t text[2] = {L' ', L'\0'};
-  cchar_t shown;
-  setcchar(&shown, text, static_cast<attr_t>(style.first), style.second, nullptr);
-  cchar_t usual;
-  setcchar(&usual, text, A_NORMAL, 0, nullptr);
-  wbkgrndset(stdscr, &shown);
-  werase(stdscr);
-  wbkgrndset(stdscr, &usual);
-  clearok(curscr, TRUE);
-  leaveok(stdscr, FALSE);
-  wmove(stdscr, 0, 0);
-  curs_set(1);
-  cursor_state_ = 1;
-  wnoutrefresh(stdscr);
-  doupdate();
+  // Whatever ran before may have left any attributes set.
+  out_.forget();
+  out_.clear(looks_[blank.attrib]);
+  out_.move(0, 0);
+  out_.show_cursor(true);
+  out_.send(looks_[blank.attrib]);
   whole_ = true;  // what was shown is gone: the next present draws everything
   notice_shown_ = false;
 }
 
-std::pair<unsigned long, short> TerminalDisplay::style_of(std::uint8_t attrib, std::uint8_t code) {
-  constexpr std::uint8_t HalfShade = 0xB1;  // ▒
-  CellLook look = look_of(attrib, colours_);
-  if (xterm_bold_ && code == HalfShade) look = xterm_half_shade_look(look);
-  attr_t attrs = A_NORMAL;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.reverse) attrs |= A_REVERSE;
-  if (look.underline) attrs |= A_UNDERLINE;
-  short pair = 0;
-  if (look.coloured) {
-    pair = pair_for(look.foreground, look.background);
-    if (pair == NoPair) {
-      // Out of colour pairs: a light background can still stand out.
-      pair = 0;
-      if (look.background == COLOR_WHITE || look.background > 8) attrs |= A_REVERSE;
-    }
+bool TerminalDisplay::cleared_already(Cell cell) const {
+  // The terminal keeps a blank's foreground and bold too: only a blank in the clear's own look
+  // is left as the clear made it.
+  return is_blank(cell) && look_of_cell(cell) == clear_look_ && out_.clear_fills(clear_look_);
+}
+
+bool TerminalDisplay::row_unchanged(const TextScreen& screen, int row) const {
+  // The rows a raised comma may change are shown as the model has them only on 25 rows.
+  if (shown_rows_ < ScreenRows && row >= HiddenRow - 2) return false;
+  return std::memcmp(&screen.at(row, 0), &shown_at(row, 0), sizeof(Cell) * ScreenColumns) == 0;
+}
+
+bool TerminalDisplay::is_blank(Cell cell) const {
+  const TerminalGlyph& glyph = glyphs_[cell.ch];
+  return glyph.length == 1 && glyph.bytes[0] == ' ' && !glyph.line_drawing;
+}
+
+std::optional<TerminalLook> TerminalDisplay::shorter_cleared(const TextScreen& screen) const {
+  int changed = 0;
+  for (int row = 0; row < shown_rows_; ++row) {
+    if (row_unchanged(screen, row)) continue;
+    for (int column = 0; column < ScreenColumns; ++column)
+      if (cell_at(screen, row, column) != shown_at(row, column)) ++changed;
   }
-  return {attrs, pair};
+  if (changed < ClearingWorthCells) return std::nullopt;
+  std::optional<TerminalLook> blanks;  // the look of the frame's first blank
+  for (int row = 0; row < shown_rows_ && !blanks; ++row)
+    for (int column = 0; column < ScreenColumns && !blanks; ++column)
+      if (const Cell cell = cell_at(screen, row, column); is_blank(cell))
+        blanks = look_of_cell(cell);
+  if (!blanks || !out_.clear_fills(*blanks)) return std::nullopt;
+  // Margins round the calculator's screen are cleared in the usual colours only.
+  const bool margins = columns_ > ScreenColumns || rows_ > ScreenRows;
+  if (margins && !(*blanks == blank_look_)) return std::nullopt;
+  int drawn = 0;
+  for (int row = 0; row < shown_rows_; ++row)
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const Cell cell = cell_at(screen, row, column);
+      if (!is_blank(cell) || !(look_of_cell(cell) == *blanks)) ++drawn;
+    }
+  if (drawn * 2 >= changed) return std::nullopt;
+  return blanks;
 }
 
 void TerminalDisplay::draw_cell(int row, int column, Cell cell) {
-  const std::pair<unsigned long, short> style = style_of(cell.attrib, cell.ch);
-  attr_t attrs = static_cast<attr_t>(style.first);
-  const short pair = style.second;
-  const GlyphChoice& glyph = glyphs_[cell.ch];
-  wchar_t text[2] = {L' ', L'\0'};
-  switch (glyph.kind) {
-    case GlyphChoice::Kind::Unicode:
-      text[0] = static_cast<wchar_t>(glyph.unicode);
-      break;
-    case GlyphChoice::Kind::LineDrawing: {
-      const chtype drawn = NCURSES_ACS(static_cast<unsigned char>(glyph.letter));
-      text[0] = static_cast<wchar_t>(drawn & A_CHARTEXT);
-      attrs |= drawn & (A_ATTRIBUTES & ~A_COLOR);
-      break;
-    }
-    case GlyphChoice::Kind::Ascii:
-      text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.letter));
-      break;
-  }
-  cchar_t shown;
-  setcchar(&shown, text, attrs, pair, nullptr);
-  mvwadd_wch(stdscr, top_ + row, left_ + column, &shown);
+  // The terminal cell to the left, which the bottom right cell may need written again.
+  const Cell left = column > 0 ? shown_at(row, column - 1) : Cell{' ', UsualAttrib};
+  const TerminalLook& left_look = column > 0 ? look_of_cell(left) : blank_look_;
+  out_.put(top_ + row, left_ + column, glyphs_[cell.ch], look_of_cell(cell), glyphs_[left.ch],
+           left_look);
 }
 
-void TerminalDisplay::show_cursor(const TextScreen& screen) {
-  const int wanted = screen.cursor_visible() ? 1 : 0;
-  if (wanted == 1) {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, top_ + std::min(screen.cursor_row(), shown_rows_ - 1),
-          left_ + screen.cursor_column());
-  } else {
-    leaveok(stdscr, TRUE);
+void TerminalDisplay::draw_gap_if_shorter(int row, int from, int to) {
+  if (to - from < 1 || to - from > LongestRewrittenGap) return;
+  std::size_t bytes = 0;
+  for (int column = from; column < to; ++column) {
+    const Cell& cell = shown_at(row, column);
+    const TerminalGlyph& glyph = glyphs_[cell.ch];
+    if (!out_.in_look(look_of_cell(cell), glyph.line_drawing)) return;
+    bytes += glyph.length;
   }
-  if (wanted != cursor_state_) {
-    curs_set(wanted);
-    cursor_state_ = wanted;
-  }
+  if (bytes >= out_.move_cost(top_ + row, left_ + to)) return;
+  for (int column = from; column < to; ++column) draw_cell(row, column, shown_at(row, column));
 }
 
 void TerminalDisplay::show_notice() {
   if (notice_shown_) return;
-  werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, size_notice(columns_, rows_).c_str(), columns_);
-  leaveok(stdscr, TRUE);
-  if (cursor_state_ != 0) {
-    curs_set(0);
-    cursor_state_ = 0;
-  }
-  wnoutrefresh(stdscr);
-  send(true);
+  out_.show_cursor(false);
+  out_.clear(blank_look_);
+  const std::string notice = size_notice(columns_, rows_);
+  for (std::size_t i = 0; i < notice.size(); ++i)
+    out_.put(0, static_cast<int>(i), one_byte_glyph(notice[i]), blank_look_,
+             one_byte_glyph(i > 0 ? notice[i - 1] : ' '), blank_look_);
+  out_.send(end_look_);
   notice_shown_ = true;
   whole_ = true;  // the full screen comes back whole once the terminal is large enough
 }
@@ -232,33 +263,41 @@ void TerminalDisplay::present(const TextScreen& screen) {
     return;
   }
   if (!whole_ && screen.generation() == shown_generation_) return;
-  int changed = 0;
-  for (int row = 0; row < shown_rows_; ++row)
-    for (int column = 0; column < ScreenColumns; ++column) {
-      const Cell cell = shown_rows_ < ScreenRows ? short_terminal_cell(screen, row, column)
-                                                 : screen.at(row, column);
-      Cell& shown = shown_[static_cast<std::size_t>(row * ScreenColumns + column)];
-      if (whole_ || cell != shown) {
-        draw_cell(row, column, cell);
-        shown = cell;
-        ++changed;
-      }
+  clear_look_ = blank_look_;
+  if (!whole_) {
+    if (const std::optional<TerminalLook> blanks = shorter_cleared(screen)) {
+      // Mostly blanks now: a clear in their look and the few other cells cost less.
+      whole_ = true;
+      clear_look_ = *blanks;
     }
-  show_cursor(screen);
-  wnoutrefresh(stdscr);
-  send(whole_ || changed > LargeUpdateCells);
+  }
+  // Hidden before anything is drawn, so that it is not seen moving over the screen.
+  if (!screen.cursor_visible()) out_.show_cursor(false);
+  if (whole_)
+    out_.clear(clear_look_,
+               TerminalArea{top_, left_, top_ + shown_rows_ - 1, left_ + ScreenColumns - 1});
+  for (int row = 0; row < shown_rows_; ++row) {
+    if (!whole_ && row_unchanged(screen, row)) continue;
+    int drawn = -1;  // the last column drawn on this row
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const Cell cell = cell_at(screen, row, column);
+      Cell& shown = shown_[static_cast<std::size_t>(row * ScreenColumns + column)];
+      if (!whole_ && cell == shown) continue;
+      shown = cell;
+      if (whole_ && cleared_already(cell)) continue;
+      if (drawn >= 0) draw_gap_if_shorter(row, drawn + 1, column);
+      draw_cell(row, column, cell);
+      drawn = column;
+    }
+  }
+  if (screen.cursor_visible()) {
+    out_.move(top_ + std::min(screen.cursor_row(), shown_rows_ - 1),
+              left_ + screen.cursor_column());
+    out_.show_cursor(true);
+  }
+  out_.send(end_look_);
   whole_ = false;
   shown_generation_ = screen.generation();
-}
-
-void TerminalDisplay::send(bool large) {
-  if (!large) {
-    doupdate();
-    return;
-  }
-  const auto terminal_cells = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
-  update_in_one_write(output_fd_,
-                      ScreenRows * ScreenColumns * MostBytesPerCell + terminal_cells * 2);
 }
 
 }  // namespace velmor

@@ -1,4 +1,4 @@
-// Drawing the 25 x 80 cell model on a curses terminal: centred, and only what changed.
+// Drawing the 25 x 80 cell model on the terminal: centred, only what changed, one write a frame.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "platform/text_screen.h"
 #include "terminal/terminal_glyphs.h"
+#include "terminal/terminal_output.h"
 
 namespace velmor {
 
@@ -20,18 +21,19 @@ std::string size_notice(int columns, int rows);
 // Such a comma is shown one row higher, dot and tail, so that it is not taken for a point.
 Cell short_terminal_cell(const TextScreen& screen, int row, int column);
 
-// Needs a curses screen set up (newterm) before it is made, for the colours and glyphs.
-// output_fd is the descriptor curses writes to.
+// Needs the terminal's description set up (newterm) before it is made, for the strings it
+// sends; output_fd is the terminal, written once a frame.
 class TerminalDisplay {
  public:
   TerminalDisplay(int rows, int columns, int output_fd);
 
-  // Sends the cells that changed since the last call, and the cursor. Writes nothing when
-  // nothing changed.
+  // Sends the cells that changed since the last call, and the cursor, in one write. Writes
+  // nothing when nothing changed.
   void present(const TextScreen& screen);
   // The terminal is now rows x columns: it is cleared and drawn again whole.
   void resize(int rows, int columns);
-  // The terminal's contents are unknown (a command ran): the next present draws everything.
+  // The terminal's contents and settings are unknown (a command ran, or the user asked for a
+  // redraw): the next present clears it and draws everything.
   void invalidate();
   // The whole terminal blank in the colours of the cell, the cursor shown at its top left:
   // the screen a command starts on. The next present draws everything.
@@ -43,33 +45,46 @@ class TerminalDisplay {
 
  private:
   void draw_cell(int row, int column, Cell cell);
-  void show_cursor(const TextScreen& screen);
+  // Whether a cell shows as the clear before a whole frame left it.
+  bool cleared_already(Cell cell) const;
+  bool is_blank(Cell cell) const;
+  // Whether a row shows on the terminal as it did (a quick look at the whole row).
+  bool row_unchanged(const TextScreen& screen, int row) const;
+  // The look of the blanks that most of the screen now is, when clearing in it and drawing the
+  // rest costs less than sending the changes.
+  std::optional<TerminalLook> shorter_cleared(const TextScreen& screen) const;
+  // The cell the terminal shows at a row of the model.
+  Cell cell_at(const TextScreen& screen, int row, int column) const {
+    return shown_rows_ < ScreenRows ? short_terminal_cell(screen, row, column)
+                                    : screen.at(row, column);
+  }
+  // Unchanged cells between two changed ones on a row that cost fewer bytes than the move.
+  void draw_gap_if_shorter(int row, int from, int to);
   void show_notice();
-  // doupdate, in one write when the update may be larger than curses' own buffer.
-  void send(bool large);
-  // The colour pair for these colours, made when first needed; NoPair when none is left.
-  short pair_for(short foreground, short background);
-  // The curses attributes and colour pair that show a PC attribute under the glyph of code.
-  std::pair<unsigned long, short> style_of(std::uint8_t attrib, std::uint8_t code = ' ');
-  static constexpr short NoPair = -1;
+  const TerminalLook& look_of_cell(Cell cell) const {
+    return xterm_bold_ && cell.ch == HalfShade ? shade_looks_[cell.attrib] : looks_[cell.attrib];
+  }
+  const Cell& shown_at(int row, int column) const {
+    return shown_[static_cast<std::size_t>(row * ScreenColumns + column)];
+  }
+  static constexpr std::uint8_t HalfShade = 0xB1;  // ▒
 
-  int output_fd_;
-  int rows_;
-  int columns_;
+  FrameOutput out_;
+  int rows_ = 0;
+  int columns_ = 0;
   int shown_rows_ = ScreenRows;  // all 25, or 24 on a terminal of exactly 24 rows
   int top_ = 0;
   int left_ = 0;
   bool whole_ = true;
   bool notice_shown_ = false;
-  int cursor_state_ = -1;  // -1 unknown, 0 hidden, 1 shown
   std::uint64_t shown_generation_ = 0;
   std::array<Cell, ScreenRows * ScreenColumns> shown_{};
-  std::array<GlyphChoice, 256> glyphs_{};
-  std::array<short, 256> pairs_{};  // by foreground * 16 + background; 0 not yet made
-  short next_pair_ = 1;
-  short usual_foreground_ = -1;  // the colours of pair 0, when they could be chosen
-  short usual_background_ = -1;
-  int colours_ = 0;
+  std::array<TerminalGlyph, 256> glyphs_{};
+  std::array<TerminalLook, 256> looks_{};        // by attribute
+  std::array<TerminalLook, 256> shade_looks_{};  // the same for the half shade
+  TerminalLook end_look_;    // the usual cell's: a frame leaves the terminal in it
+  TerminalLook blank_look_;  // the usual colours without attributes: clears and the notice
+  TerminalLook clear_look_;  // the look of this frame's clear
   bool xterm_bold_ = false;  // an xterm of 8 colours: bright is bold, and bold another font
 };
 

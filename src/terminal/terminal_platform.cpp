@@ -402,7 +402,7 @@ class TerminalPlatform final : public Platform {
     if (ending()) return;
     tcsetattr(InputFd, TCSANOW, &raw_);
     display_.invalidate();
-    doupdate();  // curses takes the full screen again if it had left it
+    enter_full_screen(OutputFd, terminal_size().rows);
     write_bytes(modes_on());
     take_resize();
     const TerminalSize size = terminal_size();
@@ -577,15 +577,14 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
   }
   TerminalModes modes = terminal_modes(term);
   set_terminal_restore_bytes(modes.off + modes.restore_tail);
+  const std::string restore_tail = modes.restore_tail;  // modes is moved into the platform
 
+  // curses only reads the description: its own set-up goes nowhere and it never draws, as
+  // the display composes every frame. Leaving it puts the user's modes back, so raw comes after.
+  silent_endwin();
   const termios raw = raw_mode_of(saved);
   tcsetattr(InputFd, TCSANOW, &raw);
-  def_prog_mode();
-  typeahead(-1);  // draw everything even while keys are waiting
-  // Before the cursor is hidden: the full screen is entered again with the cursor as the
-  // user had it, which is what leaving it at the end brings back.
-  batch_curses_output(OutputFd);
-  curs_set(0);
+  enter_full_screen(OutputFd, terminal_size().rows);
 
   try {
     KeyDecoder::Setup keys{KeyStrings::of_terminal(), character_set_is_utf8(),
@@ -593,7 +592,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
     return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
                                               std::move(modes), std::move(keys));
   } catch (const std::exception& e) {
-    endwin();
+    write_bytes(restore_tail);
     tcsetattr(InputFd, TCSANOW, &saved);
     delscreen(curses_screen);
     disarm_terminal_restore();

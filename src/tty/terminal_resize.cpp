@@ -12,6 +12,8 @@ namespace velmor {
 namespace {
 
 volatile sig_atomic_t wake_fd = -1;
+// Set before the byte is written, so that a take() with nothing to take reads nothing.
+volatile sig_atomic_t woken = 0;
 struct sigaction previous_action {};
 
 void on_resize(int) { ResizeSignal::wake(); }
@@ -52,6 +54,7 @@ ResizeSignal::~ResizeSignal() {
 void ResizeSignal::wake() {
   const int saved_errno = errno;
   const char byte = 'w';
+  woken = 1;
   if (wake_fd >= 0) {
     [[maybe_unused]] const ssize_t n = write(wake_fd, &byte, 1);
   }
@@ -59,7 +62,8 @@ void ResizeSignal::wake() {
 }
 
 bool ResizeSignal::take() {
-  if (read_fd_ < 0) return false;
+  if (read_fd_ < 0 || woken == 0) return false;
+  woken = 0;
   bool any = false;
   char buffer[64];
   for (;;) {

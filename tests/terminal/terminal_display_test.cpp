@@ -94,6 +94,27 @@ TEST(TerminalDisplay, SendsOnlyWhatChangedAndNothingWhenNothingDid) {
   EXPECT_LT(tick.size(), 80u) << tick;
 }
 
+TEST(TerminalDisplay, AScreenGoneMostlyBlankIsAClearAndTheRest) {
+  CursesOnPty curses(25, 80, "xterm-256color", "C.UTF-8");
+  ASSERT_TRUE(curses.ok());
+  TerminalDisplay display(25, 80, curses.output_fd());
+  TextScreen screen;
+  screen.hide_cursor();
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column)
+      screen.write_cell(row, column, static_cast<std::uint8_t>('a' + (row + column) % 26), 0x1E);
+  display.present(screen);
+  curses.sent();
+  // Blank in grey on black, as at the end, but for one word.
+  screen.fill(WholeScreen, Cell{' ', 0x07});
+  screen.write_string_at(12, 30, "goodbye");
+  display.present(screen);
+  const std::string sent = curses.sent();
+  EXPECT_TRUE(contains(sent, "\x1b[2J")) << ::testing::PrintToString(sent);
+  EXPECT_TRUE(contains(sent, "goodbye")) << ::testing::PrintToString(sent);
+  EXPECT_LT(sent.size(), 100u) << ::testing::PrintToString(sent);
+}
+
 TEST(TerminalDisplay, CentresTheScreenInALargerTerminal) {
   CursesOnPty curses(35, 100, "xterm", "C.UTF-8");
   ASSERT_TRUE(curses.ok());
@@ -223,9 +244,9 @@ TEST(TerminalDisplay, TheUsualColoursAreSetOnceAndThenCostNothing) {
     int foreground, background;  // the SGR colours of bright white on black
     std::uint8_t plain;          // an attribute drawn without any colour or bold change
   };
-  // Eight colours show bright white as bold white, and turning bold off resets the colours
-  // there; plain white on black is the same colour pair without the bold.
-  const Case cases[] = {{"xterm-256color", 97, 40, 0x0F}, {"xterm", 37, 40, 0x07}};
+  // Eight colours show bright white as bold white. A frame ends in the usual look, so the next
+  // one sends nothing for the cells in it.
+  const Case cases[] = {{"xterm-256color", 97, 40, 0x0F}, {"xterm", 37, 40, 0x0F}};
   for (const Case& c : cases) {
     CursesOnPty curses(25, 80, c.term, "C.UTF-8");
     ASSERT_TRUE(curses.ok()) << c.term;
@@ -258,6 +279,53 @@ TEST(TerminalDisplay, TheUsualColoursAreSetOnceAndThenCostNothing) {
     EXPECT_NE(std::find(mixed.begin(), mixed.end(), 44), mixed.end()) << c.term;
     EXPECT_NE(std::find(mixed.begin(), mixed.end(), c.foreground), mixed.end()) << c.term;
   }
+}
+
+// The SGR state under which each of two glyphs was printed, as an xterm keeps it per cell.
+struct CellState {
+  bool bold = false;
+  bool reverse = false;
+  bool underline = false;
+  int foreground = -1;  // 0-7, -1 the terminal's own
+  int background = -1;
+  friend bool operator==(const CellState&, const CellState&) = default;
+};
+
+// The states of the first cells that show each needle, reading the bytes as a terminal does.
+std::vector<std::optional<CellState>> states_at(const std::string& sent,
+                                                const std::vector<std::string>& needles) {
+  std::vector<std::optional<CellState>> found(needles.size());
+  CellState state;
+  for (std::size_t at = 0; at < sent.size();) {
+    if (sent.compare(at, 2, "\x1b[") == 0) {
+      std::size_t end = at + 2;
+      while (end < sent.size() && (sent[end] < 0x40 || sent[end] > 0x7E)) ++end;
+      if (end < sent.size() && sent[end] == 'm') {
+        std::string parameters = sent.substr(at + 2, end - at - 2);
+        std::replace(parameters.begin(), parameters.end(), ';', ' ');
+        std::istringstream numbers(parameters.empty() ? "0" : parameters);
+        for (int p; numbers >> p;) {
+          if (p == 0) state = CellState{};
+          if (p == 1) state.bold = true;
+          if (p == 22) state.bold = false;
+          if (p == 7) state.reverse = true;
+          if (p == 27) state.reverse = false;
+          if (p == 4) state.underline = true;
+          if (p == 24) state.underline = false;
+          if (p >= 30 && p <= 37) state.foreground = p - 30;
+          if (p == 39) state.foreground = -1;
+          if (p >= 40 && p <= 47) state.background = p - 40;
+          if (p == 49) state.background = -1;
+        }
+      }
+      at = end + 1;
+      continue;
+    }
+    for (std::size_t n = 0; n < needles.size(); ++n)
+      if (!found[n] && sent.compare(at, needles[n].size(), needles[n]) == 0) found[n] = state;
+    ++at;
+  }
+  return found;
 }
 
 // Sets an environment variable for one test and puts the old value back.
@@ -298,9 +366,11 @@ TEST(TerminalDisplay, NoColorDrawsAsOnAMonochromeTerminal) {
     const std::string sent = curses.sent();
     EXPECT_EQ(colour_parameters(sent).empty(), !c.coloured) << ::testing::PrintToString(sent);
     if (!c.coloured) {
-      EXPECT_TRUE(contains(sent, "\x1b[7m") || contains(sent, ";7m"))
+      const auto states = states_at(sent, {"Q", "K"});
+      ASSERT_TRUE(states[0] && states[1]) << ::testing::PrintToString(sent);
+      EXPECT_TRUE(states[0]->bold && states[0]->underline && !states[0]->reverse)
           << ::testing::PrintToString(sent);
-      EXPECT_TRUE(contains(sent, "[1;4mQ") || contains(sent, ";1;4mQ"))
+      EXPECT_TRUE(states[1]->reverse && !states[1]->bold && !states[1]->underline)
           << ::testing::PrintToString(sent);
     }
   }
@@ -331,7 +401,7 @@ TEST(TerminalDisplay, GlyphsAsUtf8OrLineDrawingButNeverControlBytes) {
   };
   const Case cases[] = {
       {"C.UTF-8", "\xe2\x94\x80"},  // U+2500
-      {"C", "mq\x1b(B"},            // letter q in the line-drawing set, after its colours
+      {"C", "\x1b(0q"},             // letter q in the line-drawing set
   };
   for (const Case& c : cases) {
     CursesOnPty curses(25, 80, "xterm", c.locale);
@@ -358,50 +428,6 @@ TEST(TerminalDisplay, GlyphsAsUtf8OrLineDrawingButNeverControlBytes) {
       EXPECT_NE(b, 0x7F) << c.locale;
     }
   }
-}
-
-// The SGR state under which each of two glyphs was printed, as an xterm keeps it per cell.
-struct CellState {
-  bool bold = false;
-  bool reverse = false;
-  int foreground = -1;  // 0-7, -1 the terminal's own
-  int background = -1;
-  friend bool operator==(const CellState&, const CellState&) = default;
-};
-
-// The states of the first cells that show each needle, reading the bytes as a terminal does.
-std::vector<std::optional<CellState>> states_at(const std::string& sent,
-                                                const std::vector<std::string>& needles) {
-  std::vector<std::optional<CellState>> found(needles.size());
-  CellState state;
-  for (std::size_t at = 0; at < sent.size();) {
-    if (sent.compare(at, 2, "\x1b[") == 0) {
-      std::size_t end = at + 2;
-      while (end < sent.size() && (sent[end] < 0x40 || sent[end] > 0x7E)) ++end;
-      if (end < sent.size() && sent[end] == 'm') {
-        std::string parameters = sent.substr(at + 2, end - at - 2);
-        std::replace(parameters.begin(), parameters.end(), ';', ' ');
-        std::istringstream numbers(parameters.empty() ? "0" : parameters);
-        for (int p; numbers >> p;) {
-          if (p == 0) state = CellState{};
-          if (p == 1) state.bold = true;
-          if (p == 22) state.bold = false;
-          if (p == 7) state.reverse = true;
-          if (p == 27) state.reverse = false;
-          if (p >= 30 && p <= 37) state.foreground = p - 30;
-          if (p == 39) state.foreground = -1;
-          if (p >= 40 && p <= 47) state.background = p - 40;
-          if (p == 49) state.background = -1;
-        }
-      }
-      at = end + 1;
-      continue;
-    }
-    for (std::size_t n = 0; n < needles.size(); ++n)
-      if (!found[n] && sent.compare(at, needles[n].size(), needles[n]) == 0) found[n] = state;
-    ++at;
-  }
-  return found;
 }
 
 TEST(TerminalDisplay, OnAnXtermTheShadeNeverSharesARunWithTheKeyGlyphs) {

@@ -1,5 +1,6 @@
-// Batching curses output: after the unseen suspend, an update spread over the screen is one
-// write, and the terminal never sees the full screen being left.
+// One write a frame: whatever a present sends (a whole screen larger than any pipe buffer, a
+// few changed cells, the blank command screen, the size notice) reaches the terminal in one
+// write(2), and a present with nothing changed writes nothing.
 #include "terminal/terminal_output.h"
 
 #include <signal.h>
@@ -18,24 +19,27 @@
 #include <curses.h>
 
 #include "support/pty_support.h"
+#include "terminal/terminal_display.h"
 
 namespace velmor {
 namespace {
 
-// Curses writing to a packet socket, so every write() it makes arrives as one message.
-class CursesOnPackets {
+// The description of a terminal set up, with the display writing to a packet socket, so
+// that every write() it makes arrives as one message.
+class DisplayOnPackets {
  public:
-  CursesOnPackets() : locale_("C.UTF-8"), pty_(25, 80) {
+  DisplayOnPackets() : locale_("C.UTF-8"), pty_(25, 80) {
     for (std::size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], nullptr, &saved_[i]);
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return;
     reader_ = pair[0];
-    out_ = fdopen(pair[1], "w");
+    writer_ = pair[1];
+    out_ = fdopen(dup(pty_.slave), "w");
     in_ = fdopen(dup(pty_.slave), "r");
-    screen_ = newterm("xterm", out_, in_);
+    screen_ = newterm("xterm-256color", out_, in_);
     if (screen_ != nullptr) set_term(screen_);
   }
-  ~CursesOnPackets() {
+  ~DisplayOnPackets() {
     if (screen_ != nullptr) {
       endwin();
       delscreen(screen_);
@@ -43,19 +47,20 @@ class CursesOnPackets {
     if (out_ != nullptr) std::fclose(out_);
     if (in_ != nullptr) std::fclose(in_);
     if (reader_ >= 0) close(reader_);
+    if (writer_ >= 0) close(writer_);
     for (std::size_t i = 0; i < std::size(Signals); ++i) sigaction(Signals[i], &saved_[i], nullptr);
   }
-  bool ok() const { return locale_.ok() && screen_ != nullptr; }
-  int output_fd() const { return fileno(out_); }
+  bool ok() const { return locale_.ok() && screen_ != nullptr && writer_ >= 0; }
+  int output_fd() const { return writer_; }
 
   // The writes made since the last call, one string each.
   std::vector<std::string> writes() {
     std::vector<std::string> got;
-    char buffer[65536];
+    std::vector<char> buffer(1 << 20);
     for (;;) {
-      const ssize_t n = recv(reader_, buffer, sizeof buffer, MSG_DONTWAIT);
+      const ssize_t n = recv(reader_, buffer.data(), buffer.size(), MSG_DONTWAIT);
       if (n <= 0) return got;
-      got.emplace_back(buffer, static_cast<std::size_t>(n));
+      got.emplace_back(buffer.data(), static_cast<std::size_t>(n));
     }
   }
 
@@ -65,100 +70,61 @@ class CursesOnPackets {
   testing::CtypeLocale locale_;
   testing::Pty pty_;
   int reader_ = -1;
+  int writer_ = -1;
   FILE* out_ = nullptr;
   FILE* in_ = nullptr;
   SCREEN* screen_ = nullptr;
 };
 
-std::string joined(const std::vector<std::string>& writes) {
-  std::string all;
-  for (const std::string& w : writes) all += w;
-  return all;
-}
-
-TEST(TerminalOutput, AfterBatchingAnUpdateIsOneWriteAndTheFullScreenIsNeverLeft) {
-  CursesOnPackets curses;
-  ASSERT_TRUE(curses.ok());
-  curses.writes();  // what starting curses sent
-  batch_curses_output(curses.output_fd());
-  const std::string set_up = joined(curses.writes());
-  EXPECT_EQ(set_up.find("\x1b[?1049l"), std::string::npos) << ::testing::PrintToString(set_up);
-  EXPECT_EQ(set_up.find("\x1b]104"), std::string::npos) << ::testing::PrintToString(set_up);
-
-  // Changes on several rows, each needing a cursor move of its own.
-  for (int round = 0; round < 3; ++round) {
-    for (int row = 2; row < 20; row += 3) mvaddstr(row, 5 + row + round, "changed");
-    refresh();
-    const std::vector<std::string> writes = curses.writes();
-    ASSERT_EQ(writes.size(), 1u) << "round " << round << " " << ::testing::PrintToString(writes);
-    EXPECT_NE(writes[0].find("changed"), std::string::npos);
-  }
-  // The output still works after the suspend: the descriptor is the original one again.
-  mvaddstr(0, 0, "still here");
-  refresh();
-  EXPECT_NE(joined(curses.writes()).find("still here"), std::string::npos);
-}
-
-// Every cell of the screen with a glyph unlike its neighbours, so curses cannot shorten it.
-void fill_screen(int shift) {
-  const wchar_t glyphs[] = {L'\u2500', L'a',      L'\u2502', L'\u2592',
-                            L'7',      L'\u250c', L'\u2591', L'x'};
-  for (int row = 0; row < 25; ++row)
-    for (int column = 0; column < 80; ++column) {
-      const wchar_t text[2] = {glyphs[(row * 3 + column + shift) % 8], L'\0'};
-      cchar_t cell;
-      setcchar(&cell, text, A_NORMAL, 0, nullptr);
-      mvadd_wch(row, column, &cell);
+// Every cell with a glyph and colours unlike its neighbours', so nothing can be shortened.
+void fill_screen(TextScreen& screen, int shift) {
+  const std::uint8_t codes[] = {0xC4, 'a', 0xB3, 0xB1, '7', 0xDA, 0xB0, 'x'};
+  for (int row = 0; row < ScreenRows; ++row)
+    for (int column = 0; column < ScreenColumns; ++column) {
+      const int n = row * 3 + column + shift;
+      screen.write_cell(row, column, codes[n % 8], static_cast<std::uint8_t>(0x10 * (n % 7) + 15));
     }
-  wnoutrefresh(stdscr);
 }
 
-sigset_t blocked_signals() {
-  sigset_t now;
-  sigprocmask(SIG_SETMASK, nullptr, &now);
-  return now;
-}
+TEST(FrameOutput, EachPresentIsOneWrite) {
+  DisplayOnPackets terminal;
+  ASSERT_TRUE(terminal.ok());
+  TerminalDisplay display(30, 100, terminal.output_fd());
+  TextScreen screen;
+  screen.hide_cursor();
+  fill_screen(screen, 0);
 
-TEST(TerminalOutput, AWholeScreenLargerThanCursesBufferGoesOutInOneWrite) {
-  CursesOnPackets curses;
-  ASSERT_TRUE(curses.ok());
-  batch_curses_output(curses.output_fd());
-  curses.writes();
-  const sigset_t before = blocked_signals();
+  display.present(screen);
+  std::vector<std::string> writes = terminal.writes();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_GT(writes[0].size(), 8192u) << "larger than a terminal's usual buffers";
 
-  // The whole screen drawn again, as after a resize: curses alone splits it at its buffer's end.
-  fill_screen(0);
-  clearok(curscr, TRUE);
-  doupdate();
-  const std::vector<std::string> plain = curses.writes();
-  ASSERT_GT(plain.size(), 1u);
-  ASSERT_GT(joined(plain).size(), 4000u);
+  display.present(screen);
+  EXPECT_TRUE(terminal.writes().empty()) << "nothing changed";
 
-  clearok(curscr, TRUE);
-  update_in_one_write(curses.output_fd(), 100000);
-  const std::vector<std::string> one = curses.writes();
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(one[0], joined(plain)) << "the same bytes";
+  // Changes on every row, the cursor shown among them.
+  fill_screen(screen, 3);
+  screen.move_cursor(12, 40);
+  screen.show_cursor();
+  display.present(screen);
+  writes = terminal.writes();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_NE(writes[0].find("\x1b[?25h"), std::string::npos);
 
-  // Afterwards curses writes to the terminal again, and no signal is left held.
-  mvaddstr(0, 0, "still here");
-  refresh();
-  EXPECT_NE(joined(curses.writes()).find("still here"), std::string::npos);
-  const sigset_t after = blocked_signals();
-  for (int s = 1; s < NSIG; ++s)
-    EXPECT_EQ(sigismember(&before, s), sigismember(&after, s)) << "signal " << s;
-}
-
-TEST(TerminalOutput, AnUpdateTooLargeForThePipeIsSentPlainly) {
-  CursesOnPackets curses;
-  ASSERT_TRUE(curses.ok());
-  batch_curses_output(curses.output_fd());
-  curses.writes();
-  fill_screen(2);
-  update_in_one_write(curses.output_fd(), std::size_t{1} << 40);
-  const std::vector<std::string> writes = curses.writes();
-  EXPECT_GT(writes.size(), 1u);
-  EXPECT_GT(joined(writes).size(), 4000u) << "the whole frame still arrives";
+  // One cell, a redraw of everything, the command's blank screen, the notice.
+  screen.write_cell(16, 44, '9', 0x0F);
+  display.present(screen);
+  EXPECT_EQ(terminal.writes().size(), 1u);
+  display.invalidate();
+  display.present(screen);
+  EXPECT_EQ(terminal.writes().size(), 1u);
+  display.show_blank(Cell{' ', 0x07});
+  EXPECT_EQ(terminal.writes().size(), 1u);
+  display.resize(20, 70);
+  display.present(screen);
+  writes = terminal.writes();
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_NE(writes[0].find("Velmor needs"), std::string::npos);
 }
 
 }  // namespace

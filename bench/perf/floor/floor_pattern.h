@@ -6,6 +6,9 @@ namespace velmor {
 
 inline constexpr int FloorRows = 25;
 inline constexpr int FloorColumns = 80;
+// Where the floor program in its key mode draws each key typed.
+inline constexpr int FloorKeyRow = 12;
+inline constexpr int FloorKeyColumn = 40;
 
 // The glyph at (row, column); the bottom right corner is always the corner piece.
 constexpr wchar_t floor_glyph(int row, int column) {
