@@ -2,6 +2,7 @@
 #include "engine/keystroke_programs.h"
 
 #include <optional>
+#include <utility>
 
 #include "engine/calculator_files.h"
 #include "engine/main_loop.h"
@@ -38,7 +39,24 @@ void stop_plays_here(KeystrokePrograms& p) {
   p.stopped = PlayStop{play.slot, play.next};
 }
 
+// A recording has ended: the title and description say so, and the file keeps the slot at
+// once, where another run can play it; why not is said at the end.
+void tell_and_save_recording(Calculator& calc, int slot) {
+  show_program_mark(calc);
+  draw_description(
+      screen_view(calc),
+      recording_description(slot, calc.programs.slots[static_cast<std::size_t>(slot)].size()));
+  if (!save_program_slot(calc, slot).empty())
+    show_message(dialog_view(calc),
+                 "Program " + std::to_string(slot) + " not saved to " + ProgramFileName, ErrorKind);
+}
+
 }  // namespace
+
+void finish_full_recording(Calculator& calc) {
+  if (const std::optional<int> slot = std::exchange(calc.programs.ended_full, std::nullopt))
+    tell_and_save_recording(calc, *slot);
+}
 
 void record_program_key(Calculator& calc) {
   KeystrokePrograms& p = calc.programs;
@@ -49,17 +67,10 @@ void record_program_key(Calculator& calc) {
   }
   if (p.recording()) {
     const int slot = *p.recording_slot;
-    const std::size_t kept = p.recorded.size();
     p.slots[static_cast<std::size_t>(slot)] = std::move(p.recorded);
     p.recorded.clear();
     p.recording_slot.reset();
-    show_program_mark(calc);
-    draw_description(screen_view(calc), recording_description(slot, kept));
-    // Kept in the file at once, where another run can play it; why not is said at the end.
-    if (!save_program_slot(calc, slot).empty())
-      show_message(dialog_view(calc),
-                   "Program " + std::to_string(slot) + " not saved to " + ProgramFileName,
-                   ErrorKind);
+    tell_and_save_recording(calc, slot);
     return;
   }
   // The number being typed belongs before the recording: the keys after it start a new one

@@ -43,6 +43,8 @@ void show_program_mark(Calculator& calc);
 std::string stop_description(const PlayStop& stop);
 // What it says when a recording ended: "P3 kept 6 keys", or "P3 emptied" when none were kept.
 std::string recording_description(int slot, std::size_t keys);
+// Says and saves a recording that its length ended while a key was read, once that key ran.
+void finish_full_recording(Calculator& calc);
 
 // The help window's lines for the programs: each slot with its first keys, within width.
 std::vector<std::string> program_help_lines(const KeystrokePrograms& programs, std::size_t width);

@@ -166,6 +166,7 @@ KeyCode handle_input(Calculator& calc, const InputEvent& input) {
   }
   if (code == 0) return 0;  // a click where no key is
   handle_key(calc, code);
+  finish_full_recording(calc);
   // A program that ran Escape in the main loop ends the run as the typed key does.
   return calc.programs.quit ? keys::Escape : code;
 }

@@ -136,6 +136,7 @@ void ProgramKeySource::keep_key(KeyCode key) {
   device_.sound(RefusalTone);
   p.slots[static_cast<std::size_t>(*p.recording_slot)] = std::move(p.recorded);
   p.recorded.clear();
+  p.ended_full = p.recording_slot;
   p.recording_slot.reset();
 }
 

@@ -51,6 +51,9 @@ struct KeystrokePrograms {
   // The recording: its slot and the keys so far; kept into the slot only when it ends.
   std::optional<int> recording_slot;
   ProgramKeys recorded;
+  // The slot of a recording its length ended as a key was read: said and kept in the file once
+  // that key has run.
+  std::optional<int> ended_full;
 
   // The plays running, the outermost first. A key is read from the innermost play that has
   // keys left, then from the keyboard.

@@ -345,6 +345,11 @@ TEST(KeystrokePrograms, ARecordingEndsAtItsLongestAndKeepsWhatItHas) {
   EXPECT_EQ(s.platform.tones, std::vector<int>{RefusalTone});
   EXPECT_EQ(s.calc->settings.deg_mode, 2);
   EXPECT_EQ(s.screen_text(0, 48, 10), std::string(10, '\xC4'));
+  // Ended by its length, it is said and kept in the file as one Ctrl-r ends it.
+  EXPECT_EQ(s.description(), "P3: 4096 keys  ");
+  const ProgramFileReading file = read_program_file(s.platform.files[ProgramFileName]);
+  EXPECT_FALSE(file.damaged);
+  EXPECT_EQ(file.slots[3], ProgramKeys(ProgramMaxKeys, 'i'));
 }
 
 TEST(KeystrokePrograms, TheHelpListsEachSlotWithItsFirstKeys) {
