@@ -12,6 +12,7 @@ BatchPlatform::BatchPlatform(std::vector<KeyCode> keys, FileReader read_file)
 std::optional<InputEvent> BatchPlatform::wait_input_or_tick() {
   if (!keys_left()) return std::nullopt;
   running_ = RunningKey{next_, keys_[next_]};
+  read_last_ = running_;
   return InputEvent::of_key(keys_[next_++]);
 }
 
@@ -26,6 +27,7 @@ std::vector<std::string> BatchPlatform::open_menu() const {
 InputEvent BatchPlatform::wait_input() {
   // A dialog that waits past the last key stays open: the run ends as the screen would stand.
   if (!keys_left()) throw KeysRunOut{};
+  read_last_ = RunningKey{next_, keys_[next_]};
   return InputEvent::of_key(keys_[next_++]);
 }
 
@@ -36,7 +38,8 @@ void BatchPlatform::sleep_until_hundredths(std::int64_t target) {
 }
 
 void BatchPlatform::sound(int timer_divisor) {
-  if (timer_divisor == RefusalTone) messages_.push_back({running_, "refused"});
+  // The tone refuses the key just read, which may be a window's key, not the one that opened it.
+  if (timer_divisor == RefusalTone) messages_.push_back({read_last_, "refused"});
 }
 
 void BatchPlatform::window_opened(WindowKind kind, const std::vector<std::string>& lines) {

@@ -62,6 +62,8 @@ const Case Cases[] = {
     {"a notice is a message too", "Y 3", "", KeyOutput::X, "0\n",
      "velmor: key 1 (Y): Matrix functions not yet implemented\n", 1},
     {"a refusal", "Ctrl-z 4", "", KeyOutput::X, "4.0000\n", "velmor: key 1 (Ctrl-z): refused\n", 1},
+    {"a refusal inside a window names the refused key", "i Ctrl-t Enter Esc 2", "", KeyOutput::X,
+     "2.0000\n", "velmor: key 3 (Enter): refused\n", 1},
     {"an unknown name runs nothing", "1 Enter 2 F13 +", "", KeyOutput::X, "",
      "velmor: line 1, column 11: unknown key name \"F13\"\n", 2},
     {"outside text in a message is escaped", "1\n\x1b[2J", "", KeyOutput::X, "",
