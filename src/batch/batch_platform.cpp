@@ -52,6 +52,7 @@ void BatchPlatform::sleep_until_hundredths(std::int64_t target) {
 }
 
 void BatchPlatform::sound(int timer_divisor) {
+  // The tone refuses the key just read, which may be a window's key, not the one that opened it.
   if (timer_divisor == RefusalTone) messages_.push_back({read_last_, "refused"});
 }
 

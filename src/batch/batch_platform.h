@@ -30,7 +30,7 @@ struct FullScreenRefused {
 };
 
 // A message the screen would show (a message box's line, "refused" for the tone), with the key
-// it belongs to.
+// it belongs to (for the tone, the key of the list read last, a window's key included).
 struct KeyMessage {
   RunningKey at;
   std::string text;  // screen codes
@@ -112,7 +112,7 @@ class BatchPlatform final : public Platform {
   FileReader read_file_;
   std::int64_t hundredths_ = 0;
   RunningKey running_;
-  RunningKey read_last_;
+  RunningKey read_last_;  // by the main loop or a window
   std::vector<KeyMessage> messages_;
   std::vector<Window> windows_;
 };

@@ -130,10 +130,9 @@ void open_trail(Calculator& calc) {
   lines.reserve(trail.size());
   for (std::size_t i = 0; i < trail.size(); ++i)
     lines.push_back({trail_line_text(trail[i]), trail[i].has_value});
-  const auto copy = [&calc](std::size_t i) {
-    return calc.platform.copy_to_clipboard(copied_text(
-               calc.trail[i].value, calc.settings.number_format, calc.run.imaginary_mode)) !=
-           CopyOutcome::NoClipboard;
+  const std::function<CopyOutcome(std::size_t)> copy = [&calc](std::size_t i) {
+    return calc.platform.copy_to_clipboard(
+        copied_text(calc.trail[i].value, calc.settings.number_format, calc.run.imaginary_mode));
   };
   const std::optional<std::size_t> chosen = show_trail(dialog_view(calc), lines, copy);
   // A copy: the recall's own line may take the slot of the line it came from.

@@ -35,10 +35,10 @@ constexpr std::array Paragraphs = {
                   "after the last one (it would count twice). Then a switches to stack Y:\n"
                   "enter the y values in the same order and the same way, and press S.",
                   HelpParagraph::Text, HelpParagraph::OnANewPage},
-    HelpParagraph{"A c after a stack entry: the part of it not shown, the imaginary part\n"
-                  "in real mode (REAL in the stack header) or the real part in imaginary\n"
-                  "mode (IMAG), is not 0. Alt-r shows that part and Alt-r again the other;\n"
-                  "I shows it for two seconds."},
+    HelpParagraph{"A c after a stack entry: its imaginary part is not 0. In real mode (REAL\n"
+                  "in the stack header) that is the part not shown: Alt-r shows it and\n"
+                  "Alt-r again the real part; I shows the other part for two seconds. In\n"
+                  "imaginary mode (IMAG) the c stands beside the imaginary part shown."},
     HelpParagraph{"Registers: n stores X in one of the 100 registers and m recalls one into\n"
                   "X. Each asks which: type its two digits and Enter, so n 07 Enter keeps X\n"
                   "in register 07 and m 07 Enter brings it back; Enter alone is register\n"

@@ -25,6 +25,14 @@ constexpr std::string_view SearchHint = "Type digits or letters to search the tr
 constexpr std::string_view SearchLabel = "Search: ";
 constexpr std::string_view NotFound = "  not found";
 constexpr std::string_view SearchKeys = "\x18\x19 older/newer  Esc clears";
+// Where a copy went, said at the right of the search line until the next key: the description
+// line that says it for X is under the window.
+constexpr std::string_view LineCopied = "Line copied";
+constexpr std::string_view LineSentToTerminal = "Line sent to term";
+constexpr std::string_view NoClipboard = "No clipboard";
+static_assert(LineSentToTerminal.size() <= SearchKeys.size() &&
+                  LineCopied.size() <= SearchKeys.size() && NoClipboard.size() <= SearchKeys.size(),
+              "what a copy says fits where the search keys are");
 // The longest search: it, its label and "not found" stay clear of the keys at the right.
 constexpr std::size_t LongestSearch = 24;
 static_assert(TextColumn + static_cast<int>(SearchLabel.size() + LongestSearch + NotFound.size()) <
@@ -36,7 +44,7 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 class TrailView : public ListWindowContent {
  public:
   TrailView(const DialogView& view, const std::vector<TrailWindowLine>& lines,
-            const std::function<bool(std::size_t)>& copy)
+            const std::function<CopyOutcome(std::size_t)>& copy)
       : view_(view), lines_(lines), count_(static_cast<int>(lines.size())), copy_(copy) {}
 
   // Enter on a line: recalled when it has a value, a tone when not.
@@ -47,12 +55,27 @@ class TrailView : public ListWindowContent {
   }
 
   Taken take_key(ScrolledList& list, KeyCode key) override {
+    copy_said_ = {};
     switch (key) {
       case keys::CtrlT:
         return Taken::Closed;
       case keys::CtrlC:
-        if (!has_value(list.selected()) || !copy_(static_cast<std::size_t>(list.selected())))
+        if (!has_value(list.selected())) {
           view_.platform.sound(RefusalTone);
+          return Taken::Kept;
+        }
+        switch (copy_(static_cast<std::size_t>(list.selected()))) {
+          case CopyOutcome::Taken:
+            copy_said_ = LineCopied;
+            break;
+          case CopyOutcome::SentToTerminal:
+            copy_said_ = LineSentToTerminal;
+            break;
+          case CopyOutcome::NoClipboard:
+            view_.platform.sound(RefusalTone);
+            copy_said_ = NoClipboard;
+            break;
+        }
         return Taken::Kept;
       case keys::Escape:
         if (search_.empty()) return Taken::NotMine;
@@ -142,22 +165,26 @@ class TrailView : public ListWindowContent {
     TextScreen& screen = view_.screen;
     if (search_.empty()) {
       write_clipped(screen, TrailSearchRow, TextColumn, SearchHint, InsideRight - 1);
-      return;
+    } else {
+      std::string text(SearchLabel);
+      text += search_;
+      if (!found_) text += NotFound;
+      write_clipped(screen, TrailSearchRow, TextColumn, text, InsideRight - 1);
     }
-    std::string text(SearchLabel);
-    text += search_;
-    if (!found_) text += NotFound;
-    write_clipped(screen, TrailSearchRow, TextColumn, text, InsideRight - 1);
-    write_clipped(screen, TrailSearchRow, InsideRight - static_cast<int>(SearchKeys.size()),
-                  SearchKeys, InsideRight - 1);
+    const std::string_view right = !copy_said_.empty() ? copy_said_
+                                   : search_.empty()   ? std::string_view()
+                                                       : SearchKeys;
+    write_clipped(screen, TrailSearchRow, InsideRight - static_cast<int>(right.size()), right,
+                  InsideRight - 1);
   }
 
   const DialogView& view_;
   const std::vector<TrailWindowLine>& lines_;
   int count_;
-  const std::function<bool(std::size_t)>& copy_;
-  std::string search_;  // as typed; matched in either case
-  bool found_ = true;   // some line holds search_
+  const std::function<CopyOutcome(std::size_t)>& copy_;
+  std::string_view copy_said_;  // what the last key's copy said; empty after any other key
+  std::string search_;          // as typed; matched in either case
+  bool found_ = true;           // some line holds search_
 };
 
 }  // namespace
@@ -186,7 +213,7 @@ int find_trail_line(const std::vector<TrailWindowLine>& lines, std::string_view 
 
 std::optional<std::size_t> show_trail(const DialogView& view,
                                       const std::vector<TrailWindowLine>& lines,
-                                      const std::function<bool(std::size_t)>& copy) {
+                                      const std::function<CopyOutcome(std::size_t)>& copy) {
   TrailView content(view, lines, copy);
   ScrolledList list(static_cast<int>(lines.size()), TrailRows);
   list.select(list.last());

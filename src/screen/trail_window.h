@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/key_code.h"
+#include "platform/platform.h"
 #include "platform/text_screen.h"
 #include "screen/dialog_view.h"
 #include "screen/help_window.h"
@@ -28,7 +29,8 @@ struct TrailWindowLine {
 // Shows lines (the oldest first) until Enter on a line with a value, Escape or Ctrl-T, then
 // gives back what it covered. Up, Down, PgUp, PgDn, Home, End, the wheel and a click move the
 // highlight (a click on the highlighted line is Enter); Ctrl-C calls copy with the highlighted
-// line's index and stays open, with a tone when copy says it could not. A search key typed
+// line's index and stays open, saying on the search line where the copy went (with a tone when
+// it could go nowhere). A search key typed
 // adds to the search line at the window's foot and highlights the newest line holding it;
 // while there is a search, Up and Down go to the next older or newer line holding it,
 // Backspace edits it and Escape clears it (a second Escape closes). Returns the index Enter
@@ -44,6 +46,6 @@ int find_trail_line(const std::vector<TrailWindowLine>& lines, std::string_view 
 
 std::optional<std::size_t> show_trail(const DialogView& view,
                                       const std::vector<TrailWindowLine>& lines,
-                                      const std::function<bool(std::size_t)>& copy);
+                                      const std::function<CopyOutcome(std::size_t)>& copy);
 
 }  // namespace velmor

@@ -83,7 +83,7 @@ TEST_F(HelpTest, PagesAtEightyByTwentyFourTellANewUserWhatCatchesThemOutAndTurnB
   for (const std::string& page : forward) all += page;
   for (const char* topic :
        {"The stack starts with a 0 in X", "stack with C, then press Del; press Enter between two",
-        "A c after a stack entry", "Alt-r shows that part",
+        "A c after a stack entry", "Alt-r shows it",
         "Registers: n stores X in one of the 100 registers and m recalls one into",
         "type its two digits and Enter", "Alt in xterm", "asks xterm to send Escape"}) {
     EXPECT_NE(all.find(topic), std::string::npos) << topic << "\n" << all;

@@ -238,6 +238,39 @@ TEST_F(TrailTest, TheWindowMovesCopiesRefusesAndGivesTheScreenBack) {
   EXPECT_EQ(changed_cells(before, snapshot(calc->screen)), std::vector<std::string>{});
 }
 
+// The description line is under the window, so a copy there says where it went on the search
+// line, at its right, until the next key.
+TEST_F(TrailTest, ACopyInTheWindowSaysWhereItWent) {
+  run("2 Enter");
+  const struct {
+    CopyOutcome outcome;
+    const char* keys;
+    const char* said;  // at the right of the search line
+    std::size_t tones;
+  } cases[] = {
+      {CopyOutcome::Taken, "Ctrl-t Ctrl-c Esc", "Line copied", 0},
+      {CopyOutcome::SentToTerminal, "Ctrl-t Ctrl-c Esc", "Line sent to term", 0},
+      {CopyOutcome::NoClipboard, "Ctrl-t Ctrl-c Esc", "No clipboard", 1},
+      {CopyOutcome::Taken, "Ctrl-t 2 Ctrl-c Ctrl-t", "Line copied", 0},  // over the search keys
+      {CopyOutcome::Taken, "Ctrl-t Ctrl-c Up Esc", "", 0},               // the next key clears it
+  };
+  for (const auto& c : cases) {
+    platform.copy_outcome = c.outcome;
+    platform.tones.clear();
+    waits.clear();
+    run(c.keys);
+    ASSERT_FALSE(waits.empty()) << c.keys;
+    const std::string line = window_line(TrailSearchRow);
+    const std::string said(c.said);
+    EXPECT_EQ(line.size() >= said.size() ? line.substr(line.size() - said.size()) : line, said)
+        << c.keys << ": " << line;
+    if (said.empty()) {
+      EXPECT_EQ(line, "Type digits or letters to search the trail") << c.keys;
+    }
+    EXPECT_EQ(platform.tones.size(), c.tones) << c.keys;
+  }
+}
+
 TEST_F(TrailTest, AnEmptyTrailSaysSoAndRecallsNothing) {
   run("Ctrl-l");  // X in big digits, as after any first key; no line
   const std::vector<Cell> before = snapshot(calc->screen);

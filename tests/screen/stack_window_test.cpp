@@ -90,13 +90,20 @@ TEST_F(StackWindowTest, WindowMarksEveryComplexValueTheLineOnlyVisibleOnes) {
       {-0.0, false, false}, {1e-19, true, true},
       {-3.0, true, true},
   };
-  for (const Case& c : cases) {
-    X() = Complex(2.0, c.im);
-    draw_stack_window(screen_view(*calc), 0);
-    EXPECT_EQ(screen_text(23, 78, 1) == "c", c.window_mark) << c.im;
-    draw_stack_line(screen_view(*calc), X(), 0);
-    EXPECT_EQ(screen_text(23, 78, 1) == "c", c.line_mark) << c.im;
-    EXPECT_EQ(screen_text(23, 63, 6), "2.0000") << c.im;
+  // The mark is the imaginary part's in both modes: in imaginary mode it is the part shown, and
+  // the real part (2 here) is never marked.
+  for (bool imaginary : {false, true}) {
+    calc->run.imaginary_mode = imaginary;
+    for (const Case& c : cases) {
+      X() = Complex(2.0, c.im);
+      draw_stack_window(screen_view(*calc), 0);
+      EXPECT_EQ(screen_text(23, 78, 1) == "c", c.window_mark) << c.im << " " << imaginary;
+      draw_stack_line(screen_view(*calc), X(), 0);
+      EXPECT_EQ(screen_text(23, 78, 1) == "c", c.line_mark) << c.im << " " << imaginary;
+      if (!imaginary) {
+        EXPECT_EQ(screen_text(23, 63, 6), "2.0000") << c.im;
+      }
+    }
   }
 }
 
