@@ -278,11 +278,17 @@ void TerminalDisplay::present(const TextScreen& screen) {
                TerminalArea{top_, left_, top_ + shown_rows_ - 1, left_ + ScreenColumns - 1});
   for (int row = 0; row < shown_rows_; ++row) {
     if (!whole_ && row_unchanged(screen, row)) continue;
-    int drawn = -1;  // the last column drawn on this row
+    int drawn = -1;        // the last column drawn on this row
+    bool spilled = false;  // the cell before changed from a glyph xterm struck bold
     for (int column = 0; column < ScreenColumns; ++column) {
       const Cell cell = cell_at(screen, row, column);
       Cell& shown = shown_[static_cast<std::size_t>(row * ScreenColumns + column)];
-      if (!whole_ && cell == shown) continue;
+      const bool changed = whole_ || cell != shown;
+      if (!changed && !spilled) continue;
+      // xterm strikes a bold glyph twice, one pixel apart, and the second stroke reaches into
+      // the next cell: when such a cell changes, the next is drawn again so that none of the
+      // old glyph is left there.
+      spilled = xterm_bold_ && changed && !whole_ && look_of_cell(shown).bold;
       shown = cell;
       if (whole_ && cleared_already(cell)) continue;
       if (drawn >= 0) draw_gap_if_shorter(row, drawn + 1, column);

@@ -466,6 +466,28 @@ TEST(TerminalDisplay, OnAnXtermTheShadeNeverSharesARunWithTheKeyGlyphs) {
   }
 }
 
+TEST(TerminalDisplay, OnAnXtermACellAfterAChangedBoldOneIsDrawnAgain) {
+  // Big digits in bright white, bold on an xterm of 8 colours, which strikes bold twice, one
+  // pixel apart: the second stroke of a changed cell's old glyph reaches into the next cell,
+  // which is drawn again then, unchanged as it is; elsewhere only what changed is sent.
+  const std::string left_half = "\xe2\x96\x8c";  // ▌
+  for (const char* term : {"xterm", "xterm-256color"}) {
+    CursesOnPty curses(25, 80, term, "C.UTF-8");
+    ASSERT_TRUE(curses.ok()) << term;
+    TerminalDisplay display(25, 80, curses.output_fd());
+    TextScreen screen;
+    screen.hide_cursor();
+    screen.write_cell(20, 30, 0xDB, 0x0F);  // █
+    screen.write_cell(20, 31, 0xDD, 0x0F);  // ▌, which stays
+    display.present(screen);
+    curses.sent();
+    screen.write_cell(20, 30, ' ', 0x0F);
+    display.present(screen);
+    const bool xterm_bold = std::string(term) == "xterm";
+    EXPECT_EQ(curses.sent().find(left_half) != std::string::npos, xterm_bold) << term;
+  }
+}
+
 TEST(TerminalDisplay, TheNoticeIsOneLineThatFitsTheWidth) {
   struct Case {
     int columns, rows;
