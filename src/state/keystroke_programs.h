@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct KeystrokePrograms {
   std::optional<std::size_t> last_key_from;
   std::optional<PlayStop> stopped;
   bool quit = false;  // a play ran Escape in the main loop: the run ends as if it was typed
+  // Called before each key a play gives, to the main loop or to a window; it may throw to end
+  // every play at once (a plot's column past its keys). Empty: nothing is called.
+  std::function<void()> before_played_key;
 
   bool recording() const { return recording_slot.has_value(); }
   bool playing() const { return !plays.empty(); }
