@@ -141,7 +141,7 @@ class PlotSession final : public PlotSubject {
     const int failures = plot.samples.failures;
     if (failures > 0)
       f.notes.push_back(std::to_string(failures) + " of " + std::to_string(PlotColumns) +
-                        (failures == 1 ? " column failed" : " columns failed"));
+                        " columns failed");
     const auto column = static_cast<std::size_t>(cursor);
     const std::string at = "x = " + f.number_text(plot.xs[column]);
     f.notes.push_back(plot.samples.failed[column]
