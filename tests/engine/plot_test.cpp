@@ -347,6 +347,26 @@ TEST_F(PlotTest, EscapeTypedWhileTheProgramPlaysStopsThePlot) {
   EXPECT_EQ(stopped.y.size(), 0u);
 }
 
+// The documents' example: Fahrenheit to Celsius over [-40, 100], its zero crossing marked.
+TEST_F(PlotTest, FahrenheitToCelsiusOverMinus40To100) {
+  calc->programs.slots[3] = keys_of("32 - 5 * 9 /");
+  fill_stack(0, {100, -40});
+  queue({'3'});
+  platform.later = {keys::Right, keys::Escape};  // the cursor off the crossing's column
+  press(keys::CtrlG);
+  ASSERT_EQ(platform.seen.size(), 3u);
+  const std::vector<std::string>& shown = platform.seen[2];
+  EXPECT_NE(shown[PlotNoteRow].find("x: -40.0000 to 100.0000   y: -40.0000 to 40.0000"),
+            std::string::npos)
+      << shown[PlotNoteRow];
+  // Column 30 is x = 31.19, the sample nearest to the crossing at 32.
+  const std::string axis = shown[PlotAxisRow];
+  EXPECT_NE(axis.find("\u2500\u25CB\u25B2"), std::string::npos) << axis;
+  const ProgramSamples ends = played(*calc, 3, {-40, 100});
+  EXPECT_EQ(ends.y[0], -40.0);
+  EXPECT_DOUBLE_EQ(ends.y[1], (100.0 - 32) * 5 / 9);
+}
+
 TEST_F(PlotTest, EnterPutsTheCursorsXAndFOfXOnTheStackAsOneUndoStep) {
   calc->programs.slots[3] = keys_of("Z");
   fill_stack(0, {29, -30});  // the columns' x: -30, -29, ... 29
