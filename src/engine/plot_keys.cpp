@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -118,13 +119,23 @@ class PlotSession final : public PlotSubject {
     dispatch_key(calc_, keys::CtrlG, &push_both);
   }
 
+  std::optional<KeyCode> key_typed_ahead() override {
+    if (typed_ahead_.empty()) return std::nullopt;
+    const KeyCode key = typed_ahead_.front();
+    typed_ahead_.pop_front();
+    return key;
+  }
+
  private:
-  // Escape typed while the program is played stops the plot; other keys typed meanwhile are
-  // dropped. Keys a play of the user's gives are its own, never read here.
+  // Escape typed while the program is played stops the plot; the other keys typed meanwhile
+  // are kept for the window. Keys a play of the user's gives are its own, never read here.
   bool stop_requested() {
     if (calc_.programs.playing()) return false;
-    while (calc_.platform.key_waiting())
-      if (calc_.platform.wait_input().is_key(keys::Escape)) return true;
+    while (calc_.platform.key_waiting()) {
+      const InputEvent input = calc_.platform.wait_input();
+      if (input.is_key(keys::Escape)) return true;
+      if (input.is_key()) typed_ahead_.push_back(input.key);
+    }
     return false;
   }
 
@@ -153,6 +164,7 @@ class PlotSession final : public PlotSubject {
   Calculator& calc_;
   bool showing_program_ = false;
   std::optional<ProgramPlot> program_;
+  std::deque<KeyCode> typed_ahead_;
 };
 
 }  // namespace

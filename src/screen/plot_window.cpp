@@ -211,9 +211,14 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
   };
   draw();
   for (;;) {
-    const InputEvent input = wait.next_input();
-    if (!input.is_key()) continue;  // a click, a paste or the wheel does nothing here
-    const KeyCode key = input.key;
+    KeyCode key = 0;
+    if (const std::optional<KeyCode> ahead = subject.key_typed_ahead()) {
+      key = *ahead;
+    } else {
+      const InputEvent input = wait.next_input();
+      if (!input.is_key()) continue;  // a click, a paste or the wheel does nothing here
+      key = input.key;
+    }
     if (key == keys::Escape) break;
     bool refused = false;
     if (key == keys::Tab) {

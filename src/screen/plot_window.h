@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_code.h"
 #include "platform/text_screen.h"
 #include "screen/dialog_view.h"
 #include "screen/help_window.h"
@@ -83,6 +84,8 @@ class PlotSubject {
   // done with the window's cells given back, so that the screen under it shows the change.
   virtual bool can_enter(int cursor) = 0;
   virtual void enter(int cursor) = 0;
+  // A key typed while the plot was made, read then and kept for the window; nullopt when none.
+  virtual std::optional<KeyCode> key_typed_ahead() { return std::nullopt; }
 };
 
 // Shows the plot until Escape, then gives back what it covered and leaves the main attribute
