@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,22 +174,37 @@ PlotFigure statistics_figure(Calculator& calc) {
   const StatisticsSummary s = summarise_stacks(calc.stacks, calc.run.imaginary_mode);
   PlotFigure f;
   f.title = "statistics";
-  std::vector<double> xs;
-  std::vector<double> ys;
-  const int count = calc.stacks.top_of(XStack) + 1;
-  for (int i = 0; i < count; ++i) {
-    const PlotPoint p{calc.active(calc.stacks.entry_of(XStack, i)),
-                      calc.active(calc.stacks.entry_of(YStack, i))};
-    f.points.push_back(p);
-    xs.push_back(p.x);
-    ys.push_back(p.y);
+  // Read only: a writable entry would count as changed for the next undo level.
+  const StackSet& stacks = calc.stacks;
+  const int count = stacks.top_of(XStack) + 1;
+  f.points.resize(static_cast<std::size_t>(count));
+  const bool imaginary = calc.run.imaginary_mode;
+  PlotPoint* point = f.points.data();
+  // The ranges in locals, so that they stay in registers through the loop.
+  double x_low = std::numeric_limits<double>::infinity();
+  double x_high = -x_low;
+  double y_low = x_low;
+  double y_high = x_high;
+  for (int i = 0; i < count; ++i, ++point) {
+    const Complex& x = stacks.entry_of(XStack, i);
+    const Complex& y = stacks.entry_of(YStack, i);
+    point->x = imaginary ? x.im : x.re;
+    point->y = imaginary ? y.im : y.re;
+    if (std::isfinite(point->x)) {
+      x_low = std::min(x_low, point->x);
+      x_high = std::max(x_high, point->x);
+    }
+    if (std::isfinite(point->y)) {
+      y_low = std::min(y_low, point->y);
+      y_high = std::max(y_high, point->y);
+    }
   }
-  const ValueRange x_range = finite_range(xs);
-  f.x_axis = nice_axis(x_range.low, x_range.high);
-  f.y_data = finite_range(ys);
+  const ValueRange xs = range_between(x_low, x_high);
+  f.x_axis = nice_axis(xs.low, xs.high);
+  f.y_data = range_between(y_low, y_high);
   f.number_text = number_text(calc);
   const auto& text = f.number_text;
-  f.notes.push_back("n = " + text(s.n) + "   slope = " + text(s.slope) +
+  f.notes.push_back("n = " + std::to_string(count) + "   slope = " + text(s.slope) +
                     "   intercept = " + text(s.intercept) + "   r = " + text(s.r));
   if (count == 1) {
     f.notes.push_back("One point: no line through it");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace velmor {
 
@@ -77,20 +78,20 @@ std::string plain_text(double v) {
 }  // namespace
 
 ValueRange finite_range(std::span<const double> values) {
-  bool any = false;
-  ValueRange range;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
   for (double v : values) {
     if (!std::isfinite(v)) continue;
-    if (!any) {
-      range = {v, v};
-      any = true;
-    }
-    range.low = std::min(range.low, v);
-    range.high = std::max(range.high, v);
+    low = std::min(low, v);
+    high = std::max(high, v);
   }
-  if (!any) return {};
-  if (range.low == range.high) return {range.low - 1, range.high + 1};
-  return range;
+  return range_between(low, high);
+}
+
+ValueRange range_between(double low, double high) {
+  if (low > high) return {};
+  if (low == high) return {low - 1, high + 1};
+  return {low, high};
 }
 
 PlotAxis nice_axis(double low, double high, AxisEnds ends) {

@@ -25,6 +25,8 @@ struct ValueRange {
   double high = 1;
 };
 ValueRange finite_range(std::span<const double> values);
+// The same from the least and the greatest finite value found; low above high: none was.
+ValueRange range_between(double low, double high);
 
 // Whether the axis ends at its outer ticks, or exactly at the range asked for with the ticks
 // inside it (a program's x, which is plotted over the interval it was given).

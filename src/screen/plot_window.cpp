@@ -29,12 +29,18 @@ double column_of(const PlotAxis& x_axis, double x) {
   return (x - x_axis.low) / (x_axis.high - x_axis.low) * (PlotColumns - 1);
 }
 
-int rounded(double v) { return static_cast<int>(std::lround(v)); }
+// To the nearest whole number; far outside the frame any number beyond it will do. Shifted to
+// be positive and cut, since floor and lround are library calls, most of the cost of placing a
+// thousand points.
+int rounded(double v) {
+  constexpr int Far = 1 << 20;
+  return static_cast<int>(std::clamp(v, -1.0 * Far, 1.0 * Far) + (Far + 0.5)) - Far;
+}
 
 // The points lit by the line and the points plotted, cell by cell.
 struct Canvas {
   std::array<std::array<bool, PlotPointRows>, PlotColumns> lit{};
-  std::array<std::array<int, PlotRows>, PlotColumns> points{};
+  std::array<std::array<std::uint8_t, PlotRows>, PlotColumns> points{};  // 2: two or more
 
   void light(int column, int row) {
     if (column >= 0 && column < PlotColumns && row >= 0 && row <= LastPointRow)
@@ -87,13 +93,30 @@ void draw_curve(Canvas& canvas, const std::vector<double>& curve, const PlotAxis
 }
 
 void draw_points(Canvas& canvas, const PlotFigure& figure, const PlotAxis& y_axis) {
+  const PlotAxis& x_axis = figure.x_axis;
+  const double columns_per_x = (PlotColumns - 1) / (x_axis.high - x_axis.low);
+  const double rows_per_y = LastPointRow / (y_axis.high - y_axis.low);
+  std::uint8_t* counts = &canvas.points[0][0];
+  // Points in a row that fall in one cell (data in order often do) are counted apart and added
+  // once, so that the counts are not read back and written for every point.
+  int cell = -1;
+  int run = 0;
   for (const PlotPoint& p : figure.points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-    const int column = rounded(column_of(figure.x_axis, p.x));
-    const int row = rounded(point_row(y_axis, p.y)) / 2;
-    if (column < 0 || column >= PlotColumns || row < 0 || row >= PlotRows) continue;
-    ++canvas.points[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    // Not finite: a gap. The comparisons are false for not-a-number too.
+    const double column = (p.x - x_axis.low) * columns_per_x;
+    const double row = (y_axis.high - p.y) * rows_per_y;
+    if (!(column > -0.5 && column < PlotColumns - 0.5 && row > -0.5 && row < LastPointRow + 0.5))
+      continue;
+    // Both are above -0.5 here: cutting after adding a half rounds them.
+    const int here = static_cast<int>(column + 0.5) * PlotRows + static_cast<int>(row + 0.5) / 2;
+    if (here != cell) {
+      if (cell >= 0) counts[cell] = static_cast<std::uint8_t>(std::min(counts[cell] + run, 2));
+      cell = here;
+      run = 0;
+    }
+    ++run;
   }
+  if (cell >= 0) counts[cell] = static_cast<std::uint8_t>(std::min(counts[cell] + run, 2));
 }
 
 void draw_y_axis(TextScreen& screen, std::uint8_t attrib, const PlotAxis& y_axis) {

@@ -147,7 +147,7 @@ const char* const ThreePointsOnALine = R"(
 │          └┬──────────────┬──────────────┬─────────────┬──────────────┬   │
 │          1.0            1.5            2.0           2.5            3.0  │
 │ x: 1.0000 to 3.0000   y: 3.0000 to 7.0000                                │
-│ n = 3.0000   slope = 2.0000   intercept = 1.0000   r = 1.0000            │
+│ n = 3   slope = 2.0000   intercept = 1.0000   r = 1.0000                 │
 │                                                                          │
 │                                                                          │
 └── Esc: close  Tab: program plot  + -: y range ───────────────────────────┘
