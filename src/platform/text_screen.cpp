@@ -77,6 +77,16 @@ void TextScreen::write_cell(int row, int column, std::uint8_t ch, std::uint8_t a
   ++generation_;
 }
 
+void TextScreen::write_cells(int row, int column, std::span<const Cell> cells) {
+  if (row < 0 || row >= ScreenRows) return;
+  const int first = std::max(column, 0);
+  const int last = std::min(column + static_cast<int>(cells.size()), ScreenColumns);
+  if (first >= last) return;
+  std::copy(cells.begin() + (first - column), cells.begin() + (last - column),
+            cells_.begin() + index(row, first));
+  ++generation_;
+}
+
 void TextScreen::fill(Rect area, Cell cell) {
   const Rect a = clip(area);
   for (int r = a.top; r <= a.bottom; ++r)

@@ -206,9 +206,12 @@ void draw_plot(TextScreen& screen, std::uint8_t attrib, Cell fill, const PlotFig
   Canvas canvas;
   draw_curve(canvas, figure.curve, y_axis);
   draw_points(canvas, figure, y_axis);
-  for (int row = 0; row < PlotRows; ++row)
+  std::array<Cell, PlotColumns> cells;
+  for (int row = 0; row < PlotRows; ++row) {
     for (int c = 0; c < PlotColumns; ++c)
-      screen.write_cell(PlotTop + row, PlotLeft + c, canvas.glyph(c, row), attrib);
+      cells[static_cast<std::size_t>(c)] = Cell{canvas.glyph(c, row), attrib};
+    screen.write_cells(PlotTop + row, PlotLeft, cells);
+  }
 
   std::vector<std::string> lines;
   if (figure.number_text)
