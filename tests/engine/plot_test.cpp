@@ -334,7 +334,8 @@ TEST_F(PlotTest, EscapeTypedWhileTheProgramPlaysStopsThePlot) {
   platform.seen.clear();
   queue({'1', keys::Escape});
   press(keys::CtrlG);
-  EXPECT_EQ(platform.seen.size(), 2u);  // the slot asked for, the Escape read; no window
+  EXPECT_EQ(platform.seen.size(), 2u);  // the slot asked for, the Escape read
+  EXPECT_FALSE(calc->plotted_slot);     // no plot was made
   EXPECT_EQ(platform.keys_left(), 0u);
   EXPECT_EQ(whole_state(*calc, platform), before);
   EXPECT_EQ(changed_cells(screen_before, snapshot(calc->screen)), std::vector<std::string>{});

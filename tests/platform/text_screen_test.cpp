@@ -201,7 +201,8 @@ TEST(TextScreen, WriteCellsPutsEveryByteAsItsGlyphAndDropsWhatFallsOutside) {
   s.write_cells(4, -1, cells);
   EXPECT_EQ(s.at(4, 0), (Cell{0x09, 2}));
   EXPECT_EQ(s.at(4, 1), (Cell{'\n', 3}));
-  s.write_cells(25, 0, cells);  // below the screen: nothing
+  EXPECT_EQ(s.at(3, 79), Cell{});  // nor back to the row above
+  s.write_cells(25, 0, cells);     // below the screen: nothing
   s.write_cells(-1, 0, cells);
   EXPECT_EQ(s.at(0, 0), Cell{});
 }
