@@ -57,8 +57,8 @@ class PlotSession final : public PlotSubject {
  public:
   explicit PlotSession(Calculator& calc) : calc_(calc) {}
 
-  // Plays the slot over the interval; false (with the tone) when it cannot be plotted, or
-  // when the user stopped it.
+  // Plays the slot over the interval; false when it cannot be plotted (an empty slot, an end
+  // that is not finite: the tone) or when the user stopped it (Escape: nothing more).
   bool open_program(int slot) {
     const std::optional<PlotAxis> interval = program_interval(calc_);
     if (calc_.programs.slots[static_cast<std::size_t>(slot)].empty() || !interval) {

@@ -34,6 +34,7 @@ double column_of(const PlotAxis& x_axis, double x) {
 // thousand points.
 int rounded(double v) {
   constexpr int Far = 1 << 20;
+  if (std::isnan(v)) return -Far;
   return static_cast<int>(std::clamp(v, -1.0 * Far, 1.0 * Far) + (Far + 0.5)) - Far;
 }
 
@@ -173,10 +174,19 @@ double column_x(const PlotAxis& x_axis, int column) {
   return x_axis.low + (x_axis.high - x_axis.low) * column / (PlotColumns - 1);
 }
 
-PlotAxis zoomed_y_axis(ValueRange data, int zoom) {
+std::optional<PlotAxis> zoomed_y_axis(ValueRange data, int zoom) {
   const double middle = data.low / 2 + data.high / 2;
   const double half = (data.high / 2 - data.low / 2) * std::pow(2.0, -zoom);
-  return nice_axis(middle - half, middle + half);
+  const double low = middle - half;
+  const double high = middle + half;
+  // A few thousand steps of a double's last digit at least, so that every row has its own value.
+  constexpr double Narrowest = 1e-12;
+  if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(high - low) ||
+      !(high - low > Narrowest * std::max(std::abs(low), std::abs(high))))
+    return std::nullopt;
+  PlotAxis axis = nice_axis(low, high);
+  if (!std::isfinite(axis.high - axis.low)) return std::nullopt;
+  return axis;
 }
 
 bool joins(double a, double b, const PlotAxis& y_axis) {
@@ -231,9 +241,13 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
   int zoom = 0;
   int cursor = PlotColumns / 2;
   PlotFigure figure = subject.figure(cursor);
+  // A figure's own range draws unless its ends are a double's largest: then as nice_axis has it.
+  const auto y_axis_of = [](const PlotFigure& f, int z) {
+    return zoomed_y_axis(f.y_data, z).value_or(nice_axis(f.y_data.low, f.y_data.high));
+  };
+  PlotAxis y_axis = y_axis_of(figure, zoom);
   const auto draw = [&] {
-    draw_plot(screen, view.menu_attrib, view.menu_cell, figure, zoomed_y_axis(figure.y_data, zoom),
-              cursor);
+    draw_plot(screen, view.menu_attrib, view.menu_cell, figure, y_axis, cursor);
   };
   draw();
   for (;;) {
@@ -247,13 +261,14 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
     }
     if (key == keys::Escape) break;
     bool refused = false;
+    int zoomed = zoom;
     if (key == keys::Tab) {
       refused = !subject.switch_plot();
-      if (!refused) zoom = 0;
-    } else if (key == '+') {
-      ++zoom;
-    } else if (key == '-') {
-      --zoom;
+      if (!refused) zoomed = 0;
+    } else if (key == '+' || key == '-') {
+      // Past what doubles can show, the range stays as it is.
+      zoomed += key == '+' ? 1 : -1;
+      refused = !zoomed_y_axis(figure.y_data, zoomed);
     } else if (figure.has_cursor && (key == keys::Left || key == keys::Right)) {
       const int moved = std::clamp(cursor + (key == keys::Left ? -1 : 1), 0, PlotColumns - 1);
       refused = moved == cursor;
@@ -270,6 +285,8 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
       continue;
     }
     figure = subject.figure(cursor);
+    zoom = zoomed;
+    y_axis = y_axis_of(figure, zoom);
     draw();
   }
   screen.restore(PlotBox, covered);

@@ -62,8 +62,9 @@ struct PlotFigure {
 // The x of a column, the first at x_axis.low and the last at x_axis.high.
 double column_x(const PlotAxis& x_axis, int column);
 // The y axis over the data's range, narrowed (zoom > 0) or widened (zoom < 0) around its
-// middle by a factor of two a step.
-PlotAxis zoomed_y_axis(ValueRange data, int zoom);
+// middle by a factor of two a step; nullopt when that range would not be finite or would be too
+// narrow for its doubles to tell the rows apart.
+std::optional<PlotAxis> zoomed_y_axis(ValueRange data, int zoom);
 // Whether the curve is drawn on from one sample to the next: not across a gap, nor across a
 // jump from one edge of the y axis to the other with a change of sign (an asymptote).
 bool joins(double a, double b, const PlotAxis& y_axis);

@@ -433,6 +433,28 @@ TEST_F(PlotTest, TabGoesBackToTheSlotPlottedLastAndPlusNarrowsTheYRange) {
   EXPECT_EQ(y_range(5).substr(0, 23), "y: -2.0000 to 6.0000   ");
 }
 
+// Narrowed or widened past what doubles tell apart, the range stays and the key gives the tone.
+TEST_F(PlotTest, TheYRangeStopsWhereDoublesEnd) {
+  calc->programs.slots[4] = keys_of("Z");
+  fill_stack(0, {2, -2});
+  queue({'4'});
+  platform.later = std::vector<KeyCode>(60, '+');
+  platform.later.insert(platform.later.end(), 1100, '-');
+  platform.later.push_back(keys::Escape);
+  press(keys::CtrlG);
+  ASSERT_EQ(platform.seen.size(), 1162u);
+  // The narrowing stopped before the 60th '+', the widening before the 1100th '-': tones, and
+  // the range as it was.
+  EXPECT_GT(platform.tones.size(), 2u);
+  EXPECT_LT(platform.tones.size(), 100u);
+  EXPECT_EQ(platform.seen[60][PlotNoteRow], platform.seen[61][PlotNoteRow]);
+  EXPECT_EQ(platform.seen[1160][PlotNoteRow], platform.seen[1161][PlotNoteRow]);
+  EXPECT_NE(platform.seen[1][PlotNoteRow], platform.seen[2][PlotNoteRow]);
+  const std::string& last = platform.seen.back()[PlotNoteRow];
+  EXPECT_EQ(last.find("inf"), std::string::npos) << last;
+  EXPECT_EQ(last.find("nan"), std::string::npos) << last;
+}
+
 TEST_F(PlotTest, OnePointOrEqualXsArePlottedWithoutTheLineAndSayWhy) {
   fill_stack(0, {4});
   fill_stack(1, {5});
