@@ -97,9 +97,11 @@ ValueRange range_between(double low, double high) {
 PlotAxis nice_axis(double low, double high, AxisEnds ends) {
   PlotAxis axis{low, high, {}};
   const double span = high - low;
-  if (std::isfinite(span) && span > 0) {
-    const NiceNumber range = nice_number(span, false);
-    const NiceNumber step = nice_number(range.value() / (WantedTicks - 1), true);
+  // A nice range past a double's largest (or a quarter of it below the smallest) has no step.
+  const double quarter =
+      std::isfinite(span) && span > 0 ? nice_number(span, false).value() / (WantedTicks - 1) : 0;
+  if (std::isfinite(quarter) && quarter > 0) {
+    const NiceNumber step = nice_number(quarter, true);
     const double d = step.value();
     double first = snapped(low / d);
     double last = snapped(high / d);

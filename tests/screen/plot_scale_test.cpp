@@ -93,6 +93,13 @@ TEST(PlotScale, RangeNoStepFitsHasItsEndsAlone) {
   EXPECT_EQ(wide.ticks.back().value, 1e308);
   const PlotAxis narrow = nice_axis(1e17, 1e17 + 64);
   EXPECT_EQ(narrow.ticks.size(), 2u);
+  // A span a double holds whose nice range it does not.
+  const PlotAxis widest = nice_axis(-8e307, 8e307);
+  ASSERT_EQ(widest.ticks.size(), 2u);
+  EXPECT_EQ(widest.ticks.back().value, 8e307);
+  const PlotAxis least = nice_axis(0, 5e-324);
+  ASSERT_EQ(least.ticks.size(), 2u);
+  EXPECT_EQ(least.high, 5e-324);
 }
 
 }  // namespace
