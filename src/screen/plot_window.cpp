@@ -38,14 +38,16 @@ int rounded(double v) {
   return static_cast<int>(std::clamp(v, -1.0 * Far, 1.0 * Far) + (Far + 0.5)) - Far;
 }
 
-// The points lit by the line and the points plotted, cell by cell.
+// The points lit by the line and the points plotted, cell by cell: a cell's halves as two bits
+// (1 the upper point, 2 the lower), its plotted points counted up to two.
 struct Canvas {
-  std::array<std::array<bool, PlotPointRows>, PlotColumns> lit{};
+  std::array<std::array<std::uint8_t, PlotRows>, PlotColumns> halves{};
   std::array<std::array<std::uint8_t, PlotRows>, PlotColumns> points{};  // 2: two or more
 
   void light(int column, int row) {
     if (column >= 0 && column < PlotColumns && row >= 0 && row <= LastPointRow)
-      lit[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] = true;
+      halves[static_cast<std::size_t>(column)][static_cast<std::size_t>(row / 2)] |=
+          static_cast<std::uint8_t>(1 << (row % 2));
   }
   // The points from row a to row b in one column, clipped at the frame.
   void light_run(int column, int a, int b) {
@@ -54,16 +56,12 @@ struct Canvas {
     for (int row = top; row <= bottom; ++row) light(column, row);
   }
   std::uint8_t glyph(int column, int row) const {
+    static constexpr std::uint8_t Line[4] = {' ', UpperHalf, LowerHalf, FullBlock};
+    static constexpr std::uint8_t Points[3] = {0, PointMark, PointsMark};
     const auto c = static_cast<std::size_t>(column);
-    const int count = points[c][static_cast<std::size_t>(row)];
-    if (count > 1) return PointsMark;
-    if (count == 1) return PointMark;
-    const bool upper = lit[c][static_cast<std::size_t>(2 * row)];
-    const bool lower = lit[c][static_cast<std::size_t>(2 * row + 1)];
-    if (upper && lower) return FullBlock;
-    if (upper) return UpperHalf;
-    if (lower) return LowerHalf;
-    return ' ';
+    const auto r = static_cast<std::size_t>(row);
+    const std::uint8_t count = points[c][r];
+    return count != 0 ? Points[count] : Line[halves[c][r]];
   }
 };
 
