@@ -179,29 +179,14 @@ PlotFigure statistics_figure(Calculator& calc) {
   const int count = stacks.top_of(XStack) + 1;
   f.points.resize(static_cast<std::size_t>(count));
   const bool imaginary = calc.run.imaginary_mode;
-  PlotPoint* point = f.points.data();
-  // The ranges in locals, so that they stay in registers through the loop.
-  double x_low = std::numeric_limits<double>::infinity();
-  double x_high = -x_low;
-  double y_low = x_low;
-  double y_high = x_high;
-  for (int i = 0; i < count; ++i, ++point) {
+  for (int i = 0; i < count; ++i) {
     const Complex& x = stacks.entry_of(XStack, i);
     const Complex& y = stacks.entry_of(YStack, i);
-    point->x = imaginary ? x.im : x.re;
-    point->y = imaginary ? y.im : y.re;
-    if (std::isfinite(point->x)) {
-      x_low = std::min(x_low, point->x);
-      x_high = std::max(x_high, point->x);
-    }
-    if (std::isfinite(point->y)) {
-      y_low = std::min(y_low, point->y);
-      y_high = std::max(y_high, point->y);
-    }
+    f.points[static_cast<std::size_t>(i)] = {imaginary ? x.im : x.re, imaginary ? y.im : y.re};
   }
-  const ValueRange xs = range_between(x_low, x_high);
-  f.x_axis = nice_axis(xs.low, xs.high);
-  f.y_data = range_between(y_low, y_high);
+  const PointRanges ranges = point_ranges(f.points);
+  f.x_axis = nice_axis(ranges.x.low, ranges.x.high);
+  f.y_data = ranges.y;
   f.number_text = number_text(calc);
   const auto& text = f.number_text;
   f.notes.push_back("n = " + std::to_string(count) + "   slope = " + text(s.slope) +

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace velmor {
@@ -20,7 +21,16 @@ constexpr int SmallestFixedStepExponent = -4;
 // Ticks further from zero than this many steps cannot be told apart in a double.
 constexpr double FarthestTickIndex = 1e15;
 
-double power_of_ten(int k) { return k >= 0 ? std::pow(10.0, k) : 1.0 / std::pow(10.0, -k); }
+// 10^k for k of 0 to 22 is exact in a double, and read from a table: pow is a library call.
+double power_of_ten(int k) {
+  static constexpr double Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const int magnitude = k < 0 ? -k : k;
+  const double p =
+      magnitude < static_cast<int>(std::size(Exact)) ? Exact[magnitude] : std::pow(10.0, magnitude);
+  return k >= 0 ? p : 1.0 / p;
+}
 
 // A nice number f times 10^k, f being 1, 2 or 5.
 struct NiceNumber {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/key_code.h"
 #include "screen/screen_text.h"
@@ -167,6 +168,26 @@ void mark_zero_crossings(TextScreen& screen, std::uint8_t attrib, const PlotFigu
 
 }  // namespace
 
+PointRanges point_ranges(std::span<const PlotPoint> points) {
+  constexpr double Infinity = std::numeric_limits<double>::infinity();
+  constexpr double Largest = std::numeric_limits<double>::max();
+  // In locals and without branches, a value that is not finite counting as none: this loop is
+  // most of the cost of opening a plot of a thousand points.
+  double x_low = Infinity;
+  double x_high = -Infinity;
+  double y_low = Infinity;
+  double y_high = -Infinity;
+  for (const PlotPoint& p : points) {
+    const bool x_finite = std::abs(p.x) <= Largest;  // false for not-a-number too
+    const bool y_finite = std::abs(p.y) <= Largest;
+    x_low = std::min(x_low, x_finite ? p.x : Infinity);
+    x_high = std::max(x_high, x_finite ? p.x : -Infinity);
+    y_low = std::min(y_low, y_finite ? p.y : Infinity);
+    y_high = std::max(y_high, y_finite ? p.y : -Infinity);
+  }
+  return {range_between(x_low, x_high), range_between(y_low, y_high)};
+}
+
 double column_x(const PlotAxis& x_axis, int column) {
   if (column >= PlotColumns - 1) return x_axis.high;  // the end exactly, not a rounding of it
   return x_axis.low + (x_axis.high - x_axis.low) * column / (PlotColumns - 1);
@@ -174,7 +195,7 @@ double column_x(const PlotAxis& x_axis, int column) {
 
 std::optional<PlotAxis> zoomed_y_axis(ValueRange data, int zoom) {
   const double middle = data.low / 2 + data.high / 2;
-  const double half = (data.high / 2 - data.low / 2) * std::pow(2.0, -zoom);
+  const double half = std::ldexp(data.high / 2 - data.low / 2, -zoom);
   const double low = middle - half;
   const double high = middle + half;
   // A few thousand steps of a double's last digit at least, so that every row has its own value.

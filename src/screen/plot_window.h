@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,13 @@ struct PlotFigure {
   std::vector<std::string> notes;  // the lines after the ranges
   std::string footer;              // the keys, on the bottom border
 };
+
+// The ranges of the points' finite x and y values, as finite_range makes them.
+struct PointRanges {
+  ValueRange x;
+  ValueRange y;
+};
+PointRanges point_ranges(std::span<const PlotPoint> points);
 
 // The x of a column, the first at x_axis.low and the last at x_axis.high.
 double column_x(const PlotAxis& x_axis, int column);
