@@ -9,6 +9,7 @@
 #include "engine/asking_keys.h"
 #include "engine/control_keys.h"
 #include "engine/keystroke_programs.h"
+#include "engine/plot_keys.h"
 #include "engine/trail_recording.h"
 #include "ops/arithmetic.h"
 #include "ops/combinatorics.h"
@@ -45,6 +46,7 @@ constexpr TrailValue WithX = TrailValue::Shown;
 constexpr TrailValue NoX = TrailValue::None;  // a mode, a stack switch or a view: X as it was
 constexpr std::string_view Anywhere = "";
 constexpr std::string_view CommandKey = "the command key";  // hands the screen to a shell
+constexpr std::string_view PlotWindow = "the plot window";  // draws in the screen's cells
 constexpr Recorded Kept = Recorded::Kept;
 constexpr Recorded Ends = Recorded::Ends;
 constexpr HelpListing Unlisted{};
@@ -164,11 +166,12 @@ constexpr std::array<KeyRow, KeyTableSize> Table{{
     {F1,       "",                Keep,      Stays, nullptr,                       help,               Apart,  KeepsX, WithX, Anywhere,   Kept, {7, "F1", "help"}},
     {CtrlK,    "",                Keep,      Stays, nullptr,                       constants,          Apart,  KeepsX, WithX, Anywhere,   Kept, {9, "Ctrl-k", "constants"}},
     {CtrlT,    "",                Keep,      Stays, nullptr,                       open_trail,         Stores, KeepsX, WithX, Anywhere,   Kept, {10, "Ctrl-t", "trail"}},
+    {CtrlG,    "",                Keep,      Stays, nullptr,                       plot_key,           Stores, KeepsX, WithX, PlotWindow, Kept, {12, "Ctrl-g", "plot"}},
     // The asking keys: they say something in line mode and change nothing anywhere.
-    {CtrlX,    "",                Keep,      Stays, nullptr,                       say_x_again,        Apart,  KeepsX, WithX, Anywhere,   Kept, {12, "Ctrl-x", "say X (line mode)"}},
-    {CtrlW,    "",                Keep,      Stays, nullptr,                       read_stack_out,     Apart,  KeepsX, WithX, Anywhere,   Kept, {13, "Ctrl-w", "read the stack (line mode)"}},
-    {CtrlO,    "",                Keep,      Stays, nullptr,                       say_modes,          Apart,  KeepsX, WithX, Anywhere,   Kept, {14, "Ctrl-o", "say the modes (line mode)"}},
-    {CtrlE,    "",                Keep,      Stays, nullptr,                       explain_next_key,   Apart,  KeepsX, WithX, Anywhere,   Kept, {15, "Ctrl-e", "say what a key does (line mode)"}},
+    {CtrlX,    "",                Keep,      Stays, nullptr,                       say_x_again,        Apart,  KeepsX, WithX, Anywhere,   Kept, {13, "Ctrl-x", "say X (line mode)"}},
+    {CtrlW,    "",                Keep,      Stays, nullptr,                       read_stack_out,     Apart,  KeepsX, WithX, Anywhere,   Kept, {14, "Ctrl-w", "read the stack (line mode)"}},
+    {CtrlO,    "",                Keep,      Stays, nullptr,                       say_modes,          Apart,  KeepsX, WithX, Anywhere,   Kept, {15, "Ctrl-o", "say the modes (line mode)"}},
+    {CtrlE,    "",                Keep,      Stays, nullptr,                       explain_next_key,   Apart,  KeepsX, WithX, Anywhere,   Kept, {16, "Ctrl-e", "say what a key does (line mode)"}},
     {Escape,   "",                Keep,      Stays, nullptr,                       nullptr,            Stores, KeepsX, WithX, Anywhere,   Kept, {11, "Esc", "quits and saves"}},
 }};
 // clang-format on

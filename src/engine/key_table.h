@@ -53,7 +53,7 @@ struct KeyRow {
   HelpListing help;
 };
 
-inline constexpr std::size_t KeyTableSize = 109;
+inline constexpr std::size_t KeyTableSize = 110;
 // The operation keys are the first rows, in their fixed order (Ctrl-C and ? among the codes
 // with no operation); the rest work on the calculator, Escape last.
 inline constexpr std::size_t OperationKeyCount = 96;

@@ -135,6 +135,7 @@ void run_play(Calculator& calc, int slot) {
   while (!p.stopped && !p.quit && p.plays[level].has_keys_left()) {
     watch_play(calc);
     if (p.stopped) break;
+    if (p.before_played_key) p.before_played_key();
     Play& play = p.plays[level];
     const KeyCode key = play.keys[play.next++];
     p.last_key_from = level;

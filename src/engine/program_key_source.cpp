@@ -26,6 +26,7 @@ std::optional<InputEvent> ProgramKeySource::played_key() {
       watch_();
       if (programs_->stopped) return std::nullopt;
     }
+    if (programs_->before_played_key) programs_->before_played_key();
     programs_->last_key_from = level;
     return InputEvent::of_key(play.keys[play.next++]);
   }

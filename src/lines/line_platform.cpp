@@ -140,8 +140,12 @@ void LinePlatform::finish_key() {
   if (!pending_ || calc_ == nullptr) return;
   pending_ = false;
   const EntryLine& e = calc_->entry;
-  // While a number is typed the line is the number; Backspace is never an operation.
-  if (e.typing || key_ == keys::Backspace) {
+  // While a number is typed the line is the number; Backspace is never an operation. A key
+  // that leaves the number as it was (Ctrl-r ending a recording, a play that stops inside the
+  // number it types) is said as any other key, and the number is echoed again after it.
+  const bool number_changed =
+      e.typing && key_ != keys::CtrlP && (!options_.echo || typed_text(e) != echoed_);
+  if (number_changed || key_ == keys::Backspace) {
     echo(e.typing ? typed_text(e) : std::string());
     return;
   }

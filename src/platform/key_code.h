@@ -29,6 +29,7 @@ inline constexpr KeyCode CtrlC = 3046;
 inline constexpr KeyCode CtrlD = 3032;
 inline constexpr KeyCode CtrlE = 3018;  // line mode: what a key does
 inline constexpr KeyCode CtrlF = 3033;
+inline constexpr KeyCode CtrlG = 3034;  // the plot window
 inline constexpr KeyCode CtrlK = 3037;  // the constants window
 inline constexpr KeyCode CtrlL = 3038;  // redraw
 inline constexpr KeyCode CtrlO = 3024;  // line mode: the modes

@@ -2,6 +2,8 @@
 #include "platform/text_screen.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace velmor {
 
@@ -75,6 +77,16 @@ void TextScreen::write_cell(int row, int column, std::uint8_t ch, std::uint8_t a
   ++generation_;
 }
 
+void TextScreen::write_cells(int row, int column, std::span<const Cell> cells) {
+  if (row < 0 || row >= ScreenRows) return;
+  const int first = std::max(column, 0);
+  const int last = std::min(column + static_cast<int>(cells.size()), ScreenColumns);
+  if (first >= last) return;
+  std::copy(cells.begin() + (first - column), cells.begin() + (last - column),
+            cells_.begin() + index(row, first));
+  ++generation_;
+}
+
 void TextScreen::fill(Rect area, Cell cell) {
   const Rect a = clip(area);
   for (int r = a.top; r <= a.bottom; ++r)
@@ -98,25 +110,32 @@ void TextScreen::frame(Rect a, std::uint8_t attrib) {
   write_cell(a.bottom, a.right, 0xD9, attrib);
 }
 
+// A cell is its two bytes, character then attribute, as the buffer keeps them: a row of the
+// area is copied whole.
+static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0 && offsetof(Cell, attrib) == 1);
+
 std::vector<std::uint8_t> TextScreen::save(Rect area) const {
   const Rect a = clip(area);
   std::vector<std::uint8_t> buffer;
   if (a.bottom < a.top || a.right < a.left) return buffer;
-  buffer.reserve(static_cast<std::size_t>((a.bottom - a.top + 1) * (a.right - a.left + 1) * 2));
+  const auto row_bytes = static_cast<std::size_t>(a.right - a.left + 1) * 2;
+  buffer.resize(static_cast<std::size_t>(a.bottom - a.top + 1) * row_bytes);
   for (int r = a.top; r <= a.bottom; ++r)
-    for (int c = a.left; c <= a.right; ++c) {
-      buffer.push_back(cells_[index(r, c)].ch);
-      buffer.push_back(cells_[index(r, c)].attrib);
-    }
+    std::memcpy(buffer.data() + static_cast<std::size_t>(r - a.top) * row_bytes,
+                &cells_[index(r, a.left)], row_bytes);
   return buffer;
 }
 
 void TextScreen::restore(Rect area, const std::vector<std::uint8_t>& buffer) {
   const Rect a = clip(area);
-  std::size_t i = 0;
-  for (int r = a.top; r <= a.bottom; ++r)
-    for (int c = a.left; c <= a.right && i + 1 < buffer.size(); ++c, i += 2)
-      cells_[index(r, c)] = Cell{buffer[i], buffer[i + 1]};
+  if (a.bottom >= a.top && a.right >= a.left) {
+    const auto row_bytes = static_cast<std::size_t>(a.right - a.left + 1) * 2;
+    std::size_t i = 0;
+    // A buffer shorter than the area gives back as many whole cells as it holds.
+    for (int r = a.top; r <= a.bottom && i + 1 < buffer.size(); ++r, i += row_bytes)
+      std::memcpy(&cells_[index(r, a.left)], buffer.data() + i,
+                  std::min(row_bytes, (buffer.size() - i) / 2 * 2));
+  }
   ++generation_;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ class TextScreen {
   void write_string(std::string_view text);
   void write_string_at(int row, int column, std::string_view text);
   void write_cell(int row, int column, std::uint8_t ch, std::uint8_t attrib);
+  // Cells written as they are from (row, column) on along the row, every byte its glyph; those
+  // that would fall outside the screen are dropped.
+  void write_cells(int row, int column, std::span<const Cell> cells);
   void fill(Rect area, Cell cell);
   void frame(Rect area, std::uint8_t attrib);
   // Two bytes a cell, row by row: character then attribute.

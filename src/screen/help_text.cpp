@@ -65,6 +65,15 @@ constexpr std::array Paragraphs = {
                   "closes. Digits, letters, . - and + typed search: the bar goes to the\n"
                   "newest line holding them, Up and Down to the next older or newer one,\n"
                   "Backspace edits the search, Esc clears it. 1000 lines are kept."},
+    HelpParagraph{"Plots (Ctrl-g): then s plots the statistics data, x from stack X and y\n"
+                  "from stack Y, with their least-squares line; a digit plots that program\n"
+                  "as y = f(x) between Y and X, played for each column on a copy of the\n"
+                  "calculator, so nothing of it reaches the stack, undo, the trail or the\n"
+                  "files; a column where it fails is a gap. Esc closes, Tab switches\n"
+                  "between the two, + and - narrow and widen the y range; Left and Right\n"
+                  "move the cursor, Enter puts its x and then f(x) on the stack. Example:\n"
+                  "Ctrl-r 3 32 - 5 * 9 / Ctrl-r records Fahrenheit to Celsius; then\n"
+                  "40 y Enter 100 Ctrl-g 3 plots it over [-40, 100]."},
     HelpParagraph{"Other keys (? and Esc also have labels):", HelpParagraph::KeyList},
     HelpParagraph{"Keystroke programs: Ctrl-r and a digit record the keys that follow into\n"
                   "that slot, REC and the digit showing in the title bar, until Ctrl-r\n"

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ struct Calculator {
   EntryLine entry;
   std::unique_ptr<UndoHistory> history;
   KeystrokePrograms programs;
+  std::optional<int> plotted_slot;  // the program plot's slot last shown, which Tab goes back to
   Trail trail;
   std::vector<FileAtStart> damaged_files;
   std::vector<FileAtStart> fresh_start_files;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ struct KeystrokePrograms {
   std::optional<std::size_t> last_key_from;
   std::optional<PlayStop> stopped;
   bool quit = false;  // a play ran Escape in the main loop: the run ends as if it was typed
+  // Called before each key a play gives, to the main loop or to a window; it may throw to end
+  // every play at once (a plot's column past its keys). Empty: nothing is called.
+  std::function<void()> before_played_key;
 
   // The outermost play's watch: when it began and when it looks at the keyboard next (the
   // platform's hundredths), the keys it has run in all, whether it ran past PlayKeyCap and

@@ -179,6 +179,34 @@ TEST(TextScreen, SaveGivesTwoBytesACellAndRestorePutsThemBack) {
   EXPECT_EQ(s.at(5, 4).ch, '.');
 }
 
+TEST(TextScreen, RestoreOfAShortBufferGivesBackTheWholeCellsItHolds) {
+  TextScreen s;
+  s.fill(Rect{0, 0, 24, 79}, Cell{'.', 0x07});
+  // Three cells and half of a fourth, for an area of two rows of two.
+  s.restore(Rect{3, 78, 4, 79}, {'a', 1, 'b', 2, 'c', 3, 'd'});
+  EXPECT_EQ(s.at(3, 78), (Cell{'a', 1}));
+  EXPECT_EQ(s.at(3, 79), (Cell{'b', 2}));
+  EXPECT_EQ(s.at(4, 78), (Cell{'c', 3}));
+  EXPECT_EQ(s.at(4, 79).ch, '.');
+  EXPECT_EQ(s.at(5, 78).ch, '.');
+}
+
+TEST(TextScreen, WriteCellsPutsEveryByteAsItsGlyphAndDropsWhatFallsOutside) {
+  TextScreen s;
+  const std::vector<Cell> cells{{0x07, 1}, {0x09, 2}, {'\n', 3}};
+  s.write_cells(2, 78, cells);
+  EXPECT_EQ(s.at(2, 78), (Cell{0x07, 1}));
+  EXPECT_EQ(s.at(2, 79), (Cell{0x09, 2}));
+  EXPECT_EQ(s.at(3, 0), Cell{});  // nothing wraps
+  s.write_cells(4, -1, cells);
+  EXPECT_EQ(s.at(4, 0), (Cell{0x09, 2}));
+  EXPECT_EQ(s.at(4, 1), (Cell{'\n', 3}));
+  EXPECT_EQ(s.at(3, 79), Cell{});  // nor back to the row above
+  s.write_cells(25, 0, cells);     // below the screen: nothing
+  s.write_cells(-1, 0, cells);
+  EXPECT_EQ(s.at(0, 0), Cell{});
+}
+
 TEST(TextScreen, ScrollUpAndDownMoveOneLineAndBlankTheFreedOne) {
   TextScreen s;
   for (int r = 0; r < 5; ++r) s.write_string_at(r, 0, std::string(10, static_cast<char>('A' + r)));
