@@ -38,6 +38,14 @@ class OneThreadShared {
   ~OneThreadShared() {
     if (node_ != nullptr && --node_->refs == 0) delete node_;
   }
+  // A new value built in place by fill(value&) before anyone shares it: no copy of it is made.
+  template <class Fill>
+  static OneThreadShared make_with(Fill&& fill) {
+    OneThreadShared p;
+    p.node_ = new Node{T{}, 1};
+    fill(p.node_->value);
+    return p;
+  }
   const T& operator*() const { return node_->value; }
   const T* operator->() const { return &node_->value; }
   const void* id() const { return node_; }

@@ -138,14 +138,21 @@ StackImage StackSet::image_of(int k) const {
         changed |= std::uint32_t{1} << c;
     }
     if (changed != 0) {
-      ChunkTable table = shared;
-      for (std::uint32_t w = changed; w != 0; w &= w - 1) {
-        const int c = std::countr_zero(w);
-        SlotChunk copy;
-        std::memcpy(copy.data(), stacks_[k] + c * ChunkSlots, sizeof copy);
-        table.chunks[static_cast<std::size_t>(c)] = OneThreadShared<SlotChunk>::make(copy);
-      }
-      image.table = OneThreadShared<ChunkTable>::make(std::move(table));
+      // Built in place: the table's unused chunks stay empty, and each chunk is copied once.
+      const Complex* const slots = stacks_[k];
+      image.table = OneThreadShared<ChunkTable>::make_with([&](ChunkTable& table) {
+        table.count = shared.count;
+        for (int c = 0; c < shared.count; ++c) {
+          const auto index = static_cast<std::size_t>(c);
+          if (((changed >> c) & 1) == 0) {
+            table.chunks[index] = shared.chunks[index];
+          } else {
+            table.chunks[index] = OneThreadShared<SlotChunk>::make_with([&](SlotChunk& chunk) {
+              std::memcpy(chunk.data(), slots + c * ChunkSlots, sizeof chunk);
+            });
+          }
+        }
+      });
     }
   }
   image.base = base_[k];
