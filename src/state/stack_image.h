@@ -94,9 +94,24 @@ class OneThreadShared {
 
 using SlotChunk = std::array<Complex, ChunkSlots>;
 
+// Chunks in groups of GroupChunks, so that a new table shares the groups a key did not write:
+// a write copies the table's few groups and one group, however deep the stack.
+inline constexpr int GroupChunks = 8;
+inline constexpr int MaxGroups = MaxChunks / GroupChunks;
+
+struct ChunkGroup {
+  std::array<OneThreadShared<SlotChunk>, GroupChunks> chunks;
+};
+
 struct ChunkTable {
   int count = 0;  // chunks in use: the ring's slots / ChunkSlots
-  std::array<OneThreadShared<SlotChunk>, MaxChunks> chunks;
+  std::array<OneThreadShared<ChunkGroup>, MaxGroups> groups;
+
+  int group_count() const { return (count + GroupChunks - 1) / GroupChunks; }
+  const OneThreadShared<SlotChunk>& chunk(int c) const {
+    return (*groups[static_cast<std::size_t>(c / GroupChunks)])
+        .chunks[static_cast<std::size_t>(c % GroupChunks)];
+  }
 };
 
 // One stack as it stood: its ring of slots, the slot of X, its top and its depth (the entries
@@ -111,11 +126,11 @@ struct StackImage {
   // Entry i counted from X: 0 is X.
   const Complex& entry(int i) const {
     const int s = (base + i) & (slots() - 1);
-    return (*table->chunks[static_cast<std::size_t>(s / ChunkSlots)])[s % ChunkSlots];
+    return (*table->chunk(s / ChunkSlots))[s % ChunkSlots];
   }
   // The same entries and top, bit for bit, so a NaN equals itself and -0 differs from +0.
   bool same_entries(const StackImage& other) const;
-  // Adds the bytes of the table and chunks not yet in seen.
+  // Adds the bytes of the table, groups and chunks not yet in seen.
   std::size_t count_bytes(std::set<const void*>& seen) const;
 };
 

@@ -193,10 +193,22 @@ TEST_F(UndoTest, ASnapshotSeesEachPartChangedSinceTheLastOne) {
     const char* part;
     void (*change)(Calculator&);
   } parts[] = {
-      {"last X", [](Calculator& c) { c.last_x = {7, 0}; }},
-      {"a register", [](Calculator& c) { c.registers[42] = {7, 0}; }},
-      {"X in place", [](Calculator& c) { c.stacks.entry(0) = {7, 0}; }},
-      {"another stack", [](Calculator& c) { c.stacks.entry_of(2, 3) = {7, 0}; }},
+      {"last X",
+       [](Calculator& c) {
+         c.last_x = {7, 0};
+       }},
+      {"a register",
+       [](Calculator& c) {
+         c.registers[42] = {7, 0};
+       }},
+      {"X in place",
+       [](Calculator& c) {
+         c.stacks.entry(0) = {7, 0};
+       }},
+      {"another stack",
+       [](Calculator& c) {
+         c.stacks.entry_of(2, 3) = {7, 0};
+       }},
       {"the top", [](Calculator& c) { c.stacks.set_top(2); }},
       {"the current stack", [](Calculator& c) { c.stacks.set_current(1); }},
       {"imaginary mode", [](Calculator& c) { c.run.imaginary_mode = !c.run.imaginary_mode; }},
