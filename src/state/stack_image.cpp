@@ -19,8 +19,13 @@ bool StackImage::same_entries(const StackImage& o) const {
   if (table == o.table && base == o.base) return true;
   if (base == o.base && table->count == o.table->count) {
     for (int c = 0; c < table->count; ++c) {
-      const auto& mine = table->chunks[static_cast<std::size_t>(c)];
-      const auto& theirs = o.table->chunks[static_cast<std::size_t>(c)];
+      if (table->groups[static_cast<std::size_t>(c / GroupChunks)] ==
+          o.table->groups[static_cast<std::size_t>(c / GroupChunks)]) {
+        c += GroupChunks - 1 - c % GroupChunks;  // the whole group is shared
+        continue;
+      }
+      const auto& mine = table->chunk(c);
+      const auto& theirs = o.table->chunk(c);
       if (mine != theirs && std::memcmp(mine->data(), theirs->data(), sizeof(SlotChunk)) != 0)
         return false;
     }
@@ -38,9 +43,12 @@ std::size_t StackImage::count_bytes(std::set<const void*>& seen) const {
   std::size_t bytes = 0;
   if (!seen.insert(table.id()).second) return bytes;
   bytes += sizeof(ChunkTable);
-  for (int c = 0; c < table->count; ++c)
-    if (seen.insert(table->chunks[static_cast<std::size_t>(c)].id()).second)
-      bytes += sizeof(SlotChunk);
+  for (int g = 0; g < table->group_count(); ++g) {
+    if (!seen.insert(table->groups[static_cast<std::size_t>(g)].id()).second) continue;
+    bytes += sizeof(ChunkGroup);
+    for (int c = g * GroupChunks; c < std::min(table->count, (g + 1) * GroupChunks); ++c)
+      if (seen.insert(table->chunk(c).id()).second) bytes += sizeof(SlotChunk);
+  }
   return bytes;
 }
 

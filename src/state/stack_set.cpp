@@ -28,7 +28,12 @@ StackSet::StackSet(int stack_max)
   ChunkTable table;
   table.count = slots_ / ChunkSlots;
   const auto zero_chunk = OneThreadShared<SlotChunk>::make(zeros);
-  for (int c = 0; c < table.count; ++c) table.chunks[static_cast<std::size_t>(c)] = zero_chunk;
+  ChunkGroup group;
+  for (int c = 0; c < std::min(table.count, GroupChunks); ++c)
+    group.chunks[static_cast<std::size_t>(c)] = zero_chunk;
+  const auto zero_group = OneThreadShared<ChunkGroup>::make(group);
+  for (int g = 0; g < table.group_count(); ++g)
+    table.groups[static_cast<std::size_t>(g)] = zero_group;
   const auto all_zero = OneThreadShared<ChunkTable>::make(table);
   for (int k = 0; k < StackCount; ++k) {
     stacks_[k] = entries_.data() + k * slots_;
@@ -133,19 +138,38 @@ StackImage StackSet::image_of(int k) const {
     std::uint32_t changed = 0;
     for (std::uint32_t w = written; w != 0; w &= w - 1) {
       const int c = std::countr_zero(w);
-      if (std::memcmp(stacks_[k] + c * ChunkSlots,
-                      shared.chunks[static_cast<std::size_t>(c)]->data(), sizeof(SlotChunk)) != 0)
+      if (std::memcmp(stacks_[k] + c * ChunkSlots, shared.chunk(c)->data(), sizeof(SlotChunk)) != 0)
         changed |= std::uint32_t{1} << c;
     }
     if (changed != 0) {
-      ChunkTable table = shared;
-      for (std::uint32_t w = changed; w != 0; w &= w - 1) {
-        const int c = std::countr_zero(w);
-        SlotChunk copy;
-        std::memcpy(copy.data(), stacks_[k] + c * ChunkSlots, sizeof copy);
-        table.chunks[static_cast<std::size_t>(c)] = OneThreadShared<SlotChunk>::make(copy);
-      }
-      image.table = OneThreadShared<ChunkTable>::make(std::move(table));
+      // Built in place, sharing every group and chunk not written: a new group for each one
+      // written, in it a new chunk for each chunk written, each copied once.
+      const Complex* const slots = stacks_[k];
+      image.table = OneThreadShared<ChunkTable>::make_with([&](ChunkTable& table) {
+        table.count = shared.count;
+        for (int g = 0; g < shared.group_count(); ++g) {
+          const auto index = static_cast<std::size_t>(g);
+          constexpr std::uint32_t GroupMask = (std::uint32_t{1} << GroupChunks) - 1;
+          const std::uint32_t in_group = (changed >> (g * GroupChunks)) & GroupMask;
+          if (in_group == 0) {
+            table.groups[index] = shared.groups[index];
+            continue;
+          }
+          table.groups[index] = OneThreadShared<ChunkGroup>::make_with([&](ChunkGroup& group) {
+            const ChunkGroup& was = *shared.groups[index];
+            for (int i = 0; i < GroupChunks && g * GroupChunks + i < shared.count; ++i) {
+              const auto at = static_cast<std::size_t>(i);
+              if (((in_group >> i) & 1) == 0) {
+                group.chunks[at] = was.chunks[at];
+                continue;
+              }
+              const Complex* const from = slots + (g * GroupChunks + i) * ChunkSlots;
+              group.chunks[at] = OneThreadShared<SlotChunk>::make_with(
+                  [&](SlotChunk& chunk) { std::memcpy(chunk.data(), from, sizeof chunk); });
+            }
+          });
+        }
+      });
     }
   }
   image.base = base_[k];
@@ -165,9 +189,8 @@ void StackSet::restore(int k, const StackImage& image) {
   }
   const ChunkTable& have = *imaged_[k].table;
   for (int c = 0; c < want.count; ++c) {
-    const auto index = static_cast<std::size_t>(c);
-    if (((written_[k] >> c) & 1) != 0 || want.chunks[index] != have.chunks[index])
-      std::memcpy(stacks_[k] + c * ChunkSlots, want.chunks[index]->data(), sizeof(SlotChunk));
+    if (((written_[k] >> c) & 1) != 0 || want.chunk(c) != have.chunk(c))
+      std::memcpy(stacks_[k] + c * ChunkSlots, want.chunk(c)->data(), sizeof(SlotChunk));
   }
   base_[k] = image.base;
   top_[k] = image.top;

@@ -59,6 +59,12 @@ class StackSet {
   // The stack as it is now, sharing with the last image taken or restored every chunk that
   // has not been written since.
   StackImage image_of(int stack) const;
+  // True when image_of would give this image: nothing written since it was taken or restored.
+  bool unchanged_since(int stack, const StackImage& image) const {
+    const StackImage& last = imaged_[stack];
+    return written_[stack] == 0 && image.table == last.table && image.base == base_[stack] &&
+           image.top == top_[stack] && image.depth == depth_[stack];
+  }
   // The stack as the image has it; writes only the chunks that differ from the stack now.
   void restore(int stack, const StackImage& image);
 

@@ -56,7 +56,8 @@ std::string trail_line_text(const TrailEntry& entry) {
   return line;
 }
 
-Trail::Trail() { ring_.reserve(TrailLimit); }
+// The ring grows as lines come: a short run of keys does not pay for a thousand lines.
+Trail::Trail() = default;
 
 void Trail::add(const TrailEntry& entry) {
   if (!recording) return;

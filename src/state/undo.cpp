@@ -15,6 +15,8 @@ static_assert(sizeof(Complex) == 2 * sizeof(double), "Complex is its two doubles
 static_assert(sizeof(CalculatorSnapshot::RegisterFile) == RegisterCount * sizeof(Complex),
               "the registers lie next to each other");
 
+bool same_bits(const Complex& a, const Complex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 }  // namespace
 
 CalculatorSnapshot CalculatorSnapshot::take(const Calculator& calc,
@@ -27,7 +29,7 @@ CalculatorSnapshot CalculatorSnapshot::take(const Calculator& calc,
       std::memcmp(like->registers->data(), calc.registers.data(), sizeof(RegisterFile)) == 0) {
     s.registers = like->registers;
   } else {
-    s.registers = std::make_shared<const RegisterFile>(calc.registers);
+    s.registers = OneThreadShared<RegisterFile>::make(calc.registers);
   }
   s.last_x = calc.last_x;
   s.imaginary_mode = calc.run.imaginary_mode;
@@ -59,18 +61,33 @@ bool CalculatorSnapshot::same_as(const CalculatorSnapshot& o) const {
          number_format == o.number_format && signif == o.signif && deg_mode == o.deg_mode;
 }
 
-CalculatorSnapshot UndoHistory::snapshot(const Calculator& calc) {
-  CalculatorSnapshot s = CalculatorSnapshot::take(calc, latest_ ? &*latest_ : nullptr);
-  latest_ = s;
-  return s;
+bool CalculatorSnapshot::describes(const Calculator& calc) const {
+  const StackSet& live = calc.stacks;
+  for (int k = 0; k < StackCount; ++k)
+    if (!live.unchanged_since(k, stacks[k])) return false;
+  return current_stack == live.current() && same_bits(last_x, calc.last_x) &&
+         imaginary_mode == calc.run.imaginary_mode &&
+         number_format == calc.settings.number_format && signif == calc.settings.signif &&
+         deg_mode == calc.settings.deg_mode &&
+         std::memcmp(registers->data(), calc.registers.data(), sizeof(RegisterFile)) == 0;
 }
+
+const CalculatorSnapshot& UndoHistory::take_latest(const Calculator& calc) {
+  // Most keys take the state twice with nothing changed between (after a typed number and
+  // before the key that follows it): the one taken last is then the state.
+  if (latest_ && latest_->describes(calc)) return *latest_;
+  latest_ = CalculatorSnapshot::take(calc, latest_ ? &*latest_ : nullptr);
+  return *latest_;
+}
+
+CalculatorSnapshot UndoHistory::snapshot(const Calculator& calc) { return take_latest(calc); }
 
 std::size_t UndoHistory::stored_bytes() const {
   std::set<const void*> seen;
   std::size_t bytes = 0;
   const auto count = [&](const CalculatorSnapshot& snapshot) {
     for (const StackImage& image : snapshot.stacks) bytes += image.count_bytes(seen);
-    if (seen.insert(snapshot.registers.get()).second) bytes += sizeof(*snapshot.registers);
+    if (seen.insert(snapshot.registers.id()).second) bytes += sizeof(*snapshot.registers);
     bytes += sizeof snapshot;
   };
   for (const auto& s : undo_) count(s);
@@ -78,8 +95,8 @@ std::size_t UndoHistory::stored_bytes() const {
   return bytes;
 }
 
-void UndoHistory::record(CalculatorSnapshot before) {
-  undo_.push_back(std::move(before));
+void UndoHistory::record(const CalculatorSnapshot& before) {
+  undo_.push_back(before);
   if (undo_.size() > UndoLevels) {
     undo_.pop_front();
     if (group_floor_ > 0) --group_floor_;
@@ -89,7 +106,7 @@ void UndoHistory::record(CalculatorSnapshot before) {
 }
 
 void UndoHistory::record_change(const CalculatorSnapshot& before, const Calculator& calc) {
-  if (!snapshot(calc).same_as(before)) record(before);
+  if (!take_latest(calc).same_as(before)) record(before);
 }
 
 bool UndoHistory::undo(Calculator& calc) {

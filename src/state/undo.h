@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +23,7 @@ struct CalculatorSnapshot {
 
   std::array<StackImage, StackCount> stacks;
   int current_stack = 0;
-  std::shared_ptr<const RegisterFile> registers;
+  OneThreadShared<RegisterFile> registers;
   Complex last_x;
   bool imaginary_mode = false;
   std::int16_t number_format = 1;
@@ -35,6 +34,8 @@ struct CalculatorSnapshot {
   // registers, when equal to like's (when given), are shared with it.
   static CalculatorSnapshot take(const Calculator& calc, const CalculatorSnapshot* like = nullptr);
   void restore(Calculator& calc) const;
+  // True when take would give this snapshot again (last X too), bit for bit.
+  bool describes(const Calculator& calc) const;
   // Bit for bit, so a NaN equals itself and -0 differs from +0. Last X is left out: every
   // key sets it, and a key that changed nothing else should not add a level.
   bool same_as(const CalculatorSnapshot& other) const;
@@ -77,7 +78,9 @@ class UndoHistory {
   bool in_group() const { return group_depth_ > 0; }
 
  private:
-  void record(CalculatorSnapshot before);
+  void record(const CalculatorSnapshot& before);
+  // The state now as latest_, which it returns, sharing what has not changed.
+  const CalculatorSnapshot& take_latest(const Calculator& calc);
 
   std::deque<CalculatorSnapshot> undo_;
   std::vector<CalculatorSnapshot> redo_;

@@ -186,6 +186,51 @@ TEST_F(UndoTest, KeysThatChangeNothingAddNoLevel) {
   EXPECT_EQ(calc->history->undo_levels(), levels);
 }
 
+// A snapshot taken with nothing changed since the last one is that one again: every part a key
+// can change, written outside a key, must still make the next snapshot new.
+TEST_F(UndoTest, ASnapshotSeesEachPartChangedSinceTheLastOne) {
+  const struct {
+    const char* part;
+    void (*change)(Calculator&);
+  } parts[] = {
+      {"last X",
+       [](Calculator& c) {
+         c.last_x = {7, 0};
+       }},
+      {"a register",
+       [](Calculator& c) {
+         c.registers[42] = {7, 0};
+       }},
+      {"X in place",
+       [](Calculator& c) {
+         c.stacks.entry(0) = {7, 0};
+       }},
+      {"another stack",
+       [](Calculator& c) {
+         c.stacks.entry_of(2, 3) = {7, 0};
+       }},
+      {"the top", [](Calculator& c) { c.stacks.set_top(2); }},
+      {"the current stack", [](Calculator& c) { c.stacks.set_current(1); }},
+      {"imaginary mode", [](Calculator& c) { c.run.imaginary_mode = !c.run.imaginary_mode; }},
+      {"the format", [](Calculator& c) { c.settings.number_format = 3; }},
+      {"the places", [](Calculator& c) { c.settings.signif = 9; }},
+      {"the angle mode", [](Calculator& c) { c.settings.deg_mode = 2; }},
+  };
+  for (const auto& p : parts) {
+    start();
+    UndoHistory& history = *calc->history;
+    const CalculatorSnapshot before = history.snapshot(*calc);
+    p.change(*calc);
+    const CalculatorSnapshot after = history.snapshot(*calc);
+    EXPECT_TRUE(after.describes(*calc)) << p.part;
+    EXPECT_FALSE(before.describes(*calc)) << p.part;
+    before.restore(*calc);
+    EXPECT_TRUE(history.snapshot(*calc).describes(*calc)) << p.part;
+    EXPECT_TRUE(CalculatorSnapshot::take(*calc).same_as(before)) << p.part;
+    EXPECT_EQ(std::memcmp(&calc->last_x, &before.last_x, sizeof(Complex)), 0) << p.part;
+  }
+}
+
 TEST_F(UndoTest, HistoryKeepsAHundredLevels) {
   for (int i = 0; i < 150; ++i) press('r');
   EXPECT_EQ(calc->history->undo_levels(), UndoLevels);
