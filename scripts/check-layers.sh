@@ -23,6 +23,7 @@ declare -A allowed=(
   [app]="*"
 )
 
+include_line='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"'
 status=0
 for dir in $(find "$root/src" -mindepth 1 -maxdepth 1 -type d | sort); do
   layer=$(basename "$dir")
@@ -35,7 +36,9 @@ for dir in $(find "$root/src" -mindepth 1 -maxdepth 1 -type d | sort); do
     file=${hit%%:*}
     rest=${hit#*:}
     line=${rest%%:*}
-    header=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"${rest#*:}")
+    # A match in the shell itself: a sed for each of a thousand lines costs seconds.
+    [[ ${rest#*:} =~ $include_line ]] || continue
+    header=${BASH_REMATCH[1]}
     [[ $header == */* ]] || continue
     folder=${header%%/*}
     [[ $folder == "$layer" ]] && continue

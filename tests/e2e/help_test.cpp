@@ -75,8 +75,8 @@ TEST_F(HelpTest, PagesAtEightyByTwentyFourTellANewUserWhatCatchesThemOutAndTurnB
   std::vector<std::string> forward;
   for (int page = 1; page <= pages; ++page) {
     if (page > 1) term->type(PageDown);
+    // A page comes in one write, its rows in order: its number at the foot comes last.
     EXPECT_TRUE(term->wait_for_text(22, 2, named(page)));
-    ASSERT_TRUE(term->wait_for_quiet());
     forward.push_back(help_window_text(*term));
   }
   std::string all;
@@ -93,12 +93,10 @@ TEST_F(HelpTest, PagesAtEightyByTwentyFourTellANewUserWhatCatchesThemOutAndTurnB
   for (int page = pages - 1; page >= 1; --page) {
     term->type(PageUp);
     EXPECT_TRUE(term->wait_for_text(22, 2, named(page)));
-    ASSERT_TRUE(term->wait_for_quiet());
     EXPECT_EQ(help_window_text(*term), forward[static_cast<std::size_t>(page - 1)]);
   }
   term->type(WheelDown);
   EXPECT_TRUE(term->wait_for_text(22, 2, named(2)));
-  ASSERT_TRUE(term->wait_for_quiet());
   EXPECT_EQ(help_window_text(*term), forward[1]);
 
   term->type("q");

@@ -67,14 +67,27 @@ std::string full_stacks_file() {
   return text;
 }
 
-TEST_F(HostileStartAndSaveTest, KeysThatRaiseSignalsDuringTheSaveLoseNothing) {
+// A key that raises a signal, sent over and over while the files are written at the end.
+struct SignalKey {
+  const char* name;
+  std::string key;
+  int sig;  // 0: the key stops nothing, the program ends as after Escape
+};
+
+class KeysDuringTheSave : public HostileStartAndSaveTest,
+                          public ::testing::WithParamInterface<SignalKey> {};
+
+// One test a key, so that the three run side by side.
+INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringTheSave,
+                         ::testing::Values(SignalKey{"CtrlC", "\x03", SIGINT},
+                                           SignalKey{"CtrlBackslash", "\x1c", SIGQUIT},
+                                           SignalKey{"CtrlZ", "\x1a", 0}),
+                         [](const auto& key) { return std::string(key.param.name); });
+
+TEST_P(KeysDuringTheSave, KeysThatRaiseSignalsDuringTheSaveLoseNothing) {
   const std::string stacks = full_stacks_file();
-  const struct {
-    const char* name;
-    std::string key;
-    int sig;  // 0: the key stops nothing, the program ends as after Escape
-  } cases[] = {{"Ctrl-C", "\x03", SIGINT}, {"Ctrl-\\", "\x1c", SIGQUIT}, {"Ctrl-Z", "\x1a", 0}};
-  for (const auto& c : cases) {
+  {
+    const SignalKey& c = GetParam();
     int ended_by_the_key = 0;
     for (int run = 0; run < 20; ++run) {
       SCOPED_TRACE(std::string(c.name) + " run " + std::to_string(run));

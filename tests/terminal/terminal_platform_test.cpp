@@ -4,6 +4,7 @@
 
 #include "screen/clock.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -14,7 +15,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
+#include <string_view>
 
 #include "support/pty_support.h"
 #include "tty/terminal_clock.h"
@@ -158,6 +161,26 @@ class PlatformSession {
     size.ws_col = static_cast<unsigned short>(columns);
     ioctl(master_, TIOCSWINSZ, &size);
   }
+  // What the terminal received since the last call, once it holds every one of the texts (or
+  // at a deadline of five seconds): no wait for a quiet moment where the texts say what comes.
+  std::string screen_output_with(std::initializer_list<std::string_view> texts) {
+    const std::int64_t deadline = monotonic_milliseconds() + 5000;
+    const auto all_there = [&] {
+      for (std::string_view t : texts)
+        if (screen_.find(t) == std::string::npos) return false;
+      return true;
+    };
+    while (!all_there() && monotonic_milliseconds() < deadline) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0 || (p.revents & POLLIN) == 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) screen_.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::string s;
+    s.swap(screen_);
+    return s;
+  }
   // What the terminal received since the last call, after a quiet moment.
   std::string screen_output() {
     screen_ += Pty::drain_fd(master_, 150);
@@ -246,7 +269,8 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
     std::fprintf(out, "clock %zu\n", now ? clock_text(*now).size() : std::size_t{0});
   });
   ASSERT_EQ(session.next_report(), "open");
-  const std::string first = session.screen_output();
+  const std::string first = session.screen_output_with(
+      {"hello there", "\x1b[?1000h\x1b[?1006h", "\x1b[?2004h", "\x1b[?u\x1b[c", "\x1b[?1036$p"});
   EXPECT_TRUE(contains(first, "hello there"));
   EXPECT_TRUE(contains(first, "\x1b[?1000h\x1b[?1006h"));  // mouse reports on
   EXPECT_TRUE(contains(first, "\x1b[?2004h"));             // bracketed paste on
@@ -254,13 +278,14 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_TRUE(contains(first, "\x1b[?1036$p"));            // does Alt come as Escape?
   EXPECT_FALSE(contains(first, "\x1b[>1u"));
   session.type("\x1b[?0u");  // they can
-  EXPECT_TRUE(contains(session.screen_output(), "\x1b[>1u"));
+  EXPECT_TRUE(contains(session.screen_output_with({"\x1b[>1u"}), "\x1b[>1u"));
   EXPECT_FALSE(session.canonical());
 
   session.resize(20, 60);
-  EXPECT_TRUE(contains(session.screen_output(), "Velmor needs at least 80 x 24; this is 60x20"));
+  const std::string notice = "Velmor needs at least 80 x 24; this is 60x20";
+  EXPECT_TRUE(contains(session.screen_output_with({notice}), notice));
   session.resize(25, 80);
-  EXPECT_TRUE(contains(session.screen_output(), "hello there"));
+  EXPECT_TRUE(contains(session.screen_output_with({"hello there"}), "hello there"));
 
   session.type("\x1b[A");
   EXPECT_EQ(session.next_report(), "key 1072");
@@ -270,14 +295,14 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_EQ(session.next_report(), "key 3046");
   // A click off the calculator's screen is no event; one on it says which cell.
   session.resize(27, 84);  // the screen now starts at terminal row 1, column 2
-  session.screen_output();
+  session.screen_output_with({"hello there"});
   session.type("\x1b[<0;1;1M\x1b[<0;1;1m\x1b[<0;13;7M\x1b[<0;13;7m");
   EXPECT_EQ(session.next_report(), "click at 5 10");
   session.resize(25, 80);
   session.type("\x1b[200~12Dq\x1b[201~");
   EXPECT_EQ(session.next_report(), "paste text 12Dq");
   EXPECT_EQ(session.next_report(), "copied");
-  EXPECT_TRUE(contains(session.screen_output(), "\x1b]52;c;Mi41\a"));
+  EXPECT_TRUE(contains(session.screen_output_with({"\x1b]52;c;Mi41\a"}), "\x1b]52;c;Mi41\a"));
 
   const std::int64_t start = monotonic_milliseconds();
   EXPECT_EQ(session.next_report(), "tick 1");
@@ -289,7 +314,7 @@ TEST(TerminalPlatform, KeysTicksSleepsResizesAndACommandOnARealTerminal) {
   EXPECT_EQ(session.next_report(), "key 120");
 
   ASSERT_EQ(session.next_report(), "paused");
-  const std::string shell_screen = session.screen_output();
+  const std::string shell_screen = session.screen_output_with({"Press a key...\r\n"});
   EXPECT_TRUE(contains(shell_screen, "from the command\r\n")) << shell_screen;
   EXPECT_TRUE(contains(shell_screen, "Press a key...\r\n"));
   // The command runs on the calculator's own screen: the user's screen is never touched.
