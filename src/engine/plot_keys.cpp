@@ -218,6 +218,11 @@ std::optional<PlotAxis> program_interval(const Calculator& calc) {
 }
 
 void plot_key(Calculator& calc) {
+  // A front end that speaks in lines has no cells to plot in: it says the statistics fit.
+  if (calc.platform.speaks_lines()) {
+    for (const std::string& note : statistics_figure(calc).notes) calc.platform.say(note);
+    return;
+  }
   const std::optional<KeyCode> choice = read_plot_choice(calc);
   if (!choice) return;
   PlotSession session(calc);

@@ -68,6 +68,8 @@ TEST(LineMode, KeysSayTheirLines) {
       {"2 Enter 3 + Ctrl-z", "2\nNew number: 2.0000\n3\nAdd x+y: 5.0000\nUndo: 3.0000\n"},
       {"Ctrl-r 1 2 * Ctrl-r 3 Ctrl-p 1",
        "REC 1: 0\n2\nMultiply x*y: 0\nP1 kept 2 keys: 0\n3\nMultiply x*y: 6.0000\n"},
+      // The plot key says the statistics fit: line mode has no cells to plot in.
+      {"Ctrl-g", "n = 1   slope = 0   intercept = 0   r = 0\nOne point: no line through it\n"},
       // A key that leaves a number being typed as it was is said, the number echoed again after.
       {"Ctrl-r 1 4 2 Ctrl-r Enter 7", "REC 1: 0\n42\nP1 kept 2 keys: 42\nNew number: 42.0000\n7\n"},
       // A play that takes two seconds (I shows the other part that long) says it works.
