@@ -2,15 +2,17 @@
 #include "screen/big_font.h"
 
 #include <array>
-#include <string_view>
+#include <string>
 
 namespace velmor {
 
 namespace {
 
 // Each glyph row as art: '#' full block, '[' right half, ']' left half, '_' lower half,
-// '^' upper half, '@' the at sign itself, '.' blank.
-constexpr std::array<std::array<std::string_view, GlyphHeight>, GlyphCount> FontArt{{
+// '^' upper half, '@' the at sign itself, '.' blank. The rows are characters in place, not
+// pointers to them, so the loader relocates nothing here at start.
+using ArtRow = char[GlyphWidth + 1];  // with the literal's closing NUL
+constexpr std::array<std::array<ArtRow, GlyphHeight>, GlyphCount> FontArt{{
     {{".....", "..#..", ".###.", "..#..", "....."}},  // 0 +
     {{".....", ".....", ".....", "...#.", "..#.."}},  // 1 ,
     {{".....", ".....", ".###.", ".....", "....."}},  // 2 -
@@ -61,6 +63,14 @@ constexpr std::array<std::array<std::string_view, GlyphHeight>, GlyphCount> Font
     {{"[###.", "...#.", ".[#..", "[]...", "[###."}},  // 47 Z
     {{".....", ".....", ".....", ".....", "....."}},  // 48 blank
 }};
+
+constexpr bool every_row_full() {
+  for (const auto& glyph : FontArt)
+    for (const ArtRow& row : glyph)
+      if (std::char_traits<char>::length(row) != GlyphWidth) return false;
+  return true;
+}
+static_assert(every_row_full(), "every glyph row is GlyphWidth cells of art");
 
 constexpr std::uint8_t art_cell(char c) {
   switch (c) {
