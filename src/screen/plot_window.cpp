@@ -105,10 +105,13 @@ void draw_points(Canvas& canvas, const PlotFigure& figure, const PlotAxis& y_axi
     // Not finite: a gap. The comparisons are false for not-a-number too.
     const double column = (p.x - x_axis.low) * columns_per_x;
     const double row = (y_axis.high - p.y) * rows_per_y;
-    if (!(column > -0.5 && column < PlotColumns - 0.5 && row > -0.5 && row < LastPointRow + 0.5))
-      continue;
+    // One branch for the four tests (& rather than &&): a point is a few instructions.
+    const bool inside = (column > -0.5) & (column < PlotColumns - 0.5) & (row > -0.5) &
+                        (row < LastPointRow + 0.5);
+    if (!inside) continue;
     // Both are above -0.5 here: cutting after adding a half rounds them.
-    const int here = static_cast<int>(column + 0.5) * PlotRows + static_cast<int>(row + 0.5) / 2;
+    const int here = static_cast<int>(column + 0.5) * PlotRows +
+                     static_cast<int>(static_cast<unsigned>(row + 0.5) / 2);
     if (here != cell) {
       if (cell >= 0) counts[cell] = static_cast<std::uint8_t>(std::min(counts[cell] + run, 2));
       cell = here;
