@@ -106,8 +106,8 @@ void draw_points(Canvas& canvas, const PlotFigure& figure, const PlotAxis& y_axi
     const double column = (p.x - x_axis.low) * columns_per_x;
     const double row = (y_axis.high - p.y) * rows_per_y;
     // One branch for the four tests (& rather than &&): a point is a few instructions.
-    const bool inside = (column > -0.5) & (column < PlotColumns - 0.5) & (row > -0.5) &
-                        (row < LastPointRow + 0.5);
+    const bool inside =
+        (column > -0.5) & (column < PlotColumns - 0.5) & (row > -0.5) & (row < LastPointRow + 0.5);
     if (!inside) continue;
     // Both are above -0.5 here: cutting after adding a half rounds them.
     const int here = static_cast<int>(column + 0.5) * PlotRows +
