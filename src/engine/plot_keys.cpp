@@ -175,6 +175,8 @@ class PlotSession final : public PlotSubject {
 [[gnu::noinline]] PointBounds gather_pairs(const StackSet& stacks, bool imaginary,
                                            StatisticsSummary& s, PlotPoint* points) {
   const int count = stacks.top_of(XStack) + 1;
+  // The part the mode shows, chosen once rather than at every pair.
+  double Complex::*const part = imaginary ? &Complex::im : &Complex::re;
   double x_low = PointBounds::Infinity;
   double x_high = -PointBounds::Infinity;
   double y_low = PointBounds::Infinity;
@@ -182,7 +184,7 @@ class PlotSession final : public PlotSubject {
   for (int i = 0; i < count; ++i) {
     const Complex& x = stacks.entry_of(XStack, i);
     const Complex& y = stacks.entry_of(YStack, i);
-    const PlotPoint p{imaginary ? x.im : x.re, imaginary ? y.im : y.re};
+    const PlotPoint p{x.*part, y.*part};
     add_pair(s, p.x, p.y);
     x_low = std::min(x_low, p.x);
     x_high = std::max(x_high, p.x);
