@@ -56,13 +56,16 @@ struct Canvas {
     const int bottom = std::min(std::max(a, b), LastPointRow);
     for (int row = top; row <= bottom; ++row) light(column, row);
   }
+  // Points over the line: one table by the count and the halves, so that a cell is no branch.
   std::uint8_t glyph(int column, int row) const {
-    static constexpr std::uint8_t Line[4] = {' ', UpperHalf, LowerHalf, FullBlock};
-    static constexpr std::uint8_t Points[3] = {0, PointMark, PointsMark};
+    static constexpr std::uint8_t Glyphs[3][4] = {
+        {' ', UpperHalf, LowerHalf, FullBlock},
+        {PointMark, PointMark, PointMark, PointMark},
+        {PointsMark, PointsMark, PointsMark, PointsMark},
+    };
     const auto c = static_cast<std::size_t>(column);
     const auto r = static_cast<std::size_t>(row);
-    const std::uint8_t count = points[c][r];
-    return count != 0 ? Points[count] : Line[halves[c][r]];
+    return Glyphs[points[c][r]][halves[c][r]];
   }
 };
 
