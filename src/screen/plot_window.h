@@ -1,7 +1,6 @@
 // The plot window: points and a curve drawn in the screen's cells with half blocks (two points
 // a cell), box-line axes with nice ticks, lines of text under it; and its modal loop.
 #pragma once
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -70,10 +69,10 @@ struct PointRanges {
 };
 PointRanges point_ranges(std::span<const PlotPoint> points);
 
-// The least and greatest x and y, as a caller that goes over its points for more than this
-// gathers them with std::min and std::max: not-a-numbers pass (their comparisons are false) and
-// an infinity is taken, so that ranges() is point_ranges's whenever all_finite(), and the caller
-// asks point_ranges when not (rare). Plain comparisons keep that loop short.
+// The least and greatest x and y, gathered by a caller that goes over its points for more
+// than this, with std::min(bound, value) and std::max(bound, value): a not-a-number passes (its
+// comparisons are false) and an infinity is taken, so that ranges() is point_ranges's whenever
+// all_finite(), and the caller asks point_ranges when not (rare).
 struct PointBounds {
   static constexpr double Infinity = std::numeric_limits<double>::infinity();
   double x_low = Infinity;
