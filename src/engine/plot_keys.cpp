@@ -168,23 +168,46 @@ class PlotSession final : public PlotSubject {
   std::deque<KeyCode> typed_ahead_;
 };
 
+// One pass over the pairs of stacks X and Y for the sums, the points and their bounds, in the
+// order the statistics key sums them, so that its figures and these are the same. Apart, so that
+// the bounds stay in registers while it runs (live across the calls after it, they would be
+// kept in memory): this loop is most of the cost of opening the plot.
+[[gnu::noinline]] PointBounds gather_pairs(const StackSet& stacks, bool imaginary,
+                                           StatisticsSummary& s, PlotPoint* points) {
+  const int count = stacks.top_of(XStack) + 1;
+  // The part the mode shows, chosen once rather than at every pair.
+  double Complex::*const part = imaginary ? &Complex::im : &Complex::re;
+  double x_low = PointBounds::Infinity;
+  double x_high = -PointBounds::Infinity;
+  double y_low = PointBounds::Infinity;
+  double y_high = -PointBounds::Infinity;
+  for (int i = 0; i < count; ++i) {
+    const Complex& x = stacks.entry_of(XStack, i);
+    const Complex& y = stacks.entry_of(YStack, i);
+    const PlotPoint p{x.*part, y.*part};
+    add_pair(s, p.x, p.y);
+    x_low = std::min(x_low, p.x);
+    x_high = std::max(x_high, p.x);
+    y_low = std::min(y_low, p.y);
+    y_high = std::max(y_high, p.y);
+    points[i] = p;
+  }
+  return {x_low, x_high, y_low, y_high};
+}
+
 }  // namespace
 
 PlotFigure statistics_figure(Calculator& calc) {
-  const StatisticsSummary s = summarise_stacks(calc.stacks, calc.run.imaginary_mode);
   PlotFigure f;
   f.title = "statistics";
   // Read only: a writable entry would count as changed for the next undo level.
   const StackSet& stacks = calc.stacks;
   const int count = stacks.top_of(XStack) + 1;
   f.points.resize(static_cast<std::size_t>(count));
-  const bool imaginary = calc.run.imaginary_mode;
-  for (int i = 0; i < count; ++i) {
-    const Complex& x = stacks.entry_of(XStack, i);
-    const Complex& y = stacks.entry_of(YStack, i);
-    f.points[static_cast<std::size_t>(i)] = {imaginary ? x.im : x.re, imaginary ? y.im : y.re};
-  }
-  const PointRanges ranges = point_ranges(f.points);
+  StatisticsSummary s;
+  const PointBounds bounds = gather_pairs(stacks, calc.run.imaginary_mode, s, f.points.data());
+  complete_summary(s, count);
+  const PointRanges ranges = bounds.all_finite() ? bounds.ranges() : point_ranges(f.points);
   f.x_axis = nice_axis(ranges.x.low, ranges.x.high);
   f.y_data = ranges.y;
   f.number_text = number_text(calc);

@@ -21,15 +21,13 @@ StatisticsSummary summarise_stacks(const StackSet& stacks, bool imaginary_mode) 
   StatisticsSummary s;
   const int count = stacks.top_of(XStack) + 1;
   // Entries of stack Y above its own top hold zeros, so a shorter Y pairs with zeros.
-  for (int i = 0; i < count; ++i) {
-    const double x = active(stacks.entry_of(XStack, i));
-    const double y = active(stacks.entry_of(YStack, i));
-    s.sum_x += x;
-    s.sum_y += y;
-    s.sum_xx += x * x;
-    s.sum_yy += y * y;
-    s.sum_xy += x * y;
-  }
+  for (int i = 0; i < count; ++i)
+    add_pair(s, active(stacks.entry_of(XStack, i)), active(stacks.entry_of(YStack, i)));
+  complete_summary(s, count);
+  return s;
+}
+
+void complete_summary(StatisticsSummary& s, int count) {
   const double n = count;
   s.n = n;
   s.mean_x = s.sum_x / n;
@@ -50,7 +48,6 @@ StatisticsSummary summarise_stacks(const StackSet& stacks, bool imaginary_mode) 
     s.slope = s.dxy / s.dx;
     s.intercept = (s.dx * s.sum_y - s.dxy * s.sum_x) / (n * s.dx);
   }
-  return s;
 }
 
 std::vector<std::string> statistics_lines(const Settings& settings, RunState& run,

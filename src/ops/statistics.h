@@ -29,6 +29,17 @@ struct StatisticsSummary {
   double intercept = 0;
 };
 
+// One pair into the five sums, for a caller that goes over the pairs itself.
+inline void add_pair(StatisticsSummary& s, double x, double y) {
+  s.sum_x += x;
+  s.sum_y += y;
+  s.sum_xx += x * x;
+  s.sum_yy += y * y;
+  s.sum_xy += x * y;
+}
+// The figures after the sums, from the sums of count pairs (at least one).
+void complete_summary(StatisticsSummary& s, int count);
+
 // Pairs entry i of stack X with entry i of stack Y, for every entry of stack X, taking the
 // parts the current mode shows. Needs at least one entry on stack X.
 StatisticsSummary summarise_stacks(const StackSet& stacks, bool imaginary_mode);

@@ -56,13 +56,16 @@ struct Canvas {
     const int bottom = std::min(std::max(a, b), LastPointRow);
     for (int row = top; row <= bottom; ++row) light(column, row);
   }
+  // Points over the line: one table by the count and the halves, so that a cell is no branch.
   std::uint8_t glyph(int column, int row) const {
-    static constexpr std::uint8_t Line[4] = {' ', UpperHalf, LowerHalf, FullBlock};
-    static constexpr std::uint8_t Points[3] = {0, PointMark, PointsMark};
+    static constexpr std::uint8_t Glyphs[3][4] = {
+        {' ', UpperHalf, LowerHalf, FullBlock},
+        {PointMark, PointMark, PointMark, PointMark},
+        {PointsMark, PointsMark, PointsMark, PointsMark},
+    };
     const auto c = static_cast<std::size_t>(column);
     const auto r = static_cast<std::size_t>(row);
-    const std::uint8_t count = points[c][r];
-    return count != 0 ? Points[count] : Line[halves[c][r]];
+    return Glyphs[points[c][r]][halves[c][r]];
   }
 };
 
@@ -105,10 +108,13 @@ void draw_points(Canvas& canvas, const PlotFigure& figure, const PlotAxis& y_axi
     // Not finite: a gap. The comparisons are false for not-a-number too.
     const double column = (p.x - x_axis.low) * columns_per_x;
     const double row = (y_axis.high - p.y) * rows_per_y;
-    if (!(column > -0.5 && column < PlotColumns - 0.5 && row > -0.5 && row < LastPointRow + 0.5))
-      continue;
+    // One branch for the four tests (& rather than &&): a point is a few instructions.
+    const bool inside =
+        (column > -0.5) & (column < PlotColumns - 0.5) & (row > -0.5) & (row < LastPointRow + 0.5);
+    if (!inside) continue;
     // Both are above -0.5 here: cutting after adding a half rounds them.
-    const int here = static_cast<int>(column + 0.5) * PlotRows + static_cast<int>(row + 0.5) / 2;
+    const int here = static_cast<int>(column + 0.5) * PlotRows +
+                     static_cast<int>(static_cast<unsigned>(row + 0.5) / 2);
     if (here != cell) {
       if (cell >= 0) counts[cell] = static_cast<std::uint8_t>(std::min(counts[cell] + run, 2));
       cell = here;

@@ -1,8 +1,10 @@
 // The plot window: points and a curve drawn in the screen's cells with half blocks (two points
 // a cell), box-line axes with nice ticks, lines of text under it; and its modal loop.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,6 +68,26 @@ struct PointRanges {
   ValueRange y;
 };
 PointRanges point_ranges(std::span<const PlotPoint> points);
+
+// The least and greatest x and y, gathered by a caller that goes over its points for more
+// than this, with std::min(bound, value) and std::max(bound, value): a not-a-number passes (its
+// comparisons are false) and an infinity is taken, so that ranges() is point_ranges's whenever
+// all_finite(), and the caller asks point_ranges when not (rare).
+struct PointBounds {
+  static constexpr double Infinity = std::numeric_limits<double>::infinity();
+  double x_low = Infinity;
+  double x_high = -Infinity;
+  double y_low = Infinity;
+  double y_high = -Infinity;
+
+  bool all_finite() const {
+    return std::isfinite(x_low) && std::isfinite(x_high) && std::isfinite(y_low) &&
+           std::isfinite(y_high);
+  }
+  PointRanges ranges() const {
+    return {range_between(x_low, x_high), range_between(y_low, y_high)};
+  }
+};
 
 // The x of a column, the first at x_axis.low and the last at x_axis.high.
 double column_x(const PlotAxis& x_axis, int column);

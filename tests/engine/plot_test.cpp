@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -472,6 +473,36 @@ TEST_F(PlotTest, OnePointOrEqualXsArePlottedWithoutTheLineAndSayWhy) {
   ASSERT_EQ(equal.notes.size(), 2u);
   EXPECT_EQ(equal.notes[1], "All x values are equal: no line");
   EXPECT_EQ(equal.points.size(), 3u);
+}
+
+// Values that are not finite are left out of the plot's ranges wherever they stand, the first
+// pair too; with none finite in y, the range is the one for no values.
+TEST_F(PlotTest, StatisticsRangesLeaveOutValuesThatAreNotFinite) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::vector<double> xs, ys;
+    double x_low, x_high, y_low, y_high;  // the finite values' ranges
+  };
+  const Case cases[] = {
+      {"not a number first", {nan, 1, 3}, {nan, 2, 8}, 1, 3, 2, 8},
+      {"infinities", {1, inf, 3}, {-inf, 2, 8}, 1, 3, 2, 8},
+      {"minus infinity in x", {-inf, 1, 3}, {2, inf, 8}, 1, 3, 2, 8},
+      {"no finite y", {1, 2, 3}, {nan, inf, -inf}, 1, 3, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill_stack(0, c.xs);
+    fill_stack(1, c.ys);
+    const PlotFigure f = statistics_figure(*calc);
+    const PlotAxis x_axis = nice_axis(c.x_low, c.x_high);
+    EXPECT_EQ(f.x_axis.low, x_axis.low);
+    EXPECT_EQ(f.x_axis.high, x_axis.high);
+    EXPECT_EQ(f.y_data.low, c.y_low);
+    EXPECT_EQ(f.y_data.high, c.y_high);
+    EXPECT_EQ(f.points.size(), c.xs.size());
+  }
 }
 
 TEST(PlotKeyMode, CtrlGNeedsTheFullScreenAndNothingRuns) {
