@@ -56,7 +56,12 @@ std::optional<InputEvent> ProgramKeySource::wait_input_or_tick() {
 }
 
 InputEvent ProgramKeySource::wait_input() {
+  const bool stopped_before = programs_ != nullptr && programs_->stopped;
   if (std::optional<InputEvent> key = played_key()) return std::move(*key);
+  // A play stopped by this very read (a stop key, the cap) leaves the window its key was for,
+  // such as the slot a played Ctrl-p asks for: Escape closes it, and the play ends there.
+  if (!stopped_before && programs_ != nullptr && programs_->stopped)
+    return InputEvent::of_key(keys::Escape);
   if (std::optional<InputEvent> typed = typed_meanwhile(Reader::Window)) return std::move(*typed);
   for (;;) {
     InputEvent input = device_.wait_input();
