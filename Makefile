@@ -13,8 +13,11 @@ ASAN_OPTIONS := -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DVELMOR_WERROR=ON -
 FUZZ_BUILD := build-fuzz
 FUZZ_OPTIONS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DVELMOR_WERROR=ON -DVELMOR_FUZZ=ON
 # Most tests wait on a terminal or a clock rather than compute, so eight run side by side even on
-# two cores; a larger machine runs one a core.
-TEST_JOBS := $(shell n=$$(nproc 2>/dev/null || echo 8); [ "$$n" -gt 8 ] 2>/dev/null && echo $$n || echo 8)
+# two cores, and a larger machine runs two a core; the sanitizer build, which computes far more,
+# one a core.
+CORES := $(shell nproc 2>/dev/null || echo 8)
+TEST_JOBS := $(shell n=$$(( $(CORES) * 2 )); [ "$$n" -gt 8 ] 2>/dev/null && echo $$n || echo 8)
+ASAN_JOBS := $(shell [ "$(CORES)" -gt 8 ] 2>/dev/null && echo $(CORES) || echo 8)
 CTEST_OPTIONS := --output-on-failure -j $(TEST_JOBS)
 
 # configure DIR, OPTIONS: its output is kept in DIR/configure.log and shown only when it fails,
@@ -87,7 +90,7 @@ fuzz: fuzz-build
 asan: deps-test
 	$(call configure,$(ASAN_BUILD),$(ASAN_OPTIONS))
 	@cmake --build $(ASAN_BUILD)
-	@cd $(ASAN_BUILD) && ctest $(CTEST_OPTIONS) --timeout 900
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(ASAN_JOBS) --timeout 900
 
 clean:
 	rm -rf $(BUILD) $(DEV_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-ci-program $(DEB_BUILD)
