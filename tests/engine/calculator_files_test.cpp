@@ -455,7 +455,6 @@ TEST_F(ContinuousMemoryTest, UndoStartsFromTheRestoredState) {
   EXPECT_EQ(X().re, 3);
 }
 
-}  // namespace
 // A run in a checkout leaves no file that git would offer to add: every file of the table, its
 // .old and .bad copies and the temporary file it is written through.
 TEST(CalculatorFileNames, TheCheckoutIgnoresEveryFileARunLeaves) {
@@ -477,4 +476,5 @@ TEST(CalculatorFileNames, TheCheckoutIgnoresEveryFileARunLeaves) {
   EXPECT_FALSE(ignored("README.md"));
 }
 
+}  // namespace
 }  // namespace velmor::testing
