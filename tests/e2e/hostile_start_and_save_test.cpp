@@ -86,57 +86,55 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysDuringTheSave,
 
 TEST_P(KeysDuringTheSave, KeysThatRaiseSignalsDuringTheSaveLoseNothing) {
   const std::string stacks = full_stacks_file();
-  {
-    const SignalKey& c = GetParam();
-    int ended_by_the_key = 0;
-    for (int run = 0; run < 20; ++run) {
-      SCOPED_TRACE(std::string(c.name) + " run " + std::to_string(run));
-      TempFolder own;
-      own.write("VELMOR.INI", "stack_max 1022\n");
-      own.write("VELMOR.STK", stacks);
-      TerminalOptions o = options();
-      o.working_dir = own.path();
-      TerminalSession session(o);
-      ASSERT_TRUE(session.started()) << session.start_error();
-      ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
-      // Radians (a setting) and a 7 pushed onto the full stack (the stacks file).
-      session.type("i7");
-      ASSERT_TRUE(session.wait_for_text(23, 63, stack_field(" 7")));
-      session.type(keys::Escape);
-      // Once the full screen is left the terminal is the user's again, and its keys raise
-      // signals: from then on the key is sent every quarter of a millisecond until the end.
-      ASSERT_TRUE(session.wait_until([&] { return !session.alt_screen(); }));
-      std::optional<ExitStatus> status;
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (!status && std::chrono::steady_clock::now() < end) {
-        session.type(c.key);
-        ::usleep(250);
-        status = session.wait_for_exit_unread(Millis{0});
-      }
-      ASSERT_TRUE(status.has_value()) << "still running";
-      // The key's signal ends the program once the files are written, or the program was done
-      // before the key came.
-      if (c.sig != 0 && ended_by_signal(*status, c.sig))
-        ++ended_by_the_key;
-      else
-        EXPECT_TRUE(status->exited && status->code == 0)
-            << "exited " << status->exited << " code " << status->code << " signal "
-            << status->signal;
+  const SignalKey& c = GetParam();
+  int ended_by_the_key = 0;
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(std::string(c.name) + " run " + std::to_string(run));
+    TempFolder own;
+    own.write("VELMOR.INI", "stack_max 1022\n");
+    own.write("VELMOR.STK", stacks);
+    TerminalOptions o = options();
+    o.working_dir = own.path();
+    TerminalSession session(o);
+    ASSERT_TRUE(session.started()) << session.start_error();
+    ASSERT_TRUE(session.wait_for_text(0, 25, "Velmor 1.0"));
+    // Radians (a setting) and a 7 pushed onto the full stack (the stacks file).
+    session.type("i7");
+    ASSERT_TRUE(session.wait_for_text(23, 63, stack_field(" 7")));
+    session.type(keys::Escape);
+    // Once the full screen is left the terminal is the user's again, and its keys raise
+    // signals: from then on the key is sent every quarter of a millisecond until the end.
+    ASSERT_TRUE(session.wait_until([&] { return !session.alt_screen(); }));
+    std::optional<ExitStatus> status;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!status && std::chrono::steady_clock::now() < end) {
+      session.type(c.key);
+      ::usleep(250);
+      status = session.wait_for_exit_unread(Millis{0});
+    }
+    ASSERT_TRUE(status.has_value()) << "still running";
+    // The key's signal ends the program once the files are written, or the program was done
+    // before the key came.
+    if (c.sig != 0 && ended_by_signal(*status, c.sig))
+      ++ended_by_the_key;
+    else
+      EXPECT_TRUE(status->exited && status->code == 0)
+          << "exited " << status->exited << " code " << status->code << " signal "
+          << status->signal;
 
-      EXPECT_TRUE(terminal_restored(session));
-      const auto settings = own.read("VELMOR.INI");
-      ASSERT_TRUE(settings.has_value());
-      EXPECT_NE(settings->find("\ndeg_mode 1"), std::string::npos) << *settings;
-      const auto saved = own.read("VELMOR.STK");
-      ASSERT_TRUE(saved.has_value());
-      EXPECT_NE(saved->find("stack 0 top 1022\nentry 0 7 0\nentry 1 0.12345678901234566 "),
-                std::string::npos)
-          << "the session's stacks were not saved";
-      EXPECT_EQ(temporaries_in(own), std::vector<std::string>{});
-    }
-    if (c.sig != 0) {
-      EXPECT_GT(ended_by_the_key, 0) << "the key never came while the files were written";
-    }
+    EXPECT_TRUE(terminal_restored(session));
+    const auto settings = own.read("VELMOR.INI");
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_NE(settings->find("\ndeg_mode 1"), std::string::npos) << *settings;
+    const auto saved = own.read("VELMOR.STK");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_NE(saved->find("stack 0 top 1022\nentry 0 7 0\nentry 1 0.12345678901234566 "),
+              std::string::npos)
+        << "the session's stacks were not saved";
+    EXPECT_EQ(temporaries_in(own), std::vector<std::string>{});
+  }
+  if (c.sig != 0) {
+    EXPECT_GT(ended_by_the_key, 0) << "the key never came while the files were written";
   }
 }
 
