@@ -49,16 +49,18 @@ TEST_F(ClipboardTest, CtrlCSaysWhereTheCopyWent) {
     const char* said;
     std::vector<std::string> sent_to_terminal;
     bool tool_ran;
+    bool tool_took;  // the tool was given the copy and kept it
   } cases[] = {
-      {"a tool takes it", "exit 0", {"DISPLAY=:0"}, "Copied x       ", {}, true},
+      {"a tool takes it", "exit 0", {"DISPLAY=:0"}, "Copied x       ", {}, true, true},
       {"the tool fails (a stale DISPLAY)",
        "exit 1",
        {"DISPLAY=:0"},
        "Sent x to term ",
        {"2.5"},
-       true},
-      {"no DISPLAY: the tool is not tried", "exit 0", {}, "Sent x to term ", {"2.5"}, false},
-      {"no tool and no OSC 52", nullptr, {"TERM=linux"}, "No clipboard   ", {}, false},
+       true,
+       false},
+      {"no DISPLAY: the tool is not tried", "exit 0", {}, "Sent x to term ", {"2.5"}, false, false},
+      {"no tool and no OSC 52", nullptr, {"TERM=linux"}, "No clipboard   ", {}, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,9 +76,8 @@ TEST_F(ClipboardTest, CtrlCSaysWhereTheCopyWent) {
     EXPECT_TRUE(t.wait_for_text(17, 46, c.said));
     ASSERT_TRUE(quit());
     EXPECT_EQ(clipboard_writes(t.output()), c.sent_to_terminal);
-    const bool taken = std::string(c.said) == "Copied x       ";
     EXPECT_EQ(folder.read("args").has_value(), c.tool_ran);
-    if (taken) {
+    if (c.tool_took) {
       EXPECT_EQ(folder.read("text"), "2.5");
       EXPECT_EQ(folder.read("args"), "-selection\nclipboard\n");
     }
