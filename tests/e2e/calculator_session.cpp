@@ -3,8 +3,10 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -52,6 +54,19 @@ std::vector<std::string> settings_keys(const std::vector<std::string>& lines) {
   std::vector<std::string> keys;
   for (const auto& line : lines) keys.push_back(line.substr(0, line.find(' ')));
   return keys;
+}
+
+ShellRun run_in(const std::string& folder, const std::string& line) {
+  ShellRun result;
+  const std::string command = "cd '" + folder + "' && " + line;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
 
 testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig) {

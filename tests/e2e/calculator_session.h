@@ -50,6 +50,14 @@ std::vector<std::string> settings_lines(const std::string& contents);
 // The first word of each line: the keys a settings file names, in its order.
 std::vector<std::string> settings_keys(const std::vector<std::string>& lines);
 
+// What a shell line wrote on standard output, and its exit status (-1 when it did not exit).
+struct ShellRun {
+  std::string out;
+  int status = -1;
+};
+// Runs a shell line in the folder and waits for it; standard error is left to the test's own.
+ShellRun run_in(const std::string& folder, const std::string& line);
+
 // Escape ends the program with status 0 (the failure says how it ended otherwise).
 testing::AssertionResult quit_with_escape(TerminalSession& term);
 // The number format menu as it shows from (3, 20).

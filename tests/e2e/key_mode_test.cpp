@@ -1,8 +1,6 @@
 // velmor -k as a shell runs it: the same X as the screen for the same keys, keys from a pipe,
 // the exit statuses, and no file written.
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,25 +11,6 @@
 
 namespace velmor {
 namespace {
-
-struct Shell {
-  std::string out;
-  int status = -1;
-};
-
-// Runs a shell line in the folder; standard error is left to the test's own.
-Shell run_in(const std::string& folder, const std::string& line) {
-  Shell result;
-  const std::string command = "cd '" + folder + "' && " + line;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 const std::string Binary = VELMOR_BINARY;
 
@@ -81,7 +60,7 @@ TEST_F(KeyModeTest, TheScreenAndKeyModeGiveTheSameXForTheSameKeys) {
   };
   for (const char* keys : key_strings) {
     SCOPED_TRACE(keys);
-    const Shell mode = run_in(folder.path(), Binary + " -k '" + keys + "' 2>/dev/null");
+    const ShellRun mode = run_in(folder.path(), Binary + " -k '" + keys + "' 2>/dev/null");
     ASSERT_LE(mode.status, 1) << mode.out;
     ASSERT_FALSE(mode.out.empty());
     const std::string x = mode.out.substr(0, mode.out.find_first_of(" \n"));
@@ -129,7 +108,7 @@ TEST_F(KeyModeTest, KeysFromAPipeSeveralStringsAndTheStatusesAShellSees) {
   for (const auto& c : cases) {
     const std::string line = shell_line(c.line);
     SCOPED_TRACE(line);
-    const Shell shell = run_in(folder.path(), line);
+    const ShellRun shell = run_in(folder.path(), line);
     EXPECT_EQ(shell.out, c.out);
     EXPECT_EQ(shell.status, c.status);
   }
@@ -159,9 +138,9 @@ TEST_F(KeyModeTest, TextBeyondAsciiIsInTheCharacterSetOfTheEnvironment) {
 TEST_F(KeyModeTest, StandardInputRunsALineAtATimeSoMemoryDoesNotGrowWithIt) {
   if (Sanitized) GTEST_SKIP() << "the sanitizers' runtime needs more address space than the limit";
   // 20 MB of keys, a line of them with a long comment at a time, in 30 MB of address space.
-  const Shell shell = run_in(folder.path(), "yes '1 + # " + std::string(990, 'x') +
-                                                "' | head -n 20000 | (ulimit -v 30000; exec " +
-                                                Binary + " -k -) 2>&1");
+  const ShellRun shell = run_in(folder.path(), "yes '1 + # " + std::string(990, 'x') +
+                                                   "' | head -n 20000 | (ulimit -v 30000; exec " +
+                                                   Binary + " -k -) 2>&1");
   EXPECT_EQ(shell.out, "20000.0000\n");
   EXPECT_EQ(shell.status, 0);
 }
@@ -176,7 +155,7 @@ TEST_F(KeyModeTest, WritesNoFileAndLeavesTheSavedOnesAsTheyAre) {
   // The settings apply; the stacks are not read (a damaged file is not even set aside). A
   // program recorded and played is the run's alone: no programs file either.
   const std::string keys = "Ctrl-r 4 2 Enter 3 / Ctrl-r Ctrl-p 4 F Down Enter 5 Enter";
-  const Shell shell = run_in(folder.path(), Binary + " -k '" + keys + "'");
+  const ShellRun shell = run_in(folder.path(), Binary + " -k '" + keys + "'");
   EXPECT_EQ(shell.out, "0.66667\n");
   EXPECT_EQ(shell.status, 0);
   EXPECT_EQ(folder.read("VELMOR.INI"), settings);

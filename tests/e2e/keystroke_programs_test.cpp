@@ -1,9 +1,7 @@
 // Keystroke programs in the real program: a recording shows in the title bar, is kept in
 // VELMOR.PRG as it ends, and plays in the next run and in another one meanwhile; a damaged
 // line is said once on standard error.
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,16 +138,10 @@ TEST_F(KeystrokeProgramsTest, KeyModePlaysAProgramRecordedOnTheScreenWhileItRuns
   const std::optional<std::string> programs = folder.read("VELMOR.PRG");
   EXPECT_EQ(programs, std::optional<std::string>("VELMOR.PRG 2\n3: 32 - 5 * 9 /\n"));
 
-  const std::string command =
-      "cd '" + folder.path() + "' && " + VELMOR_BINARY + " -k '212 Ctrl-p 3' 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[256];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_EQ(out, "100.0000\n");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const ShellRun run =
+      run_in(folder.path(), std::string(VELMOR_BINARY) + " -k '212 Ctrl-p 3' 2>&1");
+  EXPECT_EQ(run.out, "100.0000\n");
+  EXPECT_EQ(run.status, 0);
   EXPECT_EQ(folder.read("VELMOR.PRG"), programs);  // key mode writes no file
 
   folder.write("VELMOR.PRG", *programs + "# by hand\n7: 1 +\n");

@@ -1,10 +1,6 @@
 // Line mode in a pseudo-terminal: plain lines only (no cursor motion, erase, colour, alternate
 // screen or frame character), the same X as key mode, the files as the screen saves them.
-#include <sys/wait.h>
-
 #include <csignal>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,17 +41,6 @@ testing::AssertionResult only_plain_lines(const std::string& output) {
       return testing::AssertionFailure() << "a frame or shade glyph at byte " << i;
   }
   return testing::AssertionSuccess();
-}
-
-std::string shell_output(const std::string& folder, const std::string& line) {
-  std::string out;
-  std::FILE* pipe = popen(("cd '" + folder + "' && " + line).c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
 }
 
 class LineModeTest : public CalculatorTest {
@@ -179,7 +164,7 @@ TEST_F(LineModeTest, TheSameKeysGiveTheSameXAsKeyMode) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(key_strings[i]);
     const std::string x =
-        shell_output(folder.path(), std::string(VELMOR_BINARY) + " -k '" + key_strings[i] + "'");
+        run_in(folder.path(), std::string(VELMOR_BINARY) + " -k '" + key_strings[i] + "'").out;
     ASSERT_FALSE(x.empty());
     launch_lines({"TERM=dumb"}, {"--fresh"});
     ASSERT_TRUE(term->wait_for_text(0, 0, FirstLine));
