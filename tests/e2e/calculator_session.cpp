@@ -90,6 +90,24 @@ testing::AssertionResult terminal_restored(TerminalSession& term) {
   return testing::AssertionSuccess();
 }
 
+testing::AssertionResult modes_off_at_end(const std::string& output) {
+  const struct {
+    const char* on;
+    const char* off;
+  } modes[] = {{"\x1b[?1000h", "\x1b[?1000l"},
+               {"\x1b[?1006h", "\x1b[?1006l"},
+               {"\x1b[?2004h", "\x1b[?2004l"},
+               {"\x1b[?1036;1039h", "\x1b[?1036;1039r"}};
+  for (const auto& m : modes) {
+    const auto on = output.rfind(m.on);
+    if (on == std::string::npos) continue;
+    const auto off = output.rfind(m.off);
+    if (off == std::string::npos || off < on)
+      return testing::AssertionFailure() << "left on: " << (m.on + 1);
+  }
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult shows_attribute(const TerminalSession& term, int row, int col,
                                          int attribute) {
   // The PC colour order (blue before red) as the terminal palette numbers it.

@@ -67,6 +67,10 @@ testing::AssertionResult ended_by_signal(const ExitStatus& status, int sig);
 // After the end: main screen back, cursor shown, line settings exactly as before the start.
 testing::AssertionResult terminal_restored(TerminalSession& term);
 
+// Every switch the program turns on (mouse reports, bracketed paste, Alt and Meta as Escape)
+// is off again, or put back as it was, at the end of what it wrote.
+testing::AssertionResult modes_off_at_end(const std::string& output);
+
 // The texts of every clipboard write ("ESC ] 52 ; c ; base64" ended by BEL or ESC \) in the
 // output; a write whose payload is not base64 shows as "<not base64: ...>".
 std::vector<std::string> clipboard_writes(const std::string& output);

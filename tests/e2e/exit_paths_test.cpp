@@ -27,26 +27,6 @@ int lines_in(const std::string& text) {
 
 using ExitPathsTest = CalculatorTest;
 
-// Every switch the program turns on (mouse reports, bracketed paste, Alt and Meta as Escape)
-// is off again, or put back as it was, at the end of what it wrote.
-testing::AssertionResult modes_off_at_end(const std::string& output) {
-  const struct {
-    const char* on;
-    const char* off;
-  } modes[] = {{"\x1b[?1000h", "\x1b[?1000l"},
-               {"\x1b[?1006h", "\x1b[?1006l"},
-               {"\x1b[?2004h", "\x1b[?2004l"},
-               {"\x1b[?1036;1039h", "\x1b[?1036;1039r"}};
-  for (const auto& m : modes) {
-    const auto on = output.rfind(m.on);
-    if (on == std::string::npos) continue;
-    const auto off = output.rfind(m.off);
-    if (off == std::string::npos || off < on)
-      return testing::AssertionFailure() << "left on: " << (m.on + 1);
-  }
-  return testing::AssertionSuccess();
-}
-
 // The calculator in a folder of its own with 5 typed, waiting for keys.
 std::unique_ptr<TerminalSession> started_with_five(const TerminalOptions& base,
                                                    const TempFolder& own) {

@@ -104,14 +104,10 @@ TEST_F(LineModeTest, LinesOnAnXtermWriteOnlyTheInputModesAndPutThemBack) {
   ASSERT_TRUE(quit());
   const std::string& out = term->output();
   EXPECT_TRUE(only_plain_lines(out));
-  // Each mode switched on is switched off again at the end.
-  const auto put_back = [&out](const std::string& on, const std::string& off) {
-    const std::size_t last_on = out.rfind(on);
-    const std::size_t last_off = out.rfind(off);
-    return last_on != std::string::npos && last_off != std::string::npos && last_off > last_on;
-  };
-  EXPECT_TRUE(put_back("\x1b[?2004h", "\x1b[?2004l"));
-  EXPECT_TRUE(put_back("\x1b[?1036;1039h", "\x1b[?1036;1039r"));
+  // Bracketed paste and the Alt mode are switched on, and off again at the end.
+  EXPECT_NE(out.find("\x1b[?2004h"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1036;1039h"), std::string::npos);
+  EXPECT_TRUE(modes_off_at_end(out));
   EXPECT_TRUE(termios_difference(term->initial_termios(), term->current_termios()).empty());
 }
 
