@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -248,6 +250,11 @@ const std::string FormatMenuBlock = R"(
 
 testing::AssertionResult CalculatorTest::stack_line_shows(int position, const std::string& text) {
   return term->wait_for_text(23 - position, 63, stack_field(text));
+}
+
+std::string installed_xterm_description() {
+  std::ifstream in("/lib/terminfo/x/xterm-256color", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 namespace {

@@ -71,6 +71,9 @@ testing::AssertionResult terminal_restored(TerminalSession& term);
 // is off again, or put back as it was, at the end of what it wrote.
 testing::AssertionResult modes_off_at_end(const std::string& output);
 
+// The bytes of the installed xterm-256color description (ncurses-base); empty when there is none.
+std::string installed_xterm_description();
+
 // The texts of every clipboard write ("ESC ] 52 ; c ; base64" ended by BEL or ESC \) in the
 // output; a write whose payload is not base64 shows as "<not base64: ...>".
 std::vector<std::string> clipboard_writes(const std::string& output);

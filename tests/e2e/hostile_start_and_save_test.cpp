@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -299,8 +297,7 @@ TEST_F(HostileStartAndSaveTest, StartUpRefusalsNameTheirCauseAndLeaveTheTerminal
 // Curses would read past the end of a damaged description and crash: the start refuses it
 // before curses is given it, with one line, and the terminal is never written to.
 TEST_F(HostileStartAndSaveTest, ADamagedTerminalDescriptionIsRefusedBeforeCursesReadsIt) {
-  std::ifstream in("/lib/terminfo/x/xterm-256color", std::ios::binary);
-  const std::string sound((std::istreambuf_iterator<char>(in)), {});
+  const std::string sound = installed_xterm_description();
   ASSERT_GT(sound.size(), 1000u) << "xterm-256color (ncurses-base) is not installed";
   const struct {
     const char* shape;

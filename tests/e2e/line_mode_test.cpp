@@ -2,8 +2,6 @@
 // screen or frame character), the same X as key mode, the files as the screen saves them.
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -114,17 +112,13 @@ TEST_F(LineModeTest, LinesOnAnXtermWriteOnlyTheInputModesAndPutThemBack) {
 // Curses would crash on a damaged description: line mode never gives it one, and reads the keys
 // by the forms every terminal sends.
 TEST_F(LineModeTest, ADamagedDescriptionIsNeverReadAndTheKeysStillWork) {
-  std::ifstream in("/lib/terminfo/x/xterm-256color", std::ios::binary);
-  const std::string sound((std::istreambuf_iterator<char>(in)), {});
+  const std::string sound = installed_xterm_description();
   ASSERT_GT(sound.size(), 1000u) << "xterm-256color (ncurses-base) is not installed";
   TempFolder own;
   std::filesystem::create_directories(own.file(".terminfo/x"));
-  // Two bytes of the extended part changed: curses' own tools crash reading this file.
-  std::string damaged = sound;
-  ASSERT_GT(damaged.size(), 2793u);
-  damaged[2084] = '\xff';
-  damaged[2793] = '\x80';
-  own.write(".terminfo/x/xterm-256color", damaged);
+  // Cut short inside its tables (every xterm's string offsets alone reach past byte 600): a
+  // file the start always refuses, as its sizes reach past the end.
+  own.write(".terminfo/x/xterm-256color", sound.substr(0, 600));
   TerminalOptions o = options();
   o.working_dir = own.path();
   o.extra_env = {"TERM=xterm-256color", "TERMINFO=" + own.file(".terminfo")};
