@@ -216,8 +216,12 @@ class LineTerminal final : public Platform {
     return write_disk_file(name, contents);
   }
 
+  std::string lock_file(const std::string& name) override { return file_locks_.lock_file(name); }
+  void unlock_file(const std::string& name) override { file_locks_.unlock_file(name); }
+
  private:
   DesktopClipboard desktop_;
+  DiskFileLocks file_locks_;
   // The next input; with ticks, nullopt once the wall clock's second has changed. Once asked
   // to end, every wait answers Escape: dialogs close and the main loop ends.
   std::optional<InputEvent> next_input(bool ticks) {

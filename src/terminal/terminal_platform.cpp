@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -333,20 +332,8 @@ class TerminalPlatform final : public Platform {
     return rename_regular_file(from, to);
   }
 
-  std::string lock_file(const std::string& name) override {
-    constexpr int LockWaitMs = 2000;
-    std::string why;
-    const int fd = velmor::lock_file(name, LockWaitMs, &why);
-    if (fd >= 0) file_locks_[name] = fd;
-    return why;
-  }
-
-  void unlock_file(const std::string& name) override {
-    const auto held = file_locks_.find(name);
-    if (held == file_locks_.end()) return;
-    close(held->second);
-    file_locks_.erase(held);
-  }
+  std::string lock_file(const std::string& name) override { return file_locks_.lock_file(name); }
+  void unlock_file(const std::string& name) override { file_locks_.unlock_file(name); }
 
   std::string write_file(const std::string& name, const std::string& contents) override {
     return write_disk_file(name, contents);
@@ -502,7 +489,7 @@ class TerminalPlatform final : public Platform {
   TerminalModes modes_;
   DesktopClipboard desktop_;  // its tools are looked for at the first copy or paste
   std::unique_ptr<ResizeSignal> resize_;
-  std::map<std::string, int> file_locks_;  // the descriptor holding each lock_file's lock
+  DiskFileLocks file_locks_;
   TerminalInput input_;
   TextScreen screen_;
   TerminalDisplay display_;
