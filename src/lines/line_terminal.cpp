@@ -97,7 +97,7 @@ class LineTerminal final : public Platform {
         modes_(std::move(modes)),
         input_(InputFd, wake_->fd(), std::move(keys)),
         line_at_a_time_(line_at_a_time) {
-    write_to_terminal(modes_.on);
+    write_to_terminal(OutputFd, modes_.on);
   }
 
   ~LineTerminal() override {
@@ -153,13 +153,13 @@ class LineTerminal final : public Platform {
 
   // The terminal's bell; a file or a pipe the lines go to gets none.
   void sound(int /*timer_divisor*/) override {
-    if (isatty(OutputFd) != 0) write_to_terminal("\a");
+    if (isatty(OutputFd) != 0) write_to_terminal(OutputFd, "\a");
   }
 
   void begin_shell() override {
     if (in_shell_ || released_) return;
     // The command gets the terminal as it was found.
-    write_to_terminal(modes_.off);
+    write_to_terminal(OutputFd, modes_.off);
     set_terminal_restore_bytes({});
     set_modes(saved_);
     in_shell_ = true;
@@ -174,7 +174,7 @@ class LineTerminal final : public Platform {
     return status;
   }
 
-  void write_line(const std::string& text) override { write_to_terminal(text + '\n'); }
+  void write_line(const std::string& text) override { write_to_terminal(OutputFd, text + '\n'); }
   // Only the desktop's own tool: the terminal's clipboard string is an escape sequence, which
   // line mode never writes.
   CopyOutcome copy_to_clipboard(const std::string& text) override {
@@ -186,7 +186,7 @@ class LineTerminal final : public Platform {
     if (!in_shell_) return;
     // What was typed while the command ran was meant for it.
     set_modes(raw_, TCSAFLUSH);
-    write_to_terminal(modes_.on);
+    write_to_terminal(OutputFd, modes_.on);
     set_terminal_restore_bytes(modes_.off);
     in_shell_ = false;
   }
@@ -194,7 +194,7 @@ class LineTerminal final : public Platform {
   void release_terminal() override {
     if (released_) return;
     released_ = true;
-    if (!in_shell_) write_with_deadline(OutputFd, modes_.off.data(), modes_.off.size(), 1000);
+    if (!in_shell_) write_to_terminal(OutputFd, modes_.off);
     hold_key_signals();
     set_modes(saved_);
     set_terminal_restore_bytes({});
@@ -258,7 +258,7 @@ class LineTerminal final : public Platform {
   std::optional<InputEvent> take_input() {
     if (line_at_a_time_) {
       if (const std::string error = lines_.take_error(); !error.empty())
-        write_to_terminal(error + '\n');
+        write_to_terminal(OutputFd, error + '\n');
       if (lines_.has_key()) return InputEvent::of_key(lines_.next());
       return std::nullopt;
     }
@@ -301,7 +301,7 @@ class LineTerminal final : public Platform {
   void take_signals() {
     if (in_shell_) return;
     if (take_stop_request() && !ending()) {
-      write_to_terminal(modes_.off);
+      write_to_terminal(OutputFd, modes_.off);
       set_modes(saved_);
       stop_self();
       resume();
@@ -314,7 +314,7 @@ class LineTerminal final : public Platform {
     take_continued();
     if (ending()) return;
     set_modes(raw_);
-    write_to_terminal(modes_.on);
+    write_to_terminal(OutputFd, modes_.on);
   }
 
   bool terminal_;  // standard input is a terminal, whose modes are set and put back
@@ -351,10 +351,6 @@ KeyStrings terminal_key_strings() {
 }
 
 }  // namespace
-
-void write_to_terminal(const std::string& bytes) {
-  write_with_deadline(OutputFd, bytes.data(), bytes.size(), ending() ? 100 : 1000);
-}
 
 bool cannot_place_cursor() {
   const char* term = std::getenv("TERM");

@@ -26,8 +26,4 @@ bool cannot_place_cursor();
 std::unique_ptr<Platform> open_line_terminal(const LineTerminalOptions& options,
                                              std::string* error);
 
-// Writes bytes to standard output whole, giving up on a terminal that takes nothing for a
-// second.
-void write_to_terminal(const std::string& bytes);
-
 }  // namespace velmor

@@ -113,12 +113,6 @@ TerminalSize terminal_size() {
   return TerminalSize{LINES, COLS};
 }
 
-// Writes bytes to the terminal, giving up on one that takes nothing for a second (a tenth
-// of one once the program has been asked to end).
-void write_bytes_with_deadline(const std::string& bytes) {
-  write_with_deadline(OutputFd, bytes.data(), bytes.size(), ending_signal() != 0 ? 100 : 1000);
-}
-
 // Lets curses leave the full screen (endwin) with its output going nowhere: the terminal is
 // given back by our own bytes, which end with the cursor where the user had it.
 void silent_endwin() {
@@ -264,12 +258,12 @@ class TerminalPlatform final : public Platform {
     terminal.fd = InputFd;
     terminal.on_stop = [this] {
       // Stopped with the command: the user's shell gets its own screen and modes back.
-      write_bytes_with_deadline(modes_.restore_tail);
+      write_to_terminal(OutputFd, modes_.restore_tail);
       tcsetattr(InputFd, TCSANOW, &saved_);
     };
     terminal.on_continue = [this] {
       // A fresh command screen; the command goes on where it was.
-      write_bytes_with_deadline(smcup_bytes_);
+      write_to_terminal(OutputFd, smcup_bytes_);
       display_.show_blank(screen_.at(0, 0));
     };
     const int status = run_command_line("/bin/sh", command_line, terminal);
@@ -310,7 +304,8 @@ class TerminalPlatform final : public Platform {
     if (in_shell_) std::fflush(stdout);
     silent_endwin();
     // During a command the modes are off already; the keyboard push is taken off only once.
-    write_bytes_with_deadline(in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
+    write_to_terminal(OutputFd,
+                      in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
     // From here the terminal's keys raise signals again; none may end the program before
     // the files are written.
     hold_key_signals();
@@ -375,7 +370,7 @@ class TerminalPlatform final : public Platform {
     if (in_shell_) return;  // the command's stops are handled where it is waited for
     if (take_stop_request() && !ending()) {
       silent_endwin();
-      write_bytes_with_deadline(modes_off() + modes_.restore_tail);
+      write_to_terminal(OutputFd, modes_off() + modes_.restore_tail);
       tcsetattr(InputFd, TCSANOW, &saved_);
       stop_self();
       resume();
