@@ -40,6 +40,8 @@ std::string filled(const std::string& capability, int first, int second = 0) {
   return without_padding(tiparm(capability.c_str(), first, second));
 }
 
+}  // namespace
+
 void write_all(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -49,8 +51,6 @@ void write_all(int fd, const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
 }
-
-}  // namespace
 
 FrameOutput::FrameOutput(int output_fd, int rows, int columns)
     : fd_(output_fd), rows_(rows), columns_(columns) {

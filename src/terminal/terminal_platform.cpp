@@ -82,15 +82,6 @@ TerminalModes terminal_modes(std::string_view term) {
   return modes;
 }
 
-void write_bytes(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // EMFILE or ENFILE when no more descriptors can be opened, else 0.
 int descriptor_shortage() {
   const int fd = fcntl(InputFd, F_DUPFD_CLOEXEC, 0);
@@ -141,8 +132,8 @@ class TerminalPlatform final : public Platform {
         input_(InputFd, resize_->fd(), std::move(keys)),
         display_(terminal_size().rows, terminal_size().columns, OutputFd),
         smcup_bytes_(terminfo_string("smcup")) {
-    write_bytes(modes_.on);
-    write_bytes(TerminalQueries);
+    write_all(OutputFd, modes_.on);
+    write_all(OutputFd, TerminalQueries);
   }
 
   ~TerminalPlatform() override {
@@ -217,7 +208,7 @@ class TerminalPlatform final : public Platform {
   // A terminal has one bell: the pitch is not its to choose.
   void sound(int /*timer_divisor*/) override {
     if (in_shell_)
-      write_bytes("\a");
+      write_all(OutputFd, "\a");
     else
       beep();
   }
@@ -233,7 +224,7 @@ class TerminalPlatform final : public Platform {
     char selection[] = "c";
     const char* filled = tiparm(form, selection, encoded.c_str());
     if (filled == nullptr) return CopyOutcome::NoClipboard;
-    write_bytes(filled);
+    write_all(OutputFd, filled);
     return CopyOutcome::SentToTerminal;
   }
 
@@ -243,7 +234,7 @@ class TerminalPlatform final : public Platform {
     // colours of the cleared model with the cursor at the top left, so the user's screen is
     // never touched; it gets the terminal modes as they were found.
     display_.show_blank(screen_.at(0, 0));
-    write_bytes(modes_off());
+    write_all(OutputFd, modes_off());
     set_terminal_restore_bytes(modes_.restore_tail);  // the modes are off already: once is all
     tcsetattr(InputFd, TCSANOW, &saved_);
     cooked_ = true;
@@ -287,8 +278,8 @@ class TerminalPlatform final : public Platform {
     if (cooked_) tcsetattr(InputFd, TCSANOW, &raw_);
     // A command that left the alternate screen itself is followed back onto it; this form
     // keeps the cursor position saved at start, which the exit goes back to.
-    if (smcup_bytes_.find("\033[?1049h") != std::string::npos) write_bytes("\033[?1047h");
-    write_bytes(modes_on());
+    if (smcup_bytes_.find("\033[?1049h") != std::string::npos) write_all(OutputFd, "\033[?1047h");
+    write_all(OutputFd, modes_on());
     set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
     cooked_ = false;
     in_shell_ = false;
@@ -385,7 +376,7 @@ class TerminalPlatform final : public Platform {
     tcsetattr(InputFd, TCSANOW, &raw_);
     display_.invalidate();
     enter_full_screen(OutputFd, terminal_size().rows);
-    write_bytes(modes_on());
+    write_all(OutputFd, modes_on());
     take_resize();
     const TerminalSize size = terminal_size();
     display_.resize(size.rows, size.columns);
@@ -413,7 +404,7 @@ class TerminalPlatform final : public Platform {
   void take_keyboard_protocol() {
     if (keyboard_protocol_ || !input_.keyboard_protocol_reply()) return;
     keyboard_protocol_ = true;
-    write_bytes(KeyboardProtocolOn);
+    write_all(OutputFd, KeyboardProtocolOn);
     set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
   }
 
@@ -574,7 +565,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
     return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
                                               std::move(modes), std::move(keys));
   } catch (const std::exception& e) {
-    write_bytes(restore_tail);
+    write_all(OutputFd, restore_tail);
     tcsetattr(InputFd, TCSANOW, &saved);
     delscreen(curses_screen);
     disarm_terminal_restore();
