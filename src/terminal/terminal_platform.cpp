@@ -283,9 +283,7 @@ class TerminalPlatform final : public Platform {
     set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
     cooked_ = false;
     in_shell_ = false;
-    take_resize();
-    const TerminalSize size = terminal_size();
-    display_.resize(size.rows, size.columns);
+    fit_display();
     present();
   }
 
@@ -374,20 +372,23 @@ class TerminalPlatform final : public Platform {
     take_continued();
     if (ending()) return;
     tcsetattr(InputFd, TCSANOW, &raw_);
-    display_.invalidate();
     enter_full_screen(OutputFd, terminal_size().rows);
     write_all(OutputFd, modes_on());
-    take_resize();
-    const TerminalSize size = terminal_size();
-    display_.resize(size.rows, size.columns);
+    fit_display();
   }
 
   void take_resize() {
     if (!resize_->take() && !resize_pending_) return;
-    if (in_shell_) {
+    if (in_shell_)
       resize_pending_ = true;
-      return;
-    }
+    else
+      fit_display();
+  }
+
+  // The display made the terminal's size as it is now, every cell to be sent again; a resize
+  // that came meanwhile is taken with it.
+  void fit_display() {
+    resize_->take();
     resize_pending_ = false;
     const TerminalSize size = terminal_size();
     display_.resize(size.rows, size.columns);
