@@ -23,6 +23,7 @@
 #include "keys/escape_delay.h"
 #include "keys/key_strings.h"
 #include "keys/terminal_description.h"
+#include "keys/terminfo_strings.h"
 #include "platform/character_set.h"
 #include "platform/key_names.h"
 #include "platform/printable_text.h"
@@ -334,35 +335,33 @@ class LineTerminal final : public Platform {
   bool input_ended_ = false;
 };
 
-// Curses reads a damaged description past its end and crashes: it is checked first.
-bool description_is_whole(const char* term) {
-  return damaged_terminal_description(term, DescriptionPlaces::of_environment()).empty();
+// TERM's description set up as the terminal library's own, unless it is so already: false for
+// an unset TERM, a description the library does not know, or a damaged one (curses reads it
+// past its end and crashes, so it is checked first).
+bool load_description() {
+  if (cur_term != nullptr) return true;
+  const char* term = std::getenv("TERM");
+  int status = 0;
+  return term != nullptr && *term != '\0' &&
+         damaged_terminal_description(term, DescriptionPlaces::of_environment()).empty() &&
+         setupterm(term, OutputFd, &status) == OK;
 }
 
 // The key strings of TERM's description where there is one; the alternate forms alone where
 // TERM names none the terminal library knows.
 KeyStrings terminal_key_strings() {
-  const char* term = std::getenv("TERM");
-  int status = 0;
-  if (term == nullptr || *term == '\0' || !description_is_whole(term) ||
-      setupterm(term, OutputFd, &status) != OK)
-    return KeyStrings();
-  return KeyStrings::of_terminal();
+  return load_description() ? KeyStrings::of_terminal() : KeyStrings();
 }
 
 }  // namespace
 
 bool cannot_place_cursor() {
-  const char* term = std::getenv("TERM");
-  int status = 0;
   // A damaged description is the screen's to refuse, with its one line.
-  if (term == nullptr || *term == '\0' || !description_is_whole(term) ||
-      setupterm(term, OutputFd, &status) != OK)
-    return false;
-  const char* cup = tigetstr("cup");
-  const bool places = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != '\0';
-  del_curterm(cur_term);
-  return !places;
+  if (!load_description()) return false;
+  // Line mode follows, on the description loaded here.
+  if (terminfo_string("cup").empty()) return true;
+  del_curterm(cur_term);  // the full screen sets up its own
+  return false;
 }
 
 std::unique_ptr<Platform> open_line_terminal(const LineTerminalOptions& options,
