@@ -67,15 +67,15 @@ class KeyLines {
     keys_.pop_front();
     return key;
   }
-  // What a line that names no key was, said once.
-  std::string take_error() { return std::exchange(error_, {}); }
+  // What each line that named no key was, a line of its own in the order they came, said once.
+  std::string take_errors() { return std::exchange(errors_, {}); }
 
  private:
   void take_line(const std::string& line) {
     const ParsedKeys parsed = parse_keys(line);
     if (parsed.error) {
-      error_ =
-          "Error: " + parsed.error->message + " \"" + printable_text(parsed.error->word) + "\"";
+      errors_ +=
+          "Error: " + parsed.error->message + " \"" + printable_text(parsed.error->word) + "\"\n";
       return;
     }
     for (const WrittenKey& k : parsed.keys) keys_.push_back(k.code);
@@ -83,7 +83,7 @@ class KeyLines {
 
   std::string held_;
   std::deque<KeyCode> keys_;
-  std::string error_;
+  std::string errors_;
 };
 
 class LineTerminal final : public Platform {
@@ -258,8 +258,8 @@ class LineTerminal final : public Platform {
 
   std::optional<InputEvent> take_input() {
     if (line_at_a_time_) {
-      if (const std::string error = lines_.take_error(); !error.empty())
-        write_to_terminal(OutputFd, error + '\n');
+      if (const std::string errors = lines_.take_errors(); !errors.empty())
+        write_to_terminal(OutputFd, errors);
       if (lines_.has_key()) return InputEvent::of_key(lines_.next());
       return std::nullopt;
     }
