@@ -235,8 +235,11 @@ int main(int argc, char** argv) {
     velmor::LineOptions options;
     options.echo = !emacs_lines;
     options.line_at_a_time = emacs_lines;
-    status = velmor::run_lines(*platform, velmor::write_to_terminal, options,
-                               velmor::first_line(VELMOR_VERSION, why), &notices, start);
+    const velmor::LineWriter write = [](const std::string& bytes) {
+      velmor::write_to_terminal(STDOUT_FILENO, bytes);
+    };
+    status = velmor::run_lines(*platform, write, options, velmor::first_line(VELMOR_VERSION, why),
+                               &notices, start);
   } else {
     status = velmor::run_calculator(*platform, &notices, start);
   }

@@ -26,14 +26,6 @@ namespace {
 
 constexpr const char* OutOfMemorySaid = "velmor: out of memory; the keys could not all run\n";
 
-// Screen codes in the locale's character set; a glyph it cannot hold shows as "?".
-std::string output_text(std::string_view screen_codes) {
-  if (std::optional<std::string> bytes = command_line_bytes(screen_codes)) return *bytes;
-  std::string text;
-  for (char c : screen_codes) text += command_line_bytes(std::string_view(&c, 1)).value_or("?");
-  return text;
-}
-
 std::string where(const KeySource& source, const KeyTextError& e) {
   std::string at = source.label.empty() ? "" : source.label + ", ";
   return at + "line " + std::to_string(e.line) + ", column " + std::to_string(e.column);
@@ -218,7 +210,7 @@ KeyRunResult run_keys_unguarded(const std::vector<KeySource>& sources, KeyOutput
     none.status = 2;
     none.err = result.err;
     for (const KeyMessage& message : platform.messages())
-      none.err += said_of(message.at, output_text(message.text));
+      none.err += said_of(message.at, locale_text(message.text));
     none.err += unreadable.said + '\n';
     return none;
   } catch (const FullScreenRefused& refused) {
@@ -234,14 +226,14 @@ KeyRunResult run_keys_unguarded(const std::vector<KeySource>& sources, KeyOutput
         result.err + said_of(refused.at, what + " needs the full screen; it cannot run with -k");
     return none;
   }
-  for (const KeyMessage& message : platform.messages()) say(message.at, output_text(message.text));
+  for (const KeyMessage& message : platform.messages()) say(message.at, locale_text(message.text));
   // Esc ends the run, typed or played by a program.
   if (escaped && keys_after(platform))
     say(platform.running_key(), "Esc ends the run; the keys after it did not run");
   // A number still being typed is X, as the screen shows it.
   if (!in_window) commit_typed_number(*calc);
 
-  for (const std::string& line : platform.open_menu()) result.out += output_text(line) + '\n';
+  for (const std::string& line : platform.open_menu()) result.out += locale_text(line) + '\n';
   switch (output) {
     case KeyOutput::X: {
       bool refused = false;
@@ -261,7 +253,7 @@ KeyRunResult run_keys_unguarded(const std::vector<KeySource>& sources, KeyOutput
   }
   if (print_trail) {
     result.out += "Trail\n";
-    for (const std::string& line : trail_lines(*calc)) result.out += output_text(line) + '\n';
+    for (const std::string& line : trail_lines(*calc)) result.out += locale_text(line) + '\n';
   }
   return result;
 }

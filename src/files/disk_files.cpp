@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/file_io.h"
 
@@ -22,6 +23,25 @@ std::string write_disk_file(const std::string& name, const std::string& contents
   std::string result = replace_file(name, contents);
   if (held) sigaction(SIGXFSZ, &before, nullptr);
   return result;
+}
+
+DiskFileLocks::~DiskFileLocks() {
+  for (const auto& [name, fd] : held_) close(fd);
+}
+
+std::string DiskFileLocks::lock_file(const std::string& name) {
+  constexpr int LockWaitMs = 2000;
+  std::string why;
+  const int fd = velmor::lock_file(name, LockWaitMs, &why);
+  if (fd >= 0) held_[name] = fd;
+  return why;
+}
+
+void DiskFileLocks::unlock_file(const std::string& name) {
+  const auto held = held_.find(name);
+  if (held == held_.end()) return;
+  close(held->second);
+  held_.erase(held);
 }
 
 }  // namespace velmor

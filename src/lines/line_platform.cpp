@@ -24,17 +24,12 @@ constexpr std::size_t TrailLinesSaid = 10;  // the trail's newest lines said as 
 
 // Screen codes in the locale's character set. The frame and shade characters have no place
 // in a line; a glyph the character set cannot hold shows as "?".
-std::string plain_text(const std::string& screen_codes) {
-  std::string text;
-  for (char c : screen_codes) {
+std::string plain_text(std::string screen_codes) {
+  for (char& c : screen_codes) {
     const auto code = static_cast<unsigned char>(c);
-    if (code >= 0xB0 && code <= 0xDF) {
-      text += ' ';
-      continue;
-    }
-    text += command_line_bytes(std::string_view(&c, 1)).value_or("?");
+    if (code >= 0xB0 && code <= 0xDF) c = ' ';
   }
-  return text;
+  return locale_text(screen_codes);
 }
 
 std::string trimmed_end(std::string text) {

@@ -32,7 +32,8 @@ using LineWriter = std::function<void(const std::string&)>;
 // it says what the key did: "<description>: <X>", the description alone for a mode, the stack
 // for a stack switch, "Error: ..." for an error; a window is said as its lines (a prompt's
 // question, a menu's entries numbered, a help page) and answered by what is typed next (a
-// menu also by its number). The device gives every input, clock, file and the shell.
+// menu also by its number). The device gives every input, clock, file and the shell: a call
+// the seam gains must be passed on here too.
 class LinePlatform final : public Platform {
  public:
   LinePlatform(Platform& device, LineWriter write, LineOptions options = {});
@@ -73,6 +74,9 @@ class LinePlatform final : public Platform {
   std::optional<std::string> read_file(const std::string& name, std::size_t max_bytes) override {
     return device_.read_file(name, max_bytes);
   }
+  std::string lock_file(const std::string& name) override { return device_.lock_file(name); }
+  void unlock_file(const std::string& name) override { device_.unlock_file(name); }
+  bool keeps_files() override { return device_.keeps_files(); }
   std::string write_file(const std::string& name, const std::string& contents) override {
     return device_.write_file(name, contents);
   }

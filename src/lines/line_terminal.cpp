@@ -6,9 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -23,6 +23,7 @@
 #include "keys/escape_delay.h"
 #include "keys/key_strings.h"
 #include "keys/terminal_description.h"
+#include "keys/terminfo_strings.h"
 #include "platform/character_set.h"
 #include "platform/key_names.h"
 #include "platform/printable_text.h"
@@ -66,15 +67,15 @@ class KeyLines {
     keys_.pop_front();
     return key;
   }
-  // What a line that names no key was, said once.
-  std::string take_error() { return std::exchange(error_, {}); }
+  // What each line that named no key was, a line of its own in the order they came, said once.
+  std::string take_errors() { return std::exchange(errors_, {}); }
 
  private:
   void take_line(const std::string& line) {
     const ParsedKeys parsed = parse_keys(line);
     if (parsed.error) {
-      error_ =
-          "Error: " + parsed.error->message + " \"" + printable_text(parsed.error->word) + "\"";
+      errors_ +=
+          "Error: " + parsed.error->message + " \"" + printable_text(parsed.error->word) + "\"\n";
       return;
     }
     for (const WrittenKey& k : parsed.keys) keys_.push_back(k.code);
@@ -82,7 +83,7 @@ class KeyLines {
 
   std::string held_;
   std::deque<KeyCode> keys_;
-  std::string error_;
+  std::string errors_;
 };
 
 class LineTerminal final : public Platform {
@@ -97,7 +98,7 @@ class LineTerminal final : public Platform {
         modes_(std::move(modes)),
         input_(InputFd, wake_->fd(), std::move(keys)),
         line_at_a_time_(line_at_a_time) {
-    write_to_terminal(modes_.on);
+    write_to_terminal(OutputFd, modes_.on);
   }
 
   ~LineTerminal() override {
@@ -153,13 +154,13 @@ class LineTerminal final : public Platform {
 
   // The terminal's bell; a file or a pipe the lines go to gets none.
   void sound(int /*timer_divisor*/) override {
-    if (isatty(OutputFd) != 0) write_to_terminal("\a");
+    if (isatty(OutputFd) != 0) write_to_terminal(OutputFd, "\a");
   }
 
   void begin_shell() override {
     if (in_shell_ || released_) return;
     // The command gets the terminal as it was found.
-    write_to_terminal(modes_.off);
+    write_to_terminal(OutputFd, modes_.off);
     set_terminal_restore_bytes({});
     set_modes(saved_);
     in_shell_ = true;
@@ -174,7 +175,7 @@ class LineTerminal final : public Platform {
     return status;
   }
 
-  void write_line(const std::string& text) override { write_to_terminal(text + '\n'); }
+  void write_line(const std::string& text) override { write_to_terminal(OutputFd, text + '\n'); }
   // Only the desktop's own tool: the terminal's clipboard string is an escape sequence, which
   // line mode never writes.
   CopyOutcome copy_to_clipboard(const std::string& text) override {
@@ -186,7 +187,7 @@ class LineTerminal final : public Platform {
     if (!in_shell_) return;
     // What was typed while the command ran was meant for it.
     set_modes(raw_, TCSAFLUSH);
-    write_to_terminal(modes_.on);
+    write_to_terminal(OutputFd, modes_.on);
     set_terminal_restore_bytes(modes_.off);
     in_shell_ = false;
   }
@@ -194,7 +195,7 @@ class LineTerminal final : public Platform {
   void release_terminal() override {
     if (released_) return;
     released_ = true;
-    if (!in_shell_) write_with_deadline(OutputFd, modes_.off.data(), modes_.off.size(), 1000);
+    if (!in_shell_) write_to_terminal(OutputFd, modes_.off);
     hold_key_signals();
     set_modes(saved_);
     set_terminal_restore_bytes({});
@@ -216,8 +217,12 @@ class LineTerminal final : public Platform {
     return write_disk_file(name, contents);
   }
 
+  std::string lock_file(const std::string& name) override { return file_locks_.lock_file(name); }
+  void unlock_file(const std::string& name) override { file_locks_.unlock_file(name); }
+
  private:
   DesktopClipboard desktop_;
+  DiskFileLocks file_locks_;
   // The next input; with ticks, nullopt once the wall clock's second has changed. Once asked
   // to end, every wait answers Escape: dialogs close and the main loop ends.
   std::optional<InputEvent> next_input(bool ticks) {
@@ -253,8 +258,8 @@ class LineTerminal final : public Platform {
 
   std::optional<InputEvent> take_input() {
     if (line_at_a_time_) {
-      if (const std::string error = lines_.take_error(); !error.empty())
-        write_to_terminal(error + '\n');
+      if (const std::string errors = lines_.take_errors(); !errors.empty())
+        write_to_terminal(OutputFd, errors);
       if (lines_.has_key()) return InputEvent::of_key(lines_.next());
       return std::nullopt;
     }
@@ -297,7 +302,7 @@ class LineTerminal final : public Platform {
   void take_signals() {
     if (in_shell_) return;
     if (take_stop_request() && !ending()) {
-      write_to_terminal(modes_.off);
+      write_to_terminal(OutputFd, modes_.off);
       set_modes(saved_);
       stop_self();
       resume();
@@ -310,7 +315,7 @@ class LineTerminal final : public Platform {
     take_continued();
     if (ending()) return;
     set_modes(raw_);
-    write_to_terminal(modes_.on);
+    write_to_terminal(OutputFd, modes_.on);
   }
 
   bool terminal_;  // standard input is a terminal, whose modes are set and put back
@@ -330,39 +335,33 @@ class LineTerminal final : public Platform {
   bool input_ended_ = false;
 };
 
-// Curses reads a damaged description past its end and crashes: it is checked first.
-bool description_is_whole(const char* term) {
-  return damaged_terminal_description(term, DescriptionPlaces::of_environment()).empty();
+// TERM's description set up as the terminal library's own, unless it is so already: false for
+// an unset TERM, a description the library does not know, or a damaged one (curses reads it
+// past its end and crashes, so it is checked first).
+bool load_description() {
+  if (cur_term != nullptr) return true;
+  const char* term = std::getenv("TERM");
+  int status = 0;
+  return term != nullptr && *term != '\0' &&
+         damaged_terminal_description(term, DescriptionPlaces::of_environment()).empty() &&
+         setupterm(term, OutputFd, &status) == OK;
 }
 
 // The key strings of TERM's description where there is one; the alternate forms alone where
 // TERM names none the terminal library knows.
 KeyStrings terminal_key_strings() {
-  const char* term = std::getenv("TERM");
-  int status = 0;
-  if (term == nullptr || *term == '\0' || !description_is_whole(term) ||
-      setupterm(term, OutputFd, &status) != OK)
-    return KeyStrings();
-  return KeyStrings::of_terminal();
+  return load_description() ? KeyStrings::of_terminal() : KeyStrings();
 }
 
 }  // namespace
 
-void write_to_terminal(const std::string& bytes) {
-  write_with_deadline(OutputFd, bytes.data(), bytes.size(), ending() ? 100 : 1000);
-}
-
 bool cannot_place_cursor() {
-  const char* term = std::getenv("TERM");
-  int status = 0;
   // A damaged description is the screen's to refuse, with its one line.
-  if (term == nullptr || *term == '\0' || !description_is_whole(term) ||
-      setupterm(term, OutputFd, &status) != OK)
-    return false;
-  const char* cup = tigetstr("cup");
-  const bool places = cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != '\0';
-  del_curterm(cur_term);
-  return !places;
+  if (!load_description()) return false;
+  // Line mode follows, on the description loaded here.
+  if (terminfo_string("cup").empty()) return true;
+  del_curterm(cur_term);  // the full screen sets up its own
+  return false;
 }
 
 std::unique_ptr<Platform> open_line_terminal(const LineTerminalOptions& options,

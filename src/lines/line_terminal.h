@@ -15,7 +15,8 @@ struct LineTerminalOptions {
 };
 
 // True when TERM names a terminal description that has no way to place the cursor (dumb):
-// the full screen cannot be shown there. False for an unset or unknown TERM.
+// the full screen cannot be shown there; the description stays loaded for open_line_terminal.
+// False for an unset or unknown TERM.
 bool cannot_place_cursor();
 
 // Takes the terminal on standard input and output: raw mode and the input-safety modes of
@@ -25,9 +26,5 @@ bool cannot_place_cursor();
 // *error when the terminal's modes cannot be read.
 std::unique_ptr<Platform> open_line_terminal(const LineTerminalOptions& options,
                                              std::string* error);
-
-// Writes bytes to standard output whole, giving up on a terminal that takes nothing for a
-// second.
-void write_to_terminal(const std::string& bytes);
 
 }  // namespace velmor

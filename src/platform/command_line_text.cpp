@@ -29,4 +29,11 @@ std::optional<std::string> command_line_bytes(std::string_view screen_codes) {
   return out;
 }
 
+std::string locale_text(std::string_view screen_codes) {
+  if (std::optional<std::string> bytes = command_line_bytes(screen_codes)) return *bytes;
+  std::string text;
+  for (char c : screen_codes) text += command_line_bytes(std::string_view(&c, 1)).value_or("?");
+  return text;
+}
+
 }  // namespace velmor

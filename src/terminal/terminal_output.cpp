@@ -14,13 +14,11 @@
 #include <curses.h>
 
 #include "keys/terminfo_strings.h"
+#include "terminal/terminal_colours.h"
 
 namespace velmor {
 
 namespace {
-
-// setf and setb number the colours as the PC does, blue before red.
-constexpr short PcOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The no_color_video bits of the attributes colours may cancel.
 constexpr int NcvUnderline = 2;
@@ -40,6 +38,8 @@ std::string filled(const std::string& capability, int first, int second = 0) {
   return without_padding(tiparm(capability.c_str(), first, second));
 }
 
+}  // namespace
+
 void write_all(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -49,8 +49,6 @@ void write_all(int fd, const std::string& bytes) {
     done += static_cast<std::size_t>(n);
   }
 }
-
-}  // namespace
 
 FrameOutput::FrameOutput(int output_fd, int rows, int columns)
     : fd_(output_fd), rows_(rows), columns_(columns) {
@@ -91,7 +89,9 @@ FrameOutput::FrameOutput(int output_fd, int rows, int columns)
   }
   if (!setaf.empty() && !setab.empty()) colours_ = number("colors");
   for (int colour = 0; colour < 16 && colour < colours_; ++colour) {
-    const int sent = pc_colour_order_ ? PcOrder[colour & 7] + (colour & 8) : colour;
+    // setf and setb number the colours as the PC does, blue before red; the swap is its own
+    // inverse, so the PC's number for a curses colour is the curses number of that PC colour.
+    const int sent = pc_colour_order_ ? curses_colour(colour) : colour;
     foreground_[colour] = filled(setaf, sent);
     background_[colour] = filled(setab, sent);
   }

@@ -102,6 +102,10 @@ class FrameOutput {
   char line_drawing_map_[128] = {};
 };
 
+// Writes bytes to fd whole, going on after a write a signal interrupted; gives up at an error.
+// Blocks on the terminal.
+void write_all(int fd, const std::string& bytes);
+
 // Takes the full screen: the alternate screen, no scroll region, attributes and insert mode
 // reset, wrapping as the description says, the cursor hidden; one write to output_fd.
 void enter_full_screen(int output_fd, int rows);

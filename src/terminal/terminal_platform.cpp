@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -83,15 +82,6 @@ TerminalModes terminal_modes(std::string_view term) {
   return modes;
 }
 
-void write_bytes(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(OutputFd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // EMFILE or ENFILE when no more descriptors can be opened, else 0.
 int descriptor_shortage() {
   const int fd = fcntl(InputFd, F_DUPFD_CLOEXEC, 0);
@@ -112,12 +102,6 @@ TerminalSize terminal_size() {
   if (ioctl(OutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     return TerminalSize{ws.ws_row, ws.ws_col};
   return TerminalSize{LINES, COLS};
-}
-
-// Writes bytes to the terminal, giving up on one that takes nothing for a second (a tenth
-// of one once the program has been asked to end).
-void write_bytes_with_deadline(const std::string& bytes) {
-  write_with_deadline(OutputFd, bytes.data(), bytes.size(), ending_signal() != 0 ? 100 : 1000);
 }
 
 // Lets curses leave the full screen (endwin) with its output going nowhere: the terminal is
@@ -148,8 +132,8 @@ class TerminalPlatform final : public Platform {
         input_(InputFd, resize_->fd(), std::move(keys)),
         display_(terminal_size().rows, terminal_size().columns, OutputFd),
         smcup_bytes_(terminfo_string("smcup")) {
-    write_bytes(modes_.on);
-    write_bytes(TerminalQueries);
+    write_all(OutputFd, modes_.on);
+    write_all(OutputFd, TerminalQueries);
   }
 
   ~TerminalPlatform() override {
@@ -224,7 +208,7 @@ class TerminalPlatform final : public Platform {
   // A terminal has one bell: the pitch is not its to choose.
   void sound(int /*timer_divisor*/) override {
     if (in_shell_)
-      write_bytes("\a");
+      write_all(OutputFd, "\a");
     else
       beep();
   }
@@ -240,7 +224,7 @@ class TerminalPlatform final : public Platform {
     char selection[] = "c";
     const char* filled = tiparm(form, selection, encoded.c_str());
     if (filled == nullptr) return CopyOutcome::NoClipboard;
-    write_bytes(filled);
+    write_all(OutputFd, filled);
     return CopyOutcome::SentToTerminal;
   }
 
@@ -250,7 +234,7 @@ class TerminalPlatform final : public Platform {
     // colours of the cleared model with the cursor at the top left, so the user's screen is
     // never touched; it gets the terminal modes as they were found.
     display_.show_blank(screen_.at(0, 0));
-    write_bytes(modes_off());
+    write_all(OutputFd, modes_off());
     set_terminal_restore_bytes(modes_.restore_tail);  // the modes are off already: once is all
     tcsetattr(InputFd, TCSANOW, &saved_);
     cooked_ = true;
@@ -265,12 +249,12 @@ class TerminalPlatform final : public Platform {
     terminal.fd = InputFd;
     terminal.on_stop = [this] {
       // Stopped with the command: the user's shell gets its own screen and modes back.
-      write_bytes_with_deadline(modes_.restore_tail);
+      write_to_terminal(OutputFd, modes_.restore_tail);
       tcsetattr(InputFd, TCSANOW, &saved_);
     };
     terminal.on_continue = [this] {
       // A fresh command screen; the command goes on where it was.
-      write_bytes_with_deadline(smcup_bytes_);
+      write_to_terminal(OutputFd, smcup_bytes_);
       display_.show_blank(screen_.at(0, 0));
     };
     const int status = run_command_line("/bin/sh", command_line, terminal);
@@ -294,14 +278,12 @@ class TerminalPlatform final : public Platform {
     if (cooked_) tcsetattr(InputFd, TCSANOW, &raw_);
     // A command that left the alternate screen itself is followed back onto it; this form
     // keeps the cursor position saved at start, which the exit goes back to.
-    if (smcup_bytes_.find("\033[?1049h") != std::string::npos) write_bytes("\033[?1047h");
-    write_bytes(modes_on());
+    if (smcup_bytes_.find("\033[?1049h") != std::string::npos) write_all(OutputFd, "\033[?1047h");
+    write_all(OutputFd, modes_on());
     set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
     cooked_ = false;
     in_shell_ = false;
-    take_resize();
-    const TerminalSize size = terminal_size();
-    display_.resize(size.rows, size.columns);
+    fit_display();
     present();
   }
 
@@ -311,7 +293,8 @@ class TerminalPlatform final : public Platform {
     if (in_shell_) std::fflush(stdout);
     silent_endwin();
     // During a command the modes are off already; the keyboard push is taken off only once.
-    write_bytes_with_deadline(in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
+    write_to_terminal(OutputFd,
+                      in_shell_ ? modes_.restore_tail : modes_off() + modes_.restore_tail);
     // From here the terminal's keys raise signals again; none may end the program before
     // the files are written.
     hold_key_signals();
@@ -333,20 +316,8 @@ class TerminalPlatform final : public Platform {
     return rename_regular_file(from, to);
   }
 
-  std::string lock_file(const std::string& name) override {
-    constexpr int LockWaitMs = 2000;
-    std::string why;
-    const int fd = velmor::lock_file(name, LockWaitMs, &why);
-    if (fd >= 0) file_locks_[name] = fd;
-    return why;
-  }
-
-  void unlock_file(const std::string& name) override {
-    const auto held = file_locks_.find(name);
-    if (held == file_locks_.end()) return;
-    close(held->second);
-    file_locks_.erase(held);
-  }
+  std::string lock_file(const std::string& name) override { return file_locks_.lock_file(name); }
+  void unlock_file(const std::string& name) override { file_locks_.unlock_file(name); }
 
   std::string write_file(const std::string& name, const std::string& contents) override {
     return write_disk_file(name, contents);
@@ -388,7 +359,7 @@ class TerminalPlatform final : public Platform {
     if (in_shell_) return;  // the command's stops are handled where it is waited for
     if (take_stop_request() && !ending()) {
       silent_endwin();
-      write_bytes_with_deadline(modes_off() + modes_.restore_tail);
+      write_to_terminal(OutputFd, modes_off() + modes_.restore_tail);
       tcsetattr(InputFd, TCSANOW, &saved_);
       stop_self();
       resume();
@@ -401,20 +372,23 @@ class TerminalPlatform final : public Platform {
     take_continued();
     if (ending()) return;
     tcsetattr(InputFd, TCSANOW, &raw_);
-    display_.invalidate();
     enter_full_screen(OutputFd, terminal_size().rows);
-    write_bytes(modes_on());
-    take_resize();
-    const TerminalSize size = terminal_size();
-    display_.resize(size.rows, size.columns);
+    write_all(OutputFd, modes_on());
+    fit_display();
   }
 
   void take_resize() {
     if (!resize_->take() && !resize_pending_) return;
-    if (in_shell_) {
+    if (in_shell_)
       resize_pending_ = true;
-      return;
-    }
+    else
+      fit_display();
+  }
+
+  // The display made the terminal's size as it is now, every cell to be sent again; a resize
+  // that came meanwhile is taken with it.
+  void fit_display() {
+    resize_->take();
     resize_pending_ = false;
     const TerminalSize size = terminal_size();
     display_.resize(size.rows, size.columns);
@@ -431,7 +405,7 @@ class TerminalPlatform final : public Platform {
   void take_keyboard_protocol() {
     if (keyboard_protocol_ || !input_.keyboard_protocol_reply()) return;
     keyboard_protocol_ = true;
-    write_bytes(KeyboardProtocolOn);
+    write_all(OutputFd, KeyboardProtocolOn);
     set_terminal_restore_bytes(modes_off() + modes_.restore_tail);
   }
 
@@ -502,7 +476,7 @@ class TerminalPlatform final : public Platform {
   TerminalModes modes_;
   DesktopClipboard desktop_;  // its tools are looked for at the first copy or paste
   std::unique_ptr<ResizeSignal> resize_;
-  std::map<std::string, int> file_locks_;  // the descriptor holding each lock_file's lock
+  DiskFileLocks file_locks_;
   TerminalInput input_;
   TextScreen screen_;
   TerminalDisplay display_;
@@ -592,7 +566,7 @@ std::unique_ptr<Platform> open_terminal_platform(std::string* error) {
     return std::make_unique<TerminalPlatform>(curses_screen, saved, raw, std::move(resize),
                                               std::move(modes), std::move(keys));
   } catch (const std::exception& e) {
-    write_bytes(restore_tail);
+    write_all(OutputFd, restore_tail);
     tcsetattr(InputFd, TCSANOW, &saved);
     delscreen(curses_screen);
     disarm_terminal_restore();

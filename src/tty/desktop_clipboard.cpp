@@ -13,8 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <utility>
+
+#include "tty/terminal_clock.h"
 
 extern char** environ;
 
@@ -22,14 +23,8 @@ namespace velmor {
 
 namespace {
 
-std::int64_t now_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 int left_ms(std::int64_t deadline) {
-  return static_cast<int>(std::max<std::int64_t>(0, deadline - now_ms()));
+  return static_cast<int>(std::max<std::int64_t>(0, deadline - monotonic_milliseconds()));
 }
 
 std::optional<std::string> environment(const char* name) {
@@ -231,7 +226,7 @@ bool DesktopClipboard::copy(std::string_view utf8) {
   for (const ClipboardTool& tool : copiers_) {
     const Started started = start_tool(tool, true);
     if (started.pid < 0) continue;
-    const std::int64_t deadline = now_ms() + DeadlineMs;
+    const std::int64_t deadline = monotonic_milliseconds() + DeadlineMs;
     const bool written = write_all(started.fd, utf8, deadline);
     close(started.fd);  // the end of the text
     // The tool's first process ends once it holds the selection, leaving its owner behind; one
@@ -250,7 +245,7 @@ PrimarySelection DesktopClipboard::read_primary(std::size_t max_bytes) {
   for (const ClipboardTool& tool : readers_) {
     const Started started = start_tool(tool, false);
     if (started.pid < 0) continue;
-    const std::int64_t deadline = now_ms() + DeadlineMs;
+    const std::int64_t deadline = monotonic_milliseconds() + DeadlineMs;
     std::string text;
     const bool whole = read_all(started.fd, max_bytes, deadline, &text);
     close(started.fd);

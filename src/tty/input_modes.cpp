@@ -7,7 +7,6 @@
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
 #include <curses.h>
-#include <term.h>
 
 #include "keys/terminfo_strings.h"
 

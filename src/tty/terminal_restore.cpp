@@ -258,6 +258,10 @@ bool write_with_deadline(int fd, const char* bytes, std::size_t length, int dead
   return done == length;
 }
 
+bool write_to_terminal(int fd, const std::string& bytes) {
+  return write_with_deadline(fd, bytes.data(), bytes.size(), ending_signal() != 0 ? 100 : 1000);
+}
+
 void restore_terminal_now() {
   if (armed == 0 || restored != 0) return;
   restored = 1;

@@ -29,6 +29,9 @@ void restore_terminal_now();
 // nothing, what it has not read yet is discarded to make room. Async-signal-safe. True when
 // everything was written.
 bool write_with_deadline(int fd, const char* bytes, std::size_t length, int deadline_ms);
+// The program's own writes to the terminal: whole, giving up on a terminal that takes nothing
+// for a second (a tenth of one once the program has been asked to end, see ending_signal).
+bool write_to_terminal(int fd, const std::string& bytes);
 
 // SIGTERM or SIGHUP once one has come (or note_ending was called), else 0. From then on the
 // program has a little over half a second to give the terminal back (and call the deadline

@@ -2,6 +2,7 @@
 // keys and fake clock; and the braille line's 40 cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace {
 
 // What line mode writes for the keys (the key language) typed one after the other, Escape
 // added at the end; the first line left out.
-std::string said_for(ScriptedPlatform& device, const std::string& keys) {
+std::string said_for(ScriptedPlatform& device, const std::string& keys,
+                     RunNotices* notices = nullptr) {
   const ParsedKeys parsed = parse_keys(keys);
   EXPECT_FALSE(parsed.error) << keys;
   for (const WrittenKey& k : parsed.keys) device.type(k.code);
@@ -25,7 +27,7 @@ std::string said_for(ScriptedPlatform& device, const std::string& keys) {
   device.type(keys::Escape);
   std::string out;
   run_lines(
-      device, [&out](const std::string& bytes) { out += bytes; }, LineOptions{}, "first", nullptr);
+      device, [&out](const std::string& bytes) { out += bytes; }, LineOptions{}, "first", notices);
   EXPECT_EQ(out.substr(0, 6), "first\n");
   EXPECT_EQ(device.keys_left(), 0u) << keys;
   return out.substr(6);
@@ -147,6 +149,29 @@ TEST(LineMode, ResultsConstantsAndHelpAreTheirLines) {
     EXPECT_LT(first, second);
     EXPECT_EQ(said.find("\nPage 3 of "), std::string::npos);
     EXPECT_EQ(said.substr(said.rfind("any other key closes\n")), "any other key closes\n0\n");
+  }
+}
+
+// A recording ended in line mode is saved under the file's lock, so that two runs never write
+// over each other's change; a lock another run holds keeps the file as it was.
+TEST(LineMode, ARecordingIsSavedUnderTheProgramFilesLock) {
+  {
+    ScriptedPlatform device;
+    said_for(device, "Ctrl-r 1 2 * Ctrl-r");
+    const std::vector<std::string>& calls = device.file_calls;
+    const auto lock = std::find(calls.begin(), calls.end(), "lock VELMOR.PRG");
+    ASSERT_NE(lock, calls.end());
+    EXPECT_EQ(std::vector<std::string>(lock, std::min(lock + 4, calls.end())),
+              (std::vector<std::string>{"lock VELMOR.PRG", "read VELMOR.PRG", "write VELMOR.PRG",
+                                        "unlock VELMOR.PRG"}));
+  }
+  {
+    ScriptedPlatform device;
+    device.lock_failure = "another run of the program holds its lock";
+    RunNotices notices;
+    said_for(device, "Ctrl-r 1 2 * Ctrl-r", &notices);
+    EXPECT_EQ(device.files.count("VELMOR.PRG"), 0u);
+    EXPECT_EQ(notices.of("VELMOR.PRG").not_saved, device.lock_failure);
   }
 }
 
