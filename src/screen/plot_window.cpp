@@ -272,7 +272,8 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
   PlotFigure figure = subject.figure(cursor);
   // A figure's own range draws unless its ends are a double's largest: then as nice_axis has it.
   const auto y_axis_of = [](const PlotFigure& f, int z) {
-    return zoomed_y_axis(f.y_data, z).value_or(y_axis_between(f.y_data.low, f.y_data.high));
+    if (std::optional<PlotAxis> zoomed = zoomed_y_axis(f.y_data, z)) return *std::move(zoomed);
+    return y_axis_between(f.y_data.low, f.y_data.high);
   };
   PlotAxis y_axis = y_axis_of(figure, zoom);
   const auto draw = [&] {
@@ -291,13 +292,15 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
     if (key == keys::Escape) break;
     bool refused = false;
     int zoomed = zoom;
+    std::optional<PlotAxis> zoomed_axis;  // a zoom's: the figure itself stays as it is
     if (key == keys::Tab) {
       refused = !subject.switch_plot();
       if (!refused) zoomed = 0;
     } else if (key == '+' || key == '-') {
       // Past what doubles can show, the range stays as it is.
       zoomed += key == '+' ? 1 : -1;
-      refused = !zoomed_y_axis(figure.y_data, zoomed);
+      zoomed_axis = zoomed_y_axis(figure.y_data, zoomed);
+      refused = !zoomed_axis;
     } else if (figure.has_cursor && (key == keys::Left || key == keys::Right)) {
       const int moved = std::clamp(cursor + (key == keys::Left ? -1 : 1), 0, PlotColumns - 1);
       refused = moved == cursor;
@@ -313,9 +316,13 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
       view.platform.sound(RefusalTone);
       continue;
     }
-    figure = subject.figure(cursor);
     zoom = zoomed;
-    y_axis = y_axis_of(figure, zoom);
+    if (zoomed_axis) {
+      y_axis = *std::move(zoomed_axis);
+    } else {
+      figure = subject.figure(cursor);
+      y_axis = y_axis_of(figure, zoom);
+    }
     draw();
   }
   screen.restore(PlotBox, covered);
