@@ -195,11 +195,10 @@ std::optional<std::size_t> choose_constant_line(const DialogView& view,
   ConstantsList content(view, constants);
   ScrolledList list(content.line_count(), ConstantsVisibleLines);
   content.select_constant(list, 0);
-  ListWindowShape shape;
+  ListWindowShape shape(WindowKind::Constants);
   shape.box = ConstantsBox;
   shape.first_row = FirstListRow;
   shape.page = ConstantsVisibleLines - 1;  // a page keeps one line in sight
-  shape.reported_as = WindowKind::Constants;
   for (const ListedConstant& c : constants)
     shape.reported_lines.push_back(std::string(c.group) + '\t' + std::string(c.symbol) + '\t' +
                                    std::string(c.name) + '\t' + std::string(c.value) + '\t' +

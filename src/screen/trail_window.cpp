@@ -217,11 +217,10 @@ std::optional<std::size_t> show_trail(const DialogView& view,
   ScrolledList list(static_cast<int>(lines.size()), TrailRows);
   list.select(list.last());
   // A page is a whole window.
-  ListWindowShape shape;
+  ListWindowShape shape(WindowKind::Trail);
   shape.box = TrailBox;
   shape.first_row = FirstRow;
   shape.page = TrailRows;
-  shape.reported_as = WindowKind::Trail;
   for (const TrailWindowLine& line : lines) shape.reported_lines.push_back(line.text);
   const std::optional<int> chosen = run_list_window(view, shape, list, content);
   if (!chosen) return std::nullopt;
