@@ -385,8 +385,10 @@ TEST_F(PlotTest, EnterPutsTheCursorsXAndFOfXOnTheStackAsOneUndoStep) {
   ASSERT_FALSE(trail_lines(*calc).empty());
   EXPECT_EQ(trail_lines(*calc).back().substr(0, 7), "Plot P3");
   EXPECT_NE(trail_lines(*calc).back().find('4'), std::string::npos);
-  // The window showed the change underneath it after Enter, then gave back the new screen.
-  EXPECT_NE(screen_text(17, 46, 15), "");
+  // The window showed the change underneath it after Enter, then gave back the new screen:
+  // Enter's description, and nothing of the window drawn into it.
+  for (int row = PlotBox.top; row <= PlotBox.bottom; ++row)
+    EXPECT_EQ(screen_text(row, 0, ScreenColumns).find("Plot:"), std::string::npos) << row;
   EXPECT_EQ(screen_text(17, 46, 7), "Plot P3");
   press(keys::CtrlZ);
   EXPECT_EQ(calc->stacks.top(), 1);
