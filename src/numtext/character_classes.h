@@ -14,6 +14,10 @@ inline constexpr bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 inline constexpr bool is_space(char c) {
   return is_blank(c) || is_line_end(c) || c == '\v' || c == '\f';
 }
+// A letter in lower case; any other character as it is.
+inline constexpr char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 // The value of a digit of any base up to 16 (either case), or -1 for anything else.
 inline constexpr int hex_digit_value(char c) {
   if (is_digit(c)) return c - '0';

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "numtext/character_classes.h"
 #include "screen/list_window.h"
 #include "screen/message_box.h"
 #include "screen/screen_text.h"
@@ -40,10 +41,9 @@ std::vector<Line> list_lines(std::span<const ListedConstant> constants) {
   return lines;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_letter(KeyCode key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 bool starts_with_letter(std::string_view text, char letter) {
-  return !text.empty() && lower(text.front()) == lower(letter);
+  return !text.empty() && ascii_lower(text.front()) == ascii_lower(letter);
 }
 
 // The constants a letter goes through, in the order it goes through them.
@@ -195,11 +195,10 @@ std::optional<std::size_t> choose_constant_line(const DialogView& view,
   ConstantsList content(view, constants);
   ScrolledList list(content.line_count(), ConstantsVisibleLines);
   content.select_constant(list, 0);
-  ListWindowShape shape;
+  ListWindowShape shape(WindowKind::Constants);
   shape.box = ConstantsBox;
   shape.first_row = FirstListRow;
   shape.page = ConstantsVisibleLines - 1;  // a page keeps one line in sight
-  shape.reported_as = WindowKind::Constants;
   for (const ListedConstant& c : constants)
     shape.reported_lines.push_back(std::string(c.group) + '\t' + std::string(c.symbol) + '\t' +
                                    std::string(c.name) + '\t' + std::string(c.value) + '\t' +

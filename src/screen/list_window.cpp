@@ -28,7 +28,7 @@ std::optional<int> run_list_window(const DialogView& view, const ListWindowShape
   screen.set_attrib(view.menu_attrib);
   const std::vector<std::uint8_t> covered = screen.save(shape.box);
   content.open();
-  if (shape.reported_as) view.platform.window_opened(*shape.reported_as, shape.reported_lines);
+  view.platform.window_opened(shape.reported_as, shape.reported_lines);
 
   std::optional<int> chosen;
   bool open = true;
@@ -88,7 +88,7 @@ std::optional<int> run_list_window(const DialogView& view, const ListWindowShape
 
   screen.restore(shape.box, covered);
   screen.set_attrib(view.main_attrib);
-  if (shape.reported_as) view.platform.window_closed();
+  view.platform.window_closed();
   return chosen;
 }
 

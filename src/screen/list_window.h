@@ -15,14 +15,16 @@ namespace velmor {
 
 // What stays the same while a list window is open.
 struct ListWindowShape {
+  explicit ListWindowShape(WindowKind kind) : reported_as(kind) {}
+
   Rect box{};         // the cells saved when it opens and given back when it closes
   int first_row = 0;  // the screen row of the first line shown
   int page = 1;       // the lines PgUp and PgDn move the highlight
   // false: the highlight is first drawn after the first input, and a click on a line before
   // then only highlights it (the menu, whose first entry is the answer to Escape).
   bool bar_from_start = true;
-  // When given, the window's text as the platform is told of it (key mode prints it).
-  std::optional<WindowKind> reported_as;
+  // What the window is as the platform is told of it with its text (key mode prints it).
+  WindowKind reported_as;
   std::vector<std::string> reported_lines;
 };
 

@@ -64,12 +64,11 @@ std::optional<int> choose_or_cancel(const DialogView& view,
   const Rect box{BoxTop, BoxLeft, BoxTop + 1 + n, BoxRight};
   MenuEntries content(view, entries, box);
   ScrolledList list(n, n);
-  ListWindowShape shape;
+  ListWindowShape shape(WindowKind::Menu);
   shape.box = box;
   shape.first_row = BoxTop + 1;
   shape.page = n;
   shape.bar_from_start = false;
-  shape.reported_as = WindowKind::Menu;
   shape.reported_lines.assign(entries.begin(), entries.begin() + n + 1);
   const std::optional<int> chosen = run_list_window(view, shape, list, content);
   if (!chosen) return std::nullopt;

@@ -3,9 +3,9 @@
 #include "screen/plot_scale.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -78,11 +78,24 @@ double snapped(double q) {
   return std::abs(q - nearest) < 1e-9 * std::max(1.0, std::abs(q)) ? nearest : q;
 }
 
-// The text of a value that no nice step can label: as many digits as tell it from its neighbour.
+// The text of a value that no nice step can label: the fewest digits that read back as it.
 std::string plain_text(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", v);
-  return text;
+  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  return std::string(text, end);
+}
+
+// A label with the zeros ending its fraction left out (and the point, when no decimal is left):
+// fewer digits, the same value.
+std::string without_trailing_zeros(std::string label) {
+  const std::size_t end = std::min(label.find('e'), label.size());
+  const std::size_t point = label.find('.');
+  if (point >= end) return label;
+  std::size_t cut = end;
+  while (label[cut - 1] == '0') --cut;
+  if (cut == point + 1) --cut;
+  label.erase(cut, end - cut);
+  return label;
 }
 
 }  // namespace
@@ -104,7 +117,7 @@ ValueRange range_between(double low, double high) {
   return {low, high};
 }
 
-PlotAxis nice_axis(double low, double high, AxisEnds ends) {
+PlotAxis nice_axis(double low, double high, AxisEnds ends, std::size_t widest) {
   PlotAxis axis{low, high, {}};
   const double span = high - low;
   // A nice range past a double's largest (or a quarter of it below the smallest) has no step.
@@ -131,13 +144,34 @@ PlotAxis nice_axis(double low, double high, AxisEnds ends) {
           std::abs(value_of(largest)) >= LargestFixedLabel || step.k < SmallestFixedStepExponent;
       // One exponent for all the labels, the largest's, and the decimals the step needs.
       const int exponent = digit_count(largest) - 1 + step.k;
-      for (std::int64_t j = j0; j <= j1; ++j) {
-        const std::int64_t n = j * step.f;
-        std::string label = decimal_text(n, step.k);
-        if (with_exponent && n != 0)
-          label = decimal_text(n, step.k - exponent) + "e" + std::to_string(exponent);
-        axis.ticks.push_back({value_of(n), std::move(label)});
+      const auto labels_of = [&](bool exponent_form) {
+        std::vector<std::string> labels;
+        for (std::int64_t j = j0; j <= j1; ++j) {
+          const std::int64_t n = j * step.f;
+          if (exponent_form && n != 0)
+            labels.push_back(decimal_text(n, step.k - exponent) + "e" + std::to_string(exponent));
+          else
+            labels.push_back(decimal_text(n, step.k));
+        }
+        return labels;
+      };
+      const auto all_fit = [widest](const std::vector<std::string>& labels) {
+        return std::all_of(labels.begin(), labels.end(),
+                           [widest](const std::string& l) { return l.size() <= widest; });
+      };
+      std::vector<std::string> labels = labels_of(with_exponent);
+      if (!all_fit(labels)) {
+        std::vector<std::string> other = labels_of(!with_exponent);
+        if (all_fit(other)) {
+          labels = std::move(other);
+        } else {
+          for (std::string& label : labels)
+            if (label.size() > widest) label = without_trailing_zeros(std::move(label));
+        }
       }
+      for (std::int64_t j = j0; j <= j1; ++j)
+        axis.ticks.push_back(
+            {value_of(j * step.f), std::move(labels[static_cast<std::size_t>(j - j0)])});
       if (ends == AxisEnds::WidenedToTicks) {
         axis.low = axis.ticks.front().value;
         axis.high = axis.ticks.back().value;

@@ -1,6 +1,7 @@
 // A plot axis's scale: about five ticks at nice values (1, 2 or 5 times a power of ten) and the
 // exact text of each, from the range of the values plotted.
 #pragma once
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@ namespace velmor {
 
 struct AxisTick {
   double value = 0;
-  std::string label;  // exactly the value, with as many decimals as the step needs
+  std::string label;  // exactly the value, with as many decimals as the step needs if it fits
 };
 
 struct PlotAxis {
@@ -34,7 +35,10 @@ enum class AxisEnds { WidenedToTicks, AsGiven };
 
 // Heckbert's nice numbers: the step is the nice number near a quarter of the nice range; with
 // WidenedToTicks the axis runs from the tick at or below low to the tick at or above high.
-// low must be below high, both finite.
-PlotAxis nice_axis(double low, double high, AxisEnds ends = AxisEnds::WidenedToTicks);
+// low must be below high, both finite. Labels are no longer than widest where they can be: in
+// the other form (with an exponent or without) when all of its fit, else each one too long with
+// the zeros ending its fraction left out; one that still does not fit is longer than widest.
+PlotAxis nice_axis(double low, double high, AxisEnds ends = AxisEnds::WidenedToTicks,
+                   std::size_t widest = std::string::npos);
 
 }  // namespace velmor

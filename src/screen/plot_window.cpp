@@ -133,10 +133,10 @@ void draw_y_axis(TextScreen& screen, std::uint8_t attrib, const PlotAxis& y_axis
     if (point < 0 || point > LastPointRow) continue;
     const int row = PlotTop + point / 2;
     screen.write_cell(row, YAxisColumn, 0xB4, attrib);
-    const int width = YAxisColumn - 1 - LabelsLeft;
-    const std::string_view label(tick.label);
-    const int shown = std::min(static_cast<int>(label.size()), width);
-    write_clipped(screen, row, YAxisColumn - 1 - shown, label.substr(0, shown), YAxisColumn - 2);
+    // A label cut short would read as another number: one that does not fit is left out.
+    const int size = static_cast<int>(tick.label.size());
+    if (size > PlotYLabelWidth) continue;
+    write_clipped(screen, row, YAxisColumn - 1 - size, tick.label, YAxisColumn - 2);
   }
 }
 
@@ -194,6 +194,10 @@ PointRanges point_ranges(std::span<const PlotPoint> points) {
   return {range_between(x_low, x_high), range_between(y_low, y_high)};
 }
 
+PlotAxis y_axis_between(double low, double high) {
+  return nice_axis(low, high, AxisEnds::WidenedToTicks, PlotYLabelWidth);
+}
+
 double column_x(const PlotAxis& x_axis, int column) {
   if (column >= PlotColumns - 1) return x_axis.high;  // the end exactly, not a rounding of it
   return x_axis.low + (x_axis.high - x_axis.low) * column / (PlotColumns - 1);
@@ -209,7 +213,7 @@ std::optional<PlotAxis> zoomed_y_axis(ValueRange data, int zoom) {
   if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(high - low) ||
       !(high - low > Narrowest * std::max(std::abs(low), std::abs(high))))
     return std::nullopt;
-  PlotAxis axis = nice_axis(low, high);
+  PlotAxis axis = y_axis_between(low, high);
   if (!std::isfinite(axis.high - axis.low)) return std::nullopt;
   return axis;
 }
@@ -268,7 +272,8 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
   PlotFigure figure = subject.figure(cursor);
   // A figure's own range draws unless its ends are a double's largest: then as nice_axis has it.
   const auto y_axis_of = [](const PlotFigure& f, int z) {
-    return zoomed_y_axis(f.y_data, z).value_or(nice_axis(f.y_data.low, f.y_data.high));
+    if (std::optional<PlotAxis> zoomed = zoomed_y_axis(f.y_data, z)) return *std::move(zoomed);
+    return y_axis_between(f.y_data.low, f.y_data.high);
   };
   PlotAxis y_axis = y_axis_of(figure, zoom);
   const auto draw = [&] {
@@ -287,13 +292,15 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
     if (key == keys::Escape) break;
     bool refused = false;
     int zoomed = zoom;
+    std::optional<PlotAxis> zoomed_axis;  // a zoom's: the figure itself stays as it is
     if (key == keys::Tab) {
       refused = !subject.switch_plot();
       if (!refused) zoomed = 0;
     } else if (key == '+' || key == '-') {
       // Past what doubles can show, the range stays as it is.
       zoomed += key == '+' ? 1 : -1;
-      refused = !zoomed_y_axis(figure.y_data, zoomed);
+      zoomed_axis = zoomed_y_axis(figure.y_data, zoomed);
+      refused = !zoomed_axis;
     } else if (figure.has_cursor && (key == keys::Left || key == keys::Right)) {
       const int moved = std::clamp(cursor + (key == keys::Left ? -1 : 1), 0, PlotColumns - 1);
       refused = moved == cursor;
@@ -309,9 +316,13 @@ void run_plot_window(const DialogView& view, PlotSubject& subject) {
       view.platform.sound(RefusalTone);
       continue;
     }
-    figure = subject.figure(cursor);
     zoom = zoomed;
-    y_axis = y_axis_of(figure, zoom);
+    if (zoomed_axis) {
+      y_axis = *std::move(zoomed_axis);
+    } else {
+      figure = subject.figure(cursor);
+      y_axis = y_axis_of(figure, zoom);
+    }
     draw();
   }
   screen.restore(PlotBox, covered);

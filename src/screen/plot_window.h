@@ -26,6 +26,8 @@ inline constexpr int PlotRows = 14;
 inline constexpr int PlotPointRows = 2 * PlotRows;
 inline constexpr int PlotTop = PlotBox.top + 1;
 inline constexpr int PlotLeft = PlotBox.left + 12;  // after the y labels and the y axis
+// The cells of a y label: from inside the frame to a blank before the y axis.
+inline constexpr int PlotYLabelWidth = PlotLeft - PlotBox.left - 3;
 inline constexpr int PlotAxisRow = PlotTop + PlotRows;
 inline constexpr int PlotLabelRow = PlotAxisRow + 1;
 inline constexpr int PlotNoteRow = PlotLabelRow + 1;  // the lines of text under the plot
@@ -89,6 +91,8 @@ struct PointBounds {
   }
 };
 
+// The y axis from low to high as nice_axis makes it, its labels fitted to their cells.
+PlotAxis y_axis_between(double low, double high);
 // The x of a column, the first at x_axis.low and the last at x_axis.high.
 double column_x(const PlotAxis& x_axis, int column);
 // The y axis over the data's range, narrowed (zoom > 0) or widened (zoom < 0) around its

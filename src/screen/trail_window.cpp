@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "numtext/character_classes.h"
 #include "screen/list_window.h"
 #include "screen/message_box.h"
 #include "screen/screen_text.h"
@@ -38,8 +39,6 @@ constexpr std::size_t LongestSearch = 24;
 static_assert(TextColumn + static_cast<int>(SearchLabel.size() + LongestSearch + NotFound.size()) <
                   InsideRight - static_cast<int>(SearchKeys.size()),
               "the search line's parts do not overlap");
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 class TrailView : public ListWindowContent {
  public:
@@ -198,7 +197,7 @@ bool trail_line_holds(std::string_view line, std::string_view text) {
   if (text.size() > line.size()) return false;
   for (std::size_t at = 0; at + text.size() <= line.size(); ++at) {
     std::size_t k = 0;
-    while (k < text.size() && lower(line[at + k]) == lower(text[k])) ++k;
+    while (k < text.size() && ascii_lower(line[at + k]) == ascii_lower(text[k])) ++k;
     if (k == text.size()) return true;
   }
   return false;
@@ -218,11 +217,10 @@ std::optional<std::size_t> show_trail(const DialogView& view,
   ScrolledList list(static_cast<int>(lines.size()), TrailRows);
   list.select(list.last());
   // A page is a whole window.
-  ListWindowShape shape;
+  ListWindowShape shape(WindowKind::Trail);
   shape.box = TrailBox;
   shape.first_row = FirstRow;
   shape.page = TrailRows;
-  shape.reported_as = WindowKind::Trail;
   for (const TrailWindowLine& line : lines) shape.reported_lines.push_back(line.text);
   const std::optional<int> chosen = run_list_window(view, shape, list, content);
   if (!chosen) return std::nullopt;

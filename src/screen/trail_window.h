@@ -26,15 +26,6 @@ struct TrailWindowLine {
   bool has_value = false;  // Enter recalls it and Ctrl-C copies it; on a line without, a tone
 };
 
-// Shows lines (the oldest first) until Enter on a line with a value, Escape or Ctrl-T, then
-// gives back what it covered. Up, Down, PgUp, PgDn, Home, End, the wheel and a click move the
-// highlight (a click on the highlighted line is Enter); Ctrl-C calls copy with the highlighted
-// line's index and stays open, saying on the search line where the copy went (with a tone when
-// it could go nowhere). A search key typed
-// adds to the search line at the window's foot and highlights the newest line holding it;
-// while there is a search, Up and Down go to the next older or newer line holding it,
-// Backspace edits it and Escape clears it (a second Escape closes). Returns the index Enter
-// chose, or nullopt when closed.
 // The keys that go to the search: digits, letters, '.', '-' and '+'.
 bool is_trail_search_key(KeyCode key);
 // Whether line holds text, letters in either case.
@@ -44,6 +35,14 @@ bool trail_line_holds(std::string_view line, std::string_view text);
 int find_trail_line(const std::vector<TrailWindowLine>& lines, std::string_view text, int from,
                     int step);
 
+// Shows lines (the oldest first) until Enter on a line with a value, Escape or Ctrl-T, then
+// gives back what it covered. Up, Down, PgUp, PgDn, Home, End, the wheel and a click move the
+// highlight (a click on the highlighted line is Enter); Ctrl-C calls copy with the highlighted
+// line's index and stays open, saying on the search line where the copy went (with a tone when
+// it could go nowhere). A search key typed adds to the search line at the window's foot and
+// highlights the newest line holding it; while there is a search, Up and Down go to the next older
+// or newer line holding it, Backspace edits it and Escape clears it (a second Escape closes).
+// Returns the index Enter chose, or nullopt when closed.
 std::optional<std::size_t> show_trail(const DialogView& view,
                                       const std::vector<TrailWindowLine>& lines,
                                       const std::function<CopyOutcome(std::size_t)>& copy);

@@ -2,6 +2,7 @@
 #include "state/shown_number.h"
 
 #include "numtext/format_number.h"
+#include "numtext/number_format.h"
 #include "state/calculator.h"
 #include "state/error_codes.h"
 
@@ -19,11 +20,9 @@ std::string shown_number(const Settings& settings, RunState& run, double value, 
 }
 
 std::string carried_text(Calculator& calc, double value, int places) {
-  bool refused = false;
-  std::string text = format_number(value, places, calc.settings.number_format, &refused);
-  if (!refused) return text;
-  calc.run.error_code = IntegerTooLong;
-  return {};
+  const bool refused = integer_format_refuses(value, calc.settings.number_format);
+  note_refused_integer(calc, refused);
+  return refused ? std::string() : shown_number(calc, value, places);
 }
 
 void note_refused_integer(Calculator& calc, bool refused) {

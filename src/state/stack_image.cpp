@@ -6,14 +6,6 @@
 
 namespace velmor {
 
-namespace {
-
-static_assert(sizeof(Complex) == 2 * sizeof(double), "Complex is its two doubles and nothing else");
-
-bool same_bits(const Complex& a, const Complex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-}  // namespace
-
 bool StackImage::same_entries(const StackImage& o) const {
   if (top != o.top) return false;
   if (table == o.table && base == o.base) return true;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <set>
 #include <utility>
@@ -15,6 +16,14 @@ namespace velmor {
 // (1023 entries and one spare slot) is MaxChunks chunks.
 inline constexpr int ChunkSlots = 32;
 inline constexpr int MaxChunks = 32;
+
+// Values and runs of them are compared with memcmp: a padding byte would make equal values
+// differ, so there must be none.
+static_assert(sizeof(Complex) == 2 * sizeof(double), "Complex is its two doubles and nothing else");
+// Whether two values are the same to the last bit (a zero's sign, a not-a-number's payload).
+inline bool same_bits(const Complex& a, const Complex& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool UnderAddressSanitizer = true;

@@ -134,7 +134,8 @@ StackImage StackSet::image_of(int k) const {
   written_[k] = 0;
   if (written != 0) {
     const ChunkTable& shared = *image.table;
-    written &= shared.count == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << shared.count) - 1;
+    written &=
+        shared.count == MaxChunks ? ~std::uint32_t{0} : (std::uint32_t{1} << shared.count) - 1;
     std::uint32_t changed = 0;
     for (std::uint32_t w = written; w != 0; w &= w - 1) {
       const int c = std::countr_zero(w);

@@ -98,7 +98,8 @@ class StackSet {
   // What image_of shares from: the last image taken or restored, and the chunks written
   // since. Taking an image changes no entry, so it is allowed on a const stack set.
   mutable std::array<StackImage, StackCount> imaged_{};
-  mutable std::array<std::uint32_t, StackCount> written_{};
+  mutable std::array<std::uint32_t, StackCount> written_{};  // a bit a chunk
+  static_assert(MaxChunks <= 32, "a stack's chunks are bits of a written_ entry");
   static constexpr std::array<bool, StackCount> DropClearsTop{false, true, true, true};
 };
 

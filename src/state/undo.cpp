@@ -9,13 +9,9 @@ namespace velmor {
 
 namespace {
 
-// Values and runs of them are compared with memcmp: a padding byte would make equal values
-// differ, so there must be none.
-static_assert(sizeof(Complex) == 2 * sizeof(double), "Complex is its two doubles and nothing else");
+// The registers are compared with one memcmp, as same_bits compares a value.
 static_assert(sizeof(CalculatorSnapshot::RegisterFile) == RegisterCount * sizeof(Complex),
               "the registers lie next to each other");
-
-bool same_bits(const Complex& a, const Complex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 

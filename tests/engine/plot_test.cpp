@@ -9,7 +9,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/key_run.h"
@@ -383,8 +385,10 @@ TEST_F(PlotTest, EnterPutsTheCursorsXAndFOfXOnTheStackAsOneUndoStep) {
   ASSERT_FALSE(trail_lines(*calc).empty());
   EXPECT_EQ(trail_lines(*calc).back().substr(0, 7), "Plot P3");
   EXPECT_NE(trail_lines(*calc).back().find('4'), std::string::npos);
-  // The window showed the change underneath it after Enter, then gave back the new screen.
-  EXPECT_NE(screen_text(17, 46, 15), "");
+  // The window showed the change underneath it after Enter, then gave back the new screen:
+  // Enter's description, and nothing of the window drawn into it.
+  for (int row = PlotBox.top; row <= PlotBox.bottom; ++row)
+    EXPECT_EQ(screen_text(row, 0, ScreenColumns).find("Plot:"), std::string::npos) << row;
   EXPECT_EQ(screen_text(17, 46, 7), "Plot P3");
   press(keys::CtrlZ);
   EXPECT_EQ(calc->stacks.top(), 1);
@@ -454,6 +458,43 @@ TEST_F(PlotTest, TheYRangeStopsWhereDoublesEnd) {
   const std::string& last = platform.seen.back()[PlotNoteRow];
   EXPECT_EQ(last.find("inf"), std::string::npos) << last;
   EXPECT_EQ(last.find("nan"), std::string::npos) << last;
+}
+
+// A y label that would be longer than the room left of the axis is written in a form that
+// fits and still reads the tick's value, or left out beside its tick: never cut short.
+TEST_F(PlotTest, YLabelsTooLongForTheirRoomAreWrittenShorterOrLeftOut) {
+  struct Case {
+    const char* what;
+    std::vector<double> ys;
+    std::vector<std::string> labels;  // at each tick from the top; empty: left out
+  };
+  const Case cases[] = {
+      {"past the fixed labels, too long with an exponent",
+       {1e7, 1e7 + 100},
+       {"10000100", "10000080", "10000060", "10000040", "10000020", "10000000"}},
+      {"decimals too many for the room", {1000000, 1000000.1}, {"1000000.1", "", "1000000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fill_stack(0, {2, 1});
+    fill_stack(1, c.ys);
+    platform.seen.clear();
+    queue({'s', keys::Escape});
+    press(keys::CtrlG);
+    ASSERT_EQ(platform.seen.size(), 2u);
+    std::vector<std::string> labels;
+    std::istringstream rows(window_rows(platform.seen[1]));
+    for (std::string row; std::getline(rows, row);) {
+      // After the left border (three bytes) the labels' cells, then the axis.
+      const std::string_view cells = std::string_view(row).substr(3);
+      if (!cells.substr(PlotLeft - PlotBox.left - 2).starts_with("\u2524")) continue;
+      std::string label(cells.substr(0, PlotLeft - PlotBox.left - 2));
+      label.erase(0, std::min(label.find_first_not_of(' '), label.size()));
+      label.erase(label.find_last_not_of(' ') + 1);
+      labels.push_back(label);
+    }
+    EXPECT_EQ(labels, c.labels) << window_rows(platform.seen[1]);
+  }
 }
 
 TEST_F(PlotTest, OnePointOrEqualXsArePlottedWithoutTheLineAndSayWhy) {

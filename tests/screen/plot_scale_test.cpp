@@ -93,6 +93,8 @@ TEST(PlotScale, RangeNoStepFitsHasItsEndsAlone) {
   EXPECT_EQ(wide.ticks.back().value, 1e308);
   const PlotAxis narrow = nice_axis(1e17, 1e17 + 64);
   EXPECT_EQ(narrow.ticks.size(), 2u);
+  // Each end's text reads back as exactly that end, though the two differ in the 17th digit.
+  for (const AxisTick& tick : narrow.ticks) EXPECT_EQ(std::stod(tick.label), tick.value);
   // A span a double holds whose nice range it does not.
   const PlotAxis widest = nice_axis(-8e307, 8e307);
   ASSERT_EQ(widest.ticks.size(), 2u);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -112,8 +111,6 @@ struct PlainStacks {
     at(0) = t;
   }
 };
-
-bool same_bits(const Complex& a, const Complex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Every entry and top of the four stacks, bit for bit, and nothing non-zero from the depth up.
 ::testing::AssertionResult same_stacks(const StackSet& s, PlainStacks& want) {
