@@ -40,26 +40,10 @@ std::string entries(int count) {
 
 char stack_letter(int stack) { return "XYZW"[stack & 3]; }
 
-// The words of the keys whose operation writes its own description (or shows a window).
-struct OwnWords {
-  KeyCode key;
-  std::string_view words;
-};
-constexpr std::array<OwnWords, 6> OwnDescriptions{{
-    {keys::AltR, "Real or imaginary part"},
-    {'Y', "Matrix functions"},
-    {'I', "Show the other part"},
-    {keys::AltA, "About"},
-    {keys::AltShiftA, "Burp"},
-    {keys::Delete, "Delete the part shown"},
-}};
-
 std::string words_of(KeyCode key) {
   const KeyRow* row = find_key(key);
   if (row == nullptr) return "no operation";
   if (const std::string d = trimmed(std::string(row->description)); !d.empty()) return d;
-  for (const OwnWords& own : OwnDescriptions)
-    if (own.key == key) return std::string(own.words);
   if (!row->help.does.empty()) return std::string(row->help.does);
   return "no operation";
 }

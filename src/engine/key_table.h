@@ -33,7 +33,9 @@ using ControlFn = void (*)(Calculator& calc);
 struct HelpListing {
   int place = 0;
   std::string_view name;  // in the key language: "Ctrl-z", "F1", "?"
-  std::string_view does;  // "undo"
+  // "undo"; also what the line front end says of a key with no description of its own, listed
+  // or not ("About" for a key whose operation writes its own or shows a window).
+  std::string_view does;
 };
 
 struct KeyRow {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/asking_keys.h"
 #include "engine/key_table.h"
 #include "platform/key_names.h"
 #include "state/undo.h"
@@ -21,6 +22,28 @@ TEST(KeyTable, EachListedRowNamesItsKeyAsTheKeyLanguageDoes) {
     EXPECT_EQ(key_code_of(row.help.name), row.key);
   }
   EXPECT_EQ(find_key(keys::Tab), nullptr);
+}
+
+// A key whose operation writes its own description, or shows a window, is said in its row's
+// words when a key is explained.
+TEST(KeyTable, AKeyWithNoDescriptionIsExplainedInItsRowsWords) {
+  const struct {
+    KeyCode key;
+    const char* said;
+  } cases[] = {
+      {keys::AltR, "Alt-r: Real or imaginary part."},
+      {'Y', "Y: Matrix functions."},
+      {'I', "I: Show the other part."},
+      {keys::AltA, "Alt-a: About."},
+      {keys::AltShiftA, "Alt-Shift-a: Burp."},
+      {keys::Delete, "Del: Delete the part shown."},
+      {keys::CtrlZ, "Ctrl-z: undo."},
+      {'q', "q: no operation."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_NE(key_explanation(c.key).find(c.said), std::string::npos) << key_explanation(c.key);
+  }
 }
 
 // A row runs an operation or a control function, not both; one running apart has a function to
