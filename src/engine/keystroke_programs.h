@@ -1,6 +1,8 @@
 // Keystroke programs: Ctrl-R records keys into a slot, Ctrl-P plays a slot as one undo step.
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/calculator.h"
@@ -34,6 +36,11 @@ bool stops_play(const InputEvent& input);
 void watch_play(Calculator& calc);
 // The look itself, at once: what a play does while it waits (a glimpse's two seconds) too.
 void look_for_play_stop(Calculator& calc);
+
+// The key after a key that asks for one (Ctrl-P's slot, "PLAY ?"), with the title bar asking
+// for it meanwhile: read as a window reads, so that whatever key comes is recorded as the key it
+// is; a wheel turn leaves the question, a click or a paste answers none (nullopt).
+std::optional<KeyCode> read_asked_key(Calculator& calc, std::string_view asking);
 
 // The title bar's mark as the programs stand: "REC 3" while recording, "PLAY 3" while a long
 // play runs, else the border.
