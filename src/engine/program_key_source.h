@@ -84,6 +84,9 @@ class ProgramKeySource final : public Platform {
 
  private:
   enum class Reader { MainLoop, Window };
+  // A play not stopped has keys left, or keys typed while the plays ran wait: input of its own,
+  // given before the device's.
+  bool has_own_input() const;
   std::optional<InputEvent> played_key();
   // The oldest input typed while a play ran, once no play has a key to give.
   std::optional<InputEvent> typed_meanwhile(Reader reader);
