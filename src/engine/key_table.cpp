@@ -242,7 +242,7 @@ constexpr bool labels_have_rows(const Rows& table) {
 }
 static_assert(labels_have_rows(Table), "every key map label names a key of the table");
 
-// Each code with its row, in the order of the codes: find_key runs several times a key.
+// Each code with its row, in the order of the codes: find_key runs for every key.
 struct CodeRow {
   KeyCode key;
   std::uint8_t row;
