@@ -126,9 +126,8 @@ void run_play(Calculator& calc, int slot) {
     }
   } ending{calc, outermost};
   while (!p.stopped && !p.quit && p.plays[level].has_keys_left()) {
-    watch_play(calc);
-    if (p.stopped) break;
     if (p.before_played_key) p.before_played_key();
+    if (p.stopped) break;
     Play& play = p.plays[level];
     const KeyCode key = play.keys[play.next++];
     p.last_key_from = level;

@@ -28,7 +28,8 @@ void run_play(Calculator& calc, int slot);
 
 // Escape and Ctrl-C, typed while a play runs, stop it.
 bool stops_play(const InputEvent& input);
-// Called before each key a play gives, whoever reads it: past PlayKeyCap keys in all the plays
+// The calculator's before_played_key (start_calculator sets it), so called before each key a
+// play gives, whoever reads it: past PlayKeyCap keys in all the plays
 // stop (the outermost then says "Program ran too long"); at most every PlayLookHundredths it
 // takes what was typed meanwhile without waiting, a stop key stopping every play with the tone
 // and the rest kept for after the play; past PlayMarkHundredths the title says "PLAY n".

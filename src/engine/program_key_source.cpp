@@ -22,11 +22,10 @@ std::optional<InputEvent> ProgramKeySource::played_key() {
   for (std::size_t level = plays.size(); level-- > 0;) {
     Play& play = plays[level];
     if (!play.has_keys_left()) continue;
-    if (watch_) {
-      watch_();
+    if (programs_->before_played_key) {
+      programs_->before_played_key();
       if (programs_->stopped) return std::nullopt;
     }
-    if (programs_->before_played_key) programs_->before_played_key();
     programs_->last_key_from = level;
     return InputEvent::of_key(play.keys[play.next++]);
   }
