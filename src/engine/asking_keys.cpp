@@ -40,26 +40,10 @@ std::string entries(int count) {
 
 char stack_letter(int stack) { return "XYZW"[stack & 3]; }
 
-// The words of the keys whose operation writes its own description (or shows a window).
-struct OwnWords {
-  KeyCode key;
-  std::string_view words;
-};
-constexpr std::array<OwnWords, 6> OwnDescriptions{{
-    {keys::AltR, "Real or imaginary part"},
-    {'Y', "Matrix functions"},
-    {'I', "Show the other part"},
-    {keys::AltA, "About"},
-    {keys::AltShiftA, "Burp"},
-    {keys::Delete, "Delete the part shown"},
-}};
-
 std::string words_of(KeyCode key) {
   const KeyRow* row = find_key(key);
   if (row == nullptr) return "no operation";
   if (const std::string d = trimmed(std::string(row->description)); !d.empty()) return d;
-  for (const OwnWords& own : OwnDescriptions)
-    if (own.key == key) return std::string(own.words);
   if (!row->help.does.empty()) return std::string(row->help.does);
   return "no operation";
 }
@@ -111,18 +95,11 @@ std::string stack_reading(const Calculator& calc) {
 
 std::string mode_line(const Calculator& calc) {
   static constexpr std::array<std::string_view, 3> Angles{"Degrees", "Radians", "Grads"};
-  static constexpr std::array<std::string_view, 7> Formats{"Fixed point",
-                                                           "Fixed precision",
-                                                           "Scientific notation",
-                                                           "Engineering notation",
-                                                           "Hexadecimal",
-                                                           "Octal",
-                                                           "Binary"};
   const Settings& s = calc.settings;
   const int angle = s.deg_mode >= 0 && s.deg_mode <= 2 ? s.deg_mode : 0;
   const int format = effective_format(s.number_format);
   std::string line = std::string(Angles[static_cast<std::size_t>(angle)]) + ", " +
-                     std::string(Formats[static_cast<std::size_t>(format - 1)]);
+                     std::string(NumberFormatNames[static_cast<std::size_t>(format - 1)]);
   if (is_decimal_format(format)) line += ' ' + std::to_string(s.signif) + " places";
   line += std::string(", Stack ") + stack_letter(calc.stacks.current()) + ", " +
           (calc.run.imaginary_mode ? "IMAG" : "REAL");

@@ -1,4 +1,4 @@
-// commit_and_dispatch and run_operation: the same frame around every key that is not typing.
+// commit_and_dispatch: the same frame around every key that is not typing.
 #include "engine/dispatch.h"
 
 #include <algorithm>
@@ -19,15 +19,6 @@
 #include "state/undo.h"
 
 namespace velmor {
-
-namespace {
-
-bool lifts_before_running(KeyCode key) {
-  const KeyRow* row = find_key(key);
-  return row != nullptr && row->lifts;
-}
-
-}  // namespace
 
 void repaint_changes(Calculator& calc, const Operation& op) {
   const ScreenView view = screen_view(calc);
@@ -52,20 +43,24 @@ void repaint_changes(Calculator& calc, const Operation& op) {
   }
 }
 
-void run_operation(Calculator& calc, Operation& op) {
-  const KeyRow* row = find_key(op.key);
-  // A key the table does not know saves last x too.
-  if (row == nullptr || row->last_x == LastX::Saves) calc.last_x = op.x;
-  if (row == nullptr || row->operation == nullptr) return;
-  run_entry(calc, op, *row);
-}
-
 void run_entry(Calculator& calc, Operation& op, const KeyRow& row) {
   op.description += row.description;
   op.move = row.move;
   row.operation(op);
   repaint_changes(calc, op);
 }
+
+namespace {
+
+// Saves last x unless the key's row keeps it, then runs the row's operation when it has one.
+void run_operation(Calculator& calc, Operation& op, const KeyRow* row) {
+  // A key the table does not know saves last x too.
+  if (row == nullptr || row->last_x == LastX::Saves) calc.last_x = op.x;
+  if (row == nullptr || row->operation == nullptr) return;
+  run_entry(calc, op, *row);
+}
+
+}  // namespace
 
 double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, bool& replace_x,
                            const ChosenOperation* chosen) {
@@ -82,8 +77,10 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
   const int lifted_top = std::min(top_before + 1, stacks.stack_max());
   const Complex pushed_off = stacks.entry(lifted_top);
 
+  // The key's row, found once for the whole frame; nullptr for a key the table does not know.
+  const KeyRow* row = find_key(key);
   Operation op = operation_on(calc, key, stacks.entry(0), stacks.entry(1));
-  const bool lifts = chosen != nullptr ? chosen->lifts : lifts_before_running(key);
+  const bool lifts = chosen != nullptr ? chosen->lifts : row != nullptr && row->lifts;
   if (lifts) push_value(calc, op.x);
   const Complex saved_x = op.x;
 
@@ -92,7 +89,7 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     chosen->run(op);
     repaint_changes(calc, op);
   } else {
-    run_operation(calc, op);
+    run_operation(calc, op, row);
   }
   if (op.cancelled) {
     if (lifts) {
@@ -128,7 +125,8 @@ double commit_and_dispatch(Calculator& calc, std::string& text, KeyCode key, boo
     drop_stack(calc);
   }
   stacks.entry(0) = x;
-  note_dispatched(calc, key, op.description, chosen != nullptr || find_operation(key) != nullptr);
+  note_dispatched(calc, key, row, op.description,
+                  chosen != nullptr || (row != nullptr && row->operation != nullptr));
 
   const ScreenView view = screen_view(calc);
   if (stacks.top() >= 1) note_refused_integer(calc, draw_stack_line(view, stacks.entry(1), 1));

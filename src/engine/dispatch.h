@@ -25,8 +25,6 @@ void dispatch_key(Calculator& calc, KeyCode key, const ChosenOperation* chosen =
 // Shows what the operation changed, as it returns: the whole stack window, the angle mode, and
 // the two-second glimpses it asked for.
 void repaint_changes(Calculator& calc, const Operation& op);
-// Saves last X unless the key's row keeps it, then runs the row's operation on op when it has one.
-void run_operation(Calculator& calc, Operation& op);
 // One row's operation on op: its description and stack move, the operation, then the repaints
 // it asked for.
 void run_entry(Calculator& calc, Operation& op, const KeyRow& row);

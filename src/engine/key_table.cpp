@@ -66,22 +66,22 @@ constexpr std::array<KeyRow, KeyTableSize> Table{{
     {AltE,     "10 to the x    ", Keep,      Stays, ten_to_x,                      nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'r',      "Random number  ", Keep,      Stays, random_number,                 nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'R',      "Round x        ", Keep,      Stays, round_x,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
-    {AltR,     "",                Keep,      Stays, toggle_imaginary_mode,         nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
+    {AltR,     "",                Keep,      Stays, toggle_imaginary_mode,         nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, {0, "Real or imaginary part"}},
     {'t',      "Tangent x      ", Keep,      Stays, tangent,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {AltT,     "Arc Tangent x  ", Keep,      Stays, arc_tangent,                   nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'y',      "Change x sign  ", Keep,      Stays, change_sign,                   nullptr,            Sign,   SavesX, WithX, Anywhere,   Kept, Unlisted},
-    {'Y',      "",                Keep,      Stays, matrix_notice,                 nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
+    {'Y',      "",                Keep,      Stays, matrix_notice,                 nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, {0, "Matrix functions"}},
     {AltY,     "Absolute value ", Keep,      Stays, absolute_value,                nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'u',      "Degrees mode   ", Keep,      Stays, degrees_mode,                  nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
     {'i',      "Radians mode   ", Keep,      Stays, radians_mode,                  nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
-    {'I',      "",                Keep,      Stays, show_other_part,               nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
+    {'I',      "",                Keep,      Stays, show_other_part,               nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, {0, "Show the other part"}},
     {'o',      "Grads mode     ", Keep,      Stays, grads_mode,                    nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
     {'p',      "Pi             ", Keep,      Lifts, push_pi,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'P',      "Permutations   ", Drop,      Stays, permutations,                  nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'a',      "Switch stacks  ", Keep,      Stays, switch_stacks,                 nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
     {CtrlA,    "Switch stacks  ", Keep,      Stays, switch_stacks,                 nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
-    {AltA,     "",                Keep,      Stays, show_about,                    nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
-    {AltShiftA, "",                Keep,      Stays, burp,                          nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
+    {AltA,     "",                Keep,      Stays, show_about,                    nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, {0, "About"}},
+    {AltShiftA, "",                Keep,      Stays, burp,                          nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, {0, "Burp"}},
     {'s',      "Sine           ", Keep,      Stays, sine,                          nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'S',      "Statistics     ", Keep,      Stays, statistics,                    nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
     {AltS,     "Arc Sine x     ", Keep,      Stays, arc_sine,                      nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
@@ -124,7 +124,7 @@ constexpr std::array<KeyRow, KeyTableSize> Table{{
     {Alt5,     "H.m.s->hours   ", Keep,      Stays, hms_to_hours,                  nullptr,            Stores, SavesX, NoX,   Anywhere,   Kept, Unlisted},
     {'%',      "x percent of y ", Keep,      Stays, percent_of_y,                  nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {Ctrl5,    "x percent of y ", Keep,      Stays, percent_of_y,                  nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
-    {Delete,   "",                Keep,      Stays, delete_active_part,            nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
+    {Delete,   "",                Keep,      Stays, delete_active_part,            nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, {0, "Delete the part shown"}},
     {'+',      "Add x+y        ", Drop,      Stays, add_xy,                        nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'-',      "Subtract y-x   ", Drop,      Stays, subtract_yx,                   nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'*',      "Multiply x*y   ", Drop,      Stays, multiply_xy,                   nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
@@ -151,28 +151,28 @@ constexpr std::array<KeyRow, KeyTableSize> Table{{
     {'H',      "",                Keep,      Stays, nullptr,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'j',      "",                Keep,      Stays, nullptr,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {AltZ,     "",                Keep,      Stays, nullptr,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
-    {CtrlC,    "",                Keep,      Stays, nullptr,                       copy_x,             Stores, SavesX, WithX, Anywhere,   Kept, {3, "Ctrl-c", "copy X"}},
+    {CtrlC,    "",                Keep,      Stays, nullptr,                       copy_x,             Stores, SavesX, WithX, Anywhere,   Kept, {3, "copy X"}},
     {'V',      "",                Keep,      Stays, nullptr,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {AltB,     "",                Keep,      Stays, nullptr,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {'N',      "",                Keep,      Stays, nullptr,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
     {AltN,     "",                Keep,      Stays, nullptr,                       nullptr,            Stores, SavesX, WithX, Anywhere,   Kept, Unlisted},
-    {'?',      "",                Keep,      Stays, nullptr,                       help,               Apart,  KeepsX, WithX, Anywhere,   Kept, {8, "?", "help"}},
+    {'?',      "",                Keep,      Stays, nullptr,                       help,               Apart,  KeepsX, WithX, Anywhere,   Kept, {8, "help"}},
     // The keys beyond the operation keys: they work on the whole calculator.
-    {CtrlZ,    "",                Keep,      Stays, nullptr,                       undo_key,           Apart,  KeepsX, WithX, Anywhere,   Kept, {1, "Ctrl-z", "undo"}},
-    {CtrlY,    "",                Keep,      Stays, nullptr,                       redo_key,           Apart,  KeepsX, WithX, Anywhere,   Kept, {2, "Ctrl-y", "redo"}},
-    {CtrlR,    "",                Keep,      Stays, nullptr,                       record_program_key, Apart,  KeepsX, WithX, Anywhere,   Ends, {4, "Ctrl-r", "record program"}},
-    {CtrlP,    "",                Keep,      Stays, nullptr,                       play_program_key,   Apart,  KeepsX, WithX, Anywhere,   Kept, {5, "Ctrl-p", "play program"}},
-    {CtrlL,    "",                Keep,      Stays, nullptr,                       redraw,             Apart,  KeepsX, WithX, Anywhere,   Kept, {6, "Ctrl-l", "redraw"}},
-    {F1,       "",                Keep,      Stays, nullptr,                       help,               Apart,  KeepsX, WithX, Anywhere,   Kept, {7, "F1", "help"}},
-    {CtrlK,    "",                Keep,      Stays, nullptr,                       constants,          Apart,  KeepsX, WithX, Anywhere,   Kept, {9, "Ctrl-k", "constants"}},
-    {CtrlT,    "",                Keep,      Stays, nullptr,                       open_trail,         Stores, KeepsX, WithX, Anywhere,   Kept, {10, "Ctrl-t", "trail"}},
-    {CtrlG,    "",                Keep,      Stays, nullptr,                       plot_key,           Stores, KeepsX, WithX, PlotWindow, Kept, {12, "Ctrl-g", "plot"}},
+    {CtrlZ,    "",                Keep,      Stays, nullptr,                       undo_key,           Apart,  KeepsX, WithX, Anywhere,   Kept, {1, "undo"}},
+    {CtrlY,    "",                Keep,      Stays, nullptr,                       redo_key,           Apart,  KeepsX, WithX, Anywhere,   Kept, {2, "redo"}},
+    {CtrlR,    "",                Keep,      Stays, nullptr,                       record_program_key, Apart,  KeepsX, WithX, Anywhere,   Ends, {4, "record program"}},
+    {CtrlP,    "",                Keep,      Stays, nullptr,                       play_program_key,   Apart,  KeepsX, WithX, Anywhere,   Kept, {5, "play program"}},
+    {CtrlL,    "",                Keep,      Stays, nullptr,                       redraw,             Apart,  KeepsX, WithX, Anywhere,   Kept, {6, "redraw"}},
+    {F1,       "",                Keep,      Stays, nullptr,                       help,               Apart,  KeepsX, WithX, Anywhere,   Kept, {7, "help"}},
+    {CtrlK,    "",                Keep,      Stays, nullptr,                       constants,          Apart,  KeepsX, WithX, Anywhere,   Kept, {9, "constants"}},
+    {CtrlT,    "",                Keep,      Stays, nullptr,                       open_trail,         Stores, KeepsX, WithX, Anywhere,   Kept, {10, "trail"}},
+    {CtrlG,    "",                Keep,      Stays, nullptr,                       plot_key,           Stores, KeepsX, WithX, PlotWindow, Kept, {12, "plot"}},
     // The asking keys: they say something in line mode and change nothing anywhere.
-    {CtrlX,    "",                Keep,      Stays, nullptr,                       say_x_again,        Apart,  KeepsX, WithX, Anywhere,   Kept, {13, "Ctrl-x", "say X (line mode)"}},
-    {CtrlW,    "",                Keep,      Stays, nullptr,                       read_stack_out,     Apart,  KeepsX, WithX, Anywhere,   Kept, {14, "Ctrl-w", "read the stack (line mode)"}},
-    {CtrlO,    "",                Keep,      Stays, nullptr,                       say_modes,          Apart,  KeepsX, WithX, Anywhere,   Kept, {15, "Ctrl-o", "say the modes (line mode)"}},
-    {CtrlE,    "",                Keep,      Stays, nullptr,                       explain_next_key,   Apart,  KeepsX, WithX, Anywhere,   Kept, {16, "Ctrl-e", "say what a key does (line mode)"}},
-    {Escape,   "",                Keep,      Stays, nullptr,                       nullptr,            Stores, KeepsX, WithX, Anywhere,   Kept, {11, "Esc", "quits and saves"}},
+    {CtrlX,    "",                Keep,      Stays, nullptr,                       say_x_again,        Apart,  KeepsX, WithX, Anywhere,   Kept, {13, "say X (line mode)"}},
+    {CtrlW,    "",                Keep,      Stays, nullptr,                       read_stack_out,     Apart,  KeepsX, WithX, Anywhere,   Kept, {14, "read the stack (line mode)"}},
+    {CtrlO,    "",                Keep,      Stays, nullptr,                       say_modes,          Apart,  KeepsX, WithX, Anywhere,   Kept, {15, "say the modes (line mode)"}},
+    {CtrlE,    "",                Keep,      Stays, nullptr,                       explain_next_key,   Apart,  KeepsX, WithX, Anywhere,   Kept, {16, "say what a key does (line mode)"}},
+    {Escape,   "",                Keep,      Stays, nullptr,                       nullptr,            Stores, KeepsX, WithX, Anywhere,   Kept, {11, "quits and saves"}},
 }};
 // clang-format on
 
@@ -218,7 +218,7 @@ constexpr bool help_places_run_on(const Rows& table) {
   for (int place = 1; place <= listed; ++place) {
     int found = 0;
     for (const KeyRow& row : table)
-      if (row.help.place == place && !row.help.name.empty() && !row.help.does.empty()) ++found;
+      if (row.help.place == place && !row.help.does.empty()) ++found;
     if (found != 1) return false;
   }
   return true;
@@ -242,7 +242,7 @@ constexpr bool labels_have_rows(const Rows& table) {
 }
 static_assert(labels_have_rows(Table), "every key map label names a key of the table");
 
-// Each code with its row, in the order of the codes: find_key runs several times a key.
+// Each code with its row, in the order of the codes: find_key runs for every key.
 struct CodeRow {
   KeyCode key;
   std::uint8_t row;
@@ -281,7 +281,8 @@ std::vector<HelpKey> help_keys() {
   std::sort(listed.begin(), listed.end(),
             [](const KeyRow* a, const KeyRow* b) { return a->help.place < b->help.place; });
   std::vector<HelpKey> keys;
-  for (const KeyRow* row : listed) keys.push_back({row->help.name, row->help.does});
+  for (const KeyRow* row : listed)
+    keys.push_back({key_name(row->key).value_or(std::string()), row->help.does});
   return keys;
 }
 

@@ -29,11 +29,12 @@ enum class Recorded : std::uint8_t { Kept, Ends };
 // A key that is no operation: it works on the whole calculator (help, undo, the windows).
 using ControlFn = void (*)(Calculator& calc);
 
-// How the help window lists a key: place 1 first, 0 not listed.
+// How the help window lists a key, by its name in the key language: place 1 first, 0 not listed.
 struct HelpListing {
   int place = 0;
-  std::string_view name;  // in the key language: "Ctrl-z", "F1", "?"
-  std::string_view does;  // "undo"
+  // "undo"; also what the line front end says of a key with no description of its own, listed
+  // or not ("About" for a key whose operation writes its own or shows a window).
+  std::string_view does;
 };
 
 struct KeyRow {
@@ -63,7 +64,7 @@ extern const std::array<KeyRow, KeyTableSize> KeyTable;
 const KeyRow* find_key(KeyCode key);
 // The operation of the code's row; nullptr when none or unbound.
 OperationFn find_operation(KeyCode key);
-// The keys the help window lists, in their places.
+// The keys the help window lists, in their places, each by its name.
 std::vector<HelpKey> help_keys();
 
 }  // namespace velmor

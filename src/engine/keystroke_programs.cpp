@@ -19,18 +19,11 @@ namespace velmor {
 
 namespace {
 
-// The slot named by the next key, with the title bar asking for it meanwhile. Read as a
-// window reads, so that whatever key comes is recorded as the key it is.
+// The slot named by the next key, a digit; any other key names none.
 std::optional<int> read_slot(Calculator& calc, std::string_view asking) {
-  draw_program_mark(screen_view(calc), asking);
-  for (;;) {
-    const InputEvent input = calc.platform.wait_input();
-    // A wheel turn is no key; the question stays.
-    if (input.kind == InputEvent::Kind::Wheel) continue;
-    show_program_mark(calc);
-    if (input.is_key() && input.key >= '0' && input.key <= '9') return input.key - '0';
-    return std::nullopt;
-  }
+  const std::optional<KeyCode> key = read_asked_key(calc, asking);
+  if (key && *key >= '0' && *key <= '9') return *key - '0';
+  return std::nullopt;
 }
 
 // The plays stop where the last key came from, as a message stops them.
@@ -133,9 +126,8 @@ void run_play(Calculator& calc, int slot) {
     }
   } ending{calc, outermost};
   while (!p.stopped && !p.quit && p.plays[level].has_keys_left()) {
-    watch_play(calc);
-    if (p.stopped) break;
     if (p.before_played_key) p.before_played_key();
+    if (p.stopped) break;
     Play& play = p.plays[level];
     const KeyCode key = play.keys[play.next++];
     p.last_key_from = level;
@@ -181,6 +173,18 @@ void look_for_play_stop(Calculator& calc) {
     p.play_marked = true;
     show_program_mark(calc);
     calc.platform.present();
+  }
+}
+
+std::optional<KeyCode> read_asked_key(Calculator& calc, std::string_view asking) {
+  draw_program_mark(screen_view(calc), asking);
+  for (;;) {
+    const InputEvent input = calc.platform.wait_input();
+    // A wheel turn is no key; the question stays.
+    if (input.kind == InputEvent::Kind::Wheel) continue;
+    show_program_mark(calc);
+    if (input.is_key()) return input.key;
+    return std::nullopt;
   }
 }
 

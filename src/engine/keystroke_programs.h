@@ -1,6 +1,8 @@
 // Keystroke programs: Ctrl-R records keys into a slot, Ctrl-P plays a slot as one undo step.
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/calculator.h"
@@ -26,7 +28,8 @@ void run_play(Calculator& calc, int slot);
 
 // Escape and Ctrl-C, typed while a play runs, stop it.
 bool stops_play(const InputEvent& input);
-// Called before each key a play gives, whoever reads it: past PlayKeyCap keys in all the plays
+// The calculator's before_played_key (start_calculator sets it), so called before each key a
+// play gives, whoever reads it: past PlayKeyCap keys in all the plays
 // stop (the outermost then says "Program ran too long"); at most every PlayLookHundredths it
 // takes what was typed meanwhile without waiting, a stop key stopping every play with the tone
 // and the rest kept for after the play; past PlayMarkHundredths the title says "PLAY n".
@@ -34,6 +37,11 @@ bool stops_play(const InputEvent& input);
 void watch_play(Calculator& calc);
 // The look itself, at once: what a play does while it waits (a glimpse's two seconds) too.
 void look_for_play_stop(Calculator& calc);
+
+// The key after a key that asks for one (Ctrl-P's slot, "PLAY ?"), with the title bar asking
+// for it meanwhile: read as a window reads, so that whatever key comes is recorded as the key it
+// is; a wheel turn leaves the question, a click or a paste answers none (nullopt).
+std::optional<KeyCode> read_asked_key(Calculator& calc, std::string_view asking);
 
 // The title bar's mark as the programs stand: "REC 3" while recording, "PLAY 3" while a long
 // play runs, else the border.

@@ -97,7 +97,8 @@ std::unique_ptr<Calculator> start_calculator(Platform& platform, const StartOpti
   ProgramKeySource& key_source = *source;
   auto calc = std::make_unique<Calculator>(std::move(source), Settings{});
   Calculator& started = *calc;
-  key_source.serve(calc->programs, [&started] { watch_play(started); });
+  key_source.serve(calc->programs);
+  calc->programs.before_played_key = [&started] { watch_play(started); };
   if (options.fresh) keep_files_fresh_replaces(*calc);
   read_calculator_files(*calc, ReadAt::BeforeDrawing, options.fresh);
   seed_random(calc->random_state, static_cast<std::int64_t>(platform.now_seconds()));

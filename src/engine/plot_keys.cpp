@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "engine/keystroke_programs.h"
 #include "engine/plot_play.h"
 #include "ops/statistics.h"
-#include "screen/program_mark.h"
 #include "state/shown_number.h"
 
 namespace velmor {
@@ -21,18 +19,6 @@ namespace {
 
 constexpr int XStack = 0;
 constexpr int YStack = 1;
-
-// The key after Ctrl-G, with the title bar asking for it meanwhile.
-std::optional<KeyCode> read_plot_choice(Calculator& calc) {
-  draw_program_mark(screen_view(calc), "PLOT ?");
-  for (;;) {
-    const InputEvent input = calc.platform.wait_input();
-    if (input.kind == InputEvent::Kind::Wheel) continue;  // no key; the question stays
-    show_program_mark(calc);
-    if (input.is_key()) return input.key;
-    return std::nullopt;
-  }
-}
 
 // A value in the current number format, as the statistics window shows it; a refusal of an
 // integer format is not the user's error here.
@@ -246,7 +232,7 @@ void plot_key(Calculator& calc) {
     for (const std::string& note : statistics_figure(calc).notes) calc.platform.say(note);
     return;
   }
-  const std::optional<KeyCode> choice = read_plot_choice(calc);
+  const std::optional<KeyCode> choice = read_asked_key(calc, "PLOT ?");
   if (!choice) return;
   PlotSession session(calc);
   if (*choice == 's') {

@@ -94,6 +94,8 @@ std::optional<double> play_column(const CopySource& from, PlotPlatform& device, 
   copy.programs.slots = calc.programs.slots;
   copy.trail.recording = false;  // the copy's lines would be thrown away
 
+  // The column's cap in place of the watch: the copy has no keyboard to look at, and the cap
+  // ends its plays long before PlayKeyCap would.
   std::size_t keys = 0;
   copy.programs.before_played_key = [&keys, &stop_requested] {
     if (++keys > PlotColumnKeyCap) throw ColumnFailed{};

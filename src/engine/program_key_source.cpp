@@ -22,11 +22,10 @@ std::optional<InputEvent> ProgramKeySource::played_key() {
   for (std::size_t level = plays.size(); level-- > 0;) {
     Play& play = plays[level];
     if (!play.has_keys_left()) continue;
-    if (watch_) {
-      watch_();
+    if (programs_->before_played_key) {
+      programs_->before_played_key();
       if (programs_->stopped) return std::nullopt;
     }
-    if (programs_->before_played_key) programs_->before_played_key();
     programs_->last_key_from = level;
     return InputEvent::of_key(play.keys[play.next++]);
   }
@@ -69,21 +68,17 @@ InputEvent ProgramKeySource::wait_input() {
   }
 }
 
-bool ProgramKeySource::key_waiting() {
-  if (programs_ != nullptr && !programs_->stopped)
+bool ProgramKeySource::has_own_input() const {
+  if (programs_ == nullptr) return false;
+  if (!programs_->stopped)
     for (const Play& play : programs_->plays)
       if (play.has_keys_left()) return true;
-  if (programs_ != nullptr && !programs_->typed_meanwhile.empty()) return true;
-  return device_.key_waiting();
+  return !programs_->typed_meanwhile.empty();
 }
 
-bool ProgramKeySource::input_over() {
-  if (programs_ != nullptr && !programs_->stopped)
-    for (const Play& play : programs_->plays)
-      if (play.has_keys_left()) return false;
-  if (programs_ != nullptr && !programs_->typed_meanwhile.empty()) return false;
-  return device_.input_over();
-}
+bool ProgramKeySource::key_waiting() { return has_own_input() || device_.key_waiting(); }
+
+bool ProgramKeySource::input_over() { return !has_own_input() && device_.input_over(); }
 
 void ProgramKeySource::sound(int timer_divisor) {
   stop_plays();

@@ -1,7 +1,6 @@
 // The calculator's key source: the device's input, with the keys of the programs playing given
 // first and the keys typed while a program is recorded kept.
 #pragma once
-#include <functional>
 #include <optional>
 
 #include "platform/platform.h"
@@ -16,8 +15,9 @@ namespace velmor {
 // the seam gains must be passed on here too.
 //
 // - A key is read from the innermost play that has keys left, then from what was typed while
-//   the plays ran (KeystrokePrograms::typed_meanwhile), then from the device. The watch is
-//   called before each played key and may stop the plays.
+//   the plays ran (KeystrokePrograms::typed_meanwhile), then from the device.
+//   KeystrokePrograms::before_played_key is called before each played key and may stop the
+//   plays.
 // - A message box or a tone while a play gave the last key stops every play (PlayStop).
 // - While recording, each key read from the device is kept, but one the main loop reads that
 //   ends the recording (Ctrl-R, as its row says). What a program cannot hold as keys (a paste,
@@ -28,11 +28,8 @@ class ProgramKeySource final : public Platform {
  public:
   explicit ProgramKeySource(Platform& device) : device_(device) {}
   // The programs whose plays and recording it serves; until then it is the device alone.
-  // They outlive this source's use, as does what watch calls.
-  void serve(KeystrokePrograms& programs, std::function<void()> watch = {}) {
-    programs_ = &programs;
-    watch_ = std::move(watch);
-  }
+  // They outlive this source's use.
+  void serve(KeystrokePrograms& programs) { programs_ = &programs; }
 
   TextScreen& screen() override { return device_.screen(); }
   bool shows_screen() const override { return device_.shows_screen(); }
@@ -84,6 +81,9 @@ class ProgramKeySource final : public Platform {
 
  private:
   enum class Reader { MainLoop, Window };
+  // A play not stopped has keys left, or keys typed while the plays ran wait: input of its own,
+  // given before the device's.
+  bool has_own_input() const;
   std::optional<InputEvent> played_key();
   // The oldest input typed while a play ran, once no play has a key to give.
   std::optional<InputEvent> typed_meanwhile(Reader reader);
@@ -94,7 +94,6 @@ class ProgramKeySource final : public Platform {
 
   Platform& device_;
   KeystrokePrograms* programs_ = nullptr;
-  std::function<void()> watch_;
 };
 
 }  // namespace velmor

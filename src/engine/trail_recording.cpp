@@ -20,8 +20,7 @@ namespace velmor {
 namespace {
 
 // A mode, a stack switch or a view leaves X as it was: its line is its description alone.
-bool changes_no_value(KeyCode key) {
-  const KeyRow* row = find_key(key);
+bool changes_no_value(const KeyRow* row) {
   return row != nullptr && row->trail == TrailValue::None;
 }
 
@@ -87,7 +86,8 @@ void note_pasted_number(Calculator& calc, std::string_view pasted) {
   calc.trail.number_ends_with_key = false;
 }
 
-void note_dispatched(Calculator& calc, KeyCode key, std::string_view description, bool ran) {
+void note_dispatched(Calculator& calc, KeyCode key, const KeyRow* row, std::string_view description,
+                     bool ran) {
   Trail& trail = calc.trail;
   const bool ends_number = trail.number_ends_with_key;
   trail.number_ends_with_key = false;
@@ -98,7 +98,7 @@ void note_dispatched(Calculator& calc, KeyCode key, std::string_view description
   else
     line.what = description;
   line.error = calc.run.error_code;
-  line.has_value = line.error == NoError && !changes_no_value(key);
+  line.has_value = line.error == NoError && !changes_no_value(row);
 }
 
 void note_restored(Calculator& calc, std::string_view what) {

@@ -9,15 +9,18 @@
 
 namespace velmor {
 
+struct KeyRow;
+
 // A typed number went into X, as the key that ends it is dispatched: a line with its text as
 // typed and X as its value. Enter ending it adds no line of its own: "3 Enter" is one line.
 void note_typed_number(Calculator& calc, std::string_view typed);
 // A pasted number went into X: a line with its text (blanks around it left out).
 void note_pasted_number(Calculator& calc, std::string_view pasted);
-// The frame around a dispatched key is done. When an operation ran (ran): its description (the
-// key's name when it has none), then X, or its message when it failed; a mode or view key's
-// line has no value.
-void note_dispatched(Calculator& calc, KeyCode key, std::string_view description, bool ran);
+// The frame around a dispatched key is done (row: the key's, nullptr for a key the table does
+// not know). When an operation ran (ran): its description (the key's name when it has none),
+// then X, or its message when it failed; a mode or view key's line has no value.
+void note_dispatched(Calculator& calc, KeyCode key, const KeyRow* row, std::string_view description,
+                     bool ran);
 // Undo, redo or a recall from the trail changed X: its line with X as it is now.
 void note_restored(Calculator& calc, std::string_view what);
 

@@ -1,7 +1,9 @@
 // NumberFormat: the seven ways a value is written and read.
 #pragma once
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace velmor {
 
@@ -14,6 +16,12 @@ enum NumberFormat : std::int16_t {
   Octal = 6,
   Binary = 7,
 };
+
+// The formats' names, in their order (the name of format f is NumberFormatNames[f - 1]), as the
+// number format menu lists them and the modes are said.
+inline constexpr std::array<std::string_view, Binary> NumberFormatNames{
+    "Fixed point", "Fixed precision", "Scientific notation", "Engineering notation", "Hexadecimal",
+    "Octal",       "Binary"};
 
 // A code outside 1..7 (only a hand-edited settings file gives one) is written, read and typed
 // as fixed point, so the calculator stays usable; the code itself is kept as it was read.

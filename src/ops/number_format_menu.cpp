@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "numtext/number_format.h"
 #include "ops/number_format_menu.h"
@@ -16,9 +18,12 @@ constexpr long MostPlaces = 20;
 }  // namespace
 
 void choose_number_format(Operation& op) {
-  static const std::vector<std::string> Menu{
-      "Number format",        "Fixed point", "Fixed precision", "Scientific notation",
-      "Engineering notation", "Hexadecimal", "Octal",           "Binary"};
+  // Its title, then the formats in their order, so that the entry chosen is the format's code.
+  static const std::vector<std::string> Menu = [] {
+    std::vector<std::string> menu{"Number format"};
+    for (std::string_view name : NumberFormatNames) menu.emplace_back(name);
+    return menu;
+  }();
   // Escape leaves the format and the places as they were.
   const std::optional<int> choice = choose_or_cancel(op.dialogs, Menu);
   if (!choice) return;

@@ -21,7 +21,7 @@ static_assert(HelpBox.right - HelpBox.left - 3 >= HelpTextWidth, "a help line fi
 
 // A key on no label of the key map, as the help window lists it.
 struct HelpKey {
-  std::string_view name;  // in the key language: "Ctrl-z", "F1"
+  std::string name;       // in the key language: "Ctrl-z", "F1"
   std::string_view does;  // "undo"; keys next to each other that do the same are listed as one
 };
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/asking_keys.h"
 #include "engine/key_table.h"
 #include "platform/key_names.h"
 #include "state/undo.h"
@@ -13,14 +14,51 @@ namespace velmor::testing {
 namespace {
 
 TEST(KeyTable, EachListedRowNamesItsKeyAsTheKeyLanguageDoes) {
-  for (const KeyRow& row : KeyTable) {
-    EXPECT_EQ(find_key(row.key), &row);
-    if (row.help.place == 0) continue;
-    SCOPED_TRACE(row.help.name);
-    EXPECT_EQ(key_name(row.key), std::string(row.help.name));
-    EXPECT_EQ(key_code_of(row.help.name), row.key);
-  }
+  for (const KeyRow& row : KeyTable) EXPECT_EQ(find_key(row.key), &row);
   EXPECT_EQ(find_key(keys::Tab), nullptr);
+  const struct {
+    const char* name;
+    KeyCode key;
+  } listed[] = {
+      {"Ctrl-z", keys::CtrlZ}, {"Ctrl-y", keys::CtrlY},
+      {"Ctrl-c", keys::CtrlC}, {"Ctrl-r", keys::CtrlR},
+      {"Ctrl-p", keys::CtrlP}, {"Ctrl-l", keys::CtrlL},
+      {"F1", keys::F1},        {"?", '?'},
+      {"Ctrl-k", keys::CtrlK}, {"Ctrl-t", keys::CtrlT},
+      {"Esc", keys::Escape},   {"Ctrl-g", keys::CtrlG},
+      {"Ctrl-x", keys::CtrlX}, {"Ctrl-w", keys::CtrlW},
+      {"Ctrl-o", keys::CtrlO}, {"Ctrl-e", keys::CtrlE},
+  };
+  const std::vector<HelpKey> help = help_keys();
+  ASSERT_EQ(help.size(), std::size(listed));
+  for (std::size_t i = 0; i < help.size(); ++i) {
+    SCOPED_TRACE(listed[i].name);
+    EXPECT_EQ(help[i].name, listed[i].name);
+    EXPECT_EQ(key_code_of(help[i].name), listed[i].key);
+    EXPECT_EQ(help[i].does, find_key(listed[i].key)->help.does);
+  }
+}
+
+// A key whose operation writes its own description, or shows a window, is said in its row's
+// words when a key is explained.
+TEST(KeyTable, AKeyWithNoDescriptionIsExplainedInItsRowsWords) {
+  const struct {
+    KeyCode key;
+    const char* said;
+  } cases[] = {
+      {keys::AltR, "Alt-r: Real or imaginary part."},
+      {'Y', "Y: Matrix functions."},
+      {'I', "I: Show the other part."},
+      {keys::AltA, "Alt-a: About."},
+      {keys::AltShiftA, "Alt-Shift-a: Burp."},
+      {keys::Delete, "Del: Delete the part shown."},
+      {keys::CtrlZ, "Ctrl-z: undo."},
+      {'q', "q: no operation."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_NE(key_explanation(c.key).find(c.said), std::string::npos) << key_explanation(c.key);
+  }
 }
 
 // A row runs an operation or a control function, not both; one running apart has a function to
@@ -54,7 +92,7 @@ TEST_F(ControlKeysTest, AKeyThatStoresStoresTheTypedNumberOneThatRunsApartKeepsI
     if (row.control == nullptr || row.key == keys::CtrlZ || row.key == keys::F1 || row.key == '?' ||
         row.key == keys::CtrlR || row.key == keys::CtrlP)
       continue;
-    SCOPED_TRACE(row.help.name);
+    SCOPED_TRACE(key_name(row.key).value_or("?"));
     const bool stores = row.typing == Typing::Stores;
     start();
     queue(keys::Escape);  // closes a window the key opens
