@@ -321,7 +321,7 @@ void LinePlatform::begin_shell() {
   end_echo();
   in_shell_ = true;
   shell_status_ = -1;
-  status_said_ = false;
+  shell_lines_.clear();
   device_.begin_shell();
 }
 
@@ -334,15 +334,22 @@ void LinePlatform::write_line(const std::string& text) {
   if (!in_shell_) return;
   // The pause is for a screen that comes back over the command's output; lines have none.
   if (text == "Press a key...") return;
-  if (text.rfind("Exit status", 0) == 0) status_said_ = true;
-  emit(text);
+  shell_lines_.push_back(text);
 }
 
 void LinePlatform::end_shell() {
   if (!in_shell_) return;
-  if (shell_status_ >= 0 && !status_said_) emit("Exit status " + std::to_string(shell_status_));
+  const bool status_said = std::any_of(shell_lines_.begin(), shell_lines_.end(), [](auto& line) {
+    return line.rfind("Exit status", 0) == 0;
+  });
+  if (shell_status_ >= 0 && !status_said)
+    shell_lines_.push_back("Exit status " + std::to_string(shell_status_));
   in_shell_ = false;
+  // Keys typed before the terminal is the calculator's again go to the command (the end of the
+  // shell flushes them), so nothing is said until then that a user might answer at once.
   device_.end_shell();
+  for (const std::string& line : shell_lines_) emit(line);
+  shell_lines_.clear();
 }
 
 void LinePlatform::release_terminal() {

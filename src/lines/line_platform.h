@@ -131,7 +131,8 @@ class LinePlatform final : public Platform {
   std::int64_t started_ = 0;  // hundredths when the key was read
   bool in_shell_ = false;
   int shell_status_ = -1;
-  bool status_said_ = false;
+  // What the calculator says of a command, said once the keys are the calculator's again.
+  std::vector<std::string> shell_lines_;
 };
 
 }  // namespace velmor

@@ -175,6 +175,21 @@ TEST(LineMode, ARecordingIsSavedUnderTheProgramFilesLock) {
   }
 }
 
+// A key typed on reading a command's status goes to the calculator: the terminal is the
+// calculator's again before the status is said (the shell's end flushes what came before).
+TEST(LineMode, ACommandsStatusIsSaidOnceTheTerminalIsTheCalculatorsAgain) {
+  ScriptedPlatform device;
+  device.shell_status = 3;
+  std::string out;
+  device.on_end_shell = [&out] { out += "(terminal handed back)\n"; };
+  for (const WrittenKey& k : parse_keys("D e x i t Space 3 Enter").keys) device.type(k.code);
+  device.tick();
+  device.type(keys::Escape);
+  run_lines(
+      device, [&out](const std::string& bytes) { out += bytes; }, LineOptions{}, "first", nullptr);
+  EXPECT_NE(out.find("exit 3\n(terminal handed back)\nExit status 3\n"), std::string::npos) << out;
+}
+
 // A braille display shows 40 cells: every operation key's line fits them, with X of 16
 // characters (the stack window's width).
 TEST(LineMode, EveryOperationKeysLineFitsABrailleLine) {

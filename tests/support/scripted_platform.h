@@ -1,6 +1,7 @@
 // A platform for tests: keys from a script, a clock the test sets, files and shell in memory.
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,7 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> commands_run;
   std::vector<std::string> lines_written;
   int shell_sessions = 0;
+  std::function<void()> on_end_shell;  // runs as the shell hands the terminal back
 
   std::vector<int> tones;
   std::vector<std::string> messages;  // the line of each message box opened, in turn
@@ -77,7 +79,9 @@ class ScriptedPlatform : public Platform {
   void begin_shell() override { ++shell_sessions; }
   int run_shell(const std::string& command_line) override;
   void write_line(const std::string& text) override { lines_written.push_back(text); }
-  void end_shell() override {}
+  void end_shell() override {
+    if (on_end_shell) on_end_shell();
+  }
   CopyOutcome copy_to_clipboard(const std::string& text) override {
     if (copy_outcome != CopyOutcome::NoClipboard) clipboard.push_back(text);
     return copy_outcome;
